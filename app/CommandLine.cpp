@@ -1,0 +1,56 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace Pigmo::App {
+
+std::string Usage() {
+    return "usage: pigmo [options]\n"
+           "  --headless            run without a window (the default when no display exists)\n"
+           "  --frames N            stop after N frames\n"
+           "  --data-dir DIR        keep saved data in DIR instead of the XDG data folder\n"
+           "  --screenshot-dir DIR  headless: write screenshots to DIR\n"
+           "  --scene ADDRESS       start from another scene\n"
+           "  --help                show this text\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            target = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 100000000) {
+                error = "--frames takes a whole number from 0, not '" + v + "'";
+                return false;
+            }
+            out.frames = int(n);
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--screenshot-dir") {
+            if (!value(out.screenshotDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Pigmo::App

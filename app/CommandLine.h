@@ -1,0 +1,21 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+
+namespace Pigmo::App {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;       // forced; also chosen when no display exists
+    std::optional<int> frames;   // stop after this many frames
+    std::string dataDir;         // overrides the persistent data folder
+    std::string screenshotDir;   // headless: where screenshots go
+    std::string scene;           // first scene address (default: the boot scene)
+};
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+std::string Usage();
+
+}  // namespace Pigmo::App

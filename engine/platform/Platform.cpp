@@ -1,0 +1,157 @@
+#include "engine/platform/Platform.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Files.h"
+
+namespace Engine::Platform {
+
+namespace {
+std::mutex g_mutex;
+std::filesystem::path g_dataPath;
+std::filesystem::path g_contentPath;
+RuntimePlatform g_platform = RuntimePlatform::Android;
+std::function<LocalDateTime()> g_clock;
+std::optional<NetworkReachability> g_reachability;
+std::string g_deviceId;
+}  // namespace
+
+std::filesystem::path PersistentDataPath() {
+    std::lock_guard lock(g_mutex);
+    if (g_dataPath.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            g_dataPath = std::filesystem::path(xdg) / "pigmo";
+        else if (home && *home)
+            g_dataPath = std::filesystem::path(home) / ".local" / "share" / "pigmo";
+        else
+            g_dataPath = std::filesystem::temp_directory_path() / "pigmo";
+    }
+    return g_dataPath;
+}
+
+void SetPersistentDataPath(std::filesystem::path path) {
+    std::lock_guard lock(g_mutex);
+    g_dataPath = std::move(path);
+    g_deviceId.clear();
+}
+
+std::filesystem::path ContentPath() {
+    std::lock_guard lock(g_mutex);
+    if (g_contentPath.empty()) g_contentPath = std::filesystem::path(PIGMO_SOURCE_DIR) / "content";
+    return g_contentPath;
+}
+
+void SetContentPath(std::filesystem::path path) {
+    std::lock_guard lock(g_mutex);
+    g_contentPath = std::move(path);
+}
+
+RuntimePlatform CurrentPlatform() {
+    std::lock_guard lock(g_mutex);
+    return g_platform;
+}
+void SetCurrentPlatform(RuntimePlatform platform) {
+    std::lock_guard lock(g_mutex);
+    g_platform = platform;
+}
+
+std::string DeviceUniqueIdentifier() {
+    auto file = PersistentDataPath() / "device_id";
+    std::lock_guard lock(g_mutex);
+    if (!g_deviceId.empty()) return g_deviceId;
+    if (auto text = Files::TryReadAllText(file, 256); text && text->size() == 32) {
+        g_deviceId = *text;
+        return g_deviceId;
+    }
+    // A fresh id from the OS's entropy, not from the shared game generator.
+    std::random_device rd;
+    RandomGenerator gen((uint64_t(rd()) << 32 | rd()) ^
+                        uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[gen.NextUInt() & 15];
+    try {
+        Files::WriteAllText(file, id);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("[Device] cannot keep the install id: ") + e.what());
+    }
+    g_deviceId = id;
+    return id;
+}
+
+std::string OperatingSystem() {
+    utsname u{};
+    if (::uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+std::string DeviceName() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return "unknown";
+    return buf;
+}
+
+std::string DeviceModel() {
+    utsname u{};
+    if (::uname(&u) != 0) return "PC";
+    return std::string("PC ") + u.machine;
+}
+
+LocalDateTime Now() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_clock) return g_clock();
+    }
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms};
+}
+
+void SetClockForTests(std::function<LocalDateTime()> clock) {
+    std::lock_guard lock(g_mutex);
+    g_clock = std::move(clock);
+}
+
+int32_t TickCount() {
+    static const auto start = std::chrono::steady_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return int32_t(uint32_t(uint64_t(ms)));
+}
+
+NetworkReachability InternetReachability() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_reachability) return *g_reachability;
+    }
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (auto* a = list; a; a = a->ifa_next) {
+        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) up = true;
+    }
+    ::freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void SetInternetReachabilityForTests(std::optional<NetworkReachability> value) {
+    std::lock_guard lock(g_mutex);
+    g_reachability = value;
+}
+
+}  // namespace Engine::Platform

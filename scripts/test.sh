@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything under the sanitizer preset and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+ctest --preset dev "$@"
