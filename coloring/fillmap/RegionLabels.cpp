@@ -1,0 +1,246 @@
+#include "coloring/fillmap/RegionLabels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace Pigmo::Minigames::Coloring {
+
+namespace {
+
+// FIFO of points that starts with room for 16384 and doubles when full.
+class PointQueue {
+public:
+    PointQueue() : _items(16384) {}
+    bool Empty() const { return _count == 0; }
+    void Push(Engine::Vector2Int p) {
+        if (_count == _items.size()) Grow();
+        _items[(_head + _count) & (_items.size() - 1)] = p;
+        ++_count;
+    }
+    Engine::Vector2Int Pop() {
+        Engine::Vector2Int p = _items[_head];
+        _head = (_head + 1) & (_items.size() - 1);
+        --_count;
+        return p;
+    }
+
+private:
+    void Grow() {
+        std::vector<Engine::Vector2Int> bigger(_items.size() * 2);
+        for (size_t i = 0; i < _count; ++i) bigger[i] = _items[(_head + i) & (_items.size() - 1)];
+        _items.swap(bigger);
+        _head = 0;
+    }
+    std::vector<Engine::Vector2Int> _items;
+    size_t _head = 0;
+    size_t _count = 0;
+};
+
+}  // namespace
+
+int LabelRegionsQueueFill(const uint8_t* rIn, int width, int height, uint8_t* g) {
+    const size_t n = size_t(width) * size_t(height);
+    std::vector<uint8_t> r(rIn, rIn + n);
+    std::memset(g, 0, n);
+    PointQueue queue;
+    uint8_t id = 255;
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (r[size_t(y) * width + x] == 0) continue;
+            queue.Push({x, y});
+            while (!queue.Empty()) {
+                Engine::Vector2Int p = queue.Pop();
+                size_t i = size_t(p.y) * width + p.x;
+                if (r[i] == 0) continue;
+                r[i] = 0;
+                g[i] = id;
+                if (p.y >= 1) queue.Push({p.x, p.y - 1});
+                if (p.y < height - 1) queue.Push({p.x, p.y + 1});
+                if (p.x >= 1) queue.Push({p.x - 1, p.y});
+                if (p.x < width - 1) queue.Push({p.x + 1, p.y});
+            }
+            --id;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
+    // Runs of non-zero pixels per row, in storage order.
+    std::vector<int32_t> start, end;  // end inclusive
+    std::vector<int32_t> rowFirst(size_t(height) + 1);
+    start.reserve(size_t(height) * 16);
+    end.reserve(size_t(height) * 16);
+    for (int y = 0; y < height; ++y) {
+        rowFirst[y] = int32_t(start.size());
+        const uint8_t* row = r + size_t(y) * width;
+        int x = 0;
+        while (x < width) {
+            while (x < width && row[x] == 0) ++x;
+            if (x == width) break;
+            int x0 = x;
+            while (x < width && row[x] != 0) ++x;
+            start.push_back(x0);
+            end.push_back(x - 1);
+        }
+    }
+    rowFirst[height] = int32_t(start.size());
+    const size_t runs = start.size();
+
+    // Union-find whose root is always the smallest run index of its set, i.e. the set's first
+    // run in storage order: numbering roots in order then matches the flood fill's seeds.
+    std::vector<int32_t> parent(runs);
+    for (size_t i = 0; i < runs; ++i) parent[i] = int32_t(i);
+    auto find = [&](int32_t i) {
+        int32_t root = i;
+        while (parent[root] != root) root = parent[root];
+        while (parent[i] != root) {
+            int32_t next = parent[i];
+            parent[i] = root;
+            i = next;
+        }
+        return root;
+    };
+    for (int y = 1; y < height; ++y) {
+        int32_t a = rowFirst[y - 1], aEnd = rowFirst[y];
+        int32_t b = rowFirst[y], bEnd = rowFirst[y + 1];
+        while (a < aEnd && b < bEnd) {
+            if (start[a] <= end[b] && start[b] <= end[a]) {
+                int32_t ra = find(a), rb = find(b);
+                if (ra != rb) {
+                    if (ra < rb) parent[rb] = ra;
+                    else parent[ra] = rb;
+                }
+            }
+            // Advance the run that ends first; the other may still overlap the next one.
+            if (end[a] < end[b]) ++a;
+            else ++b;
+        }
+    }
+
+    std::vector<uint8_t> label(runs);
+    uint8_t id = 255;
+    int count = 0;
+    for (size_t i = 0; i < runs; ++i) {
+        int32_t root = find(int32_t(i));
+        if (root == int32_t(i)) {
+            label[i] = id--;
+            ++count;
+        } else {
+            label[i] = label[root];
+        }
+    }
+
+    std::memset(g, 0, size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = g + size_t(y) * width;
+        for (int32_t i = rowFirst[y]; i < rowFirst[y + 1]; ++i) std::memset(row + start[i], label[i], size_t(end[i] - start[i] + 1));
+    }
+    return count;
+}
+
+void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            size_t i = size_t(y) * width + x;
+            alpha[i] = g[i];
+            if (g[i] != 0) continue;
+            for (int d = 1; d <= FillExpandDistance; ++d) {
+                const int cand[4][2] = {{x - d, y}, {x + d, y}, {x, y - d}, {x, y + d}};
+                uint8_t found = 0;
+                for (auto& c : cand) {
+                    if (c[0] < 0 || c[0] >= width || c[1] < 0 || c[1] >= height) continue;
+                    uint8_t v = g[size_t(c[1]) * width + c[0]];
+                    if (v != 0) {
+                        found = v;
+                        break;
+                    }
+                }
+                if (found != 0) {
+                    alpha[i] = found;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
+    constexpr int None = FillExpandDistance + 1;
+    const size_t n = size_t(width) * size_t(height);
+    std::memcpy(alpha, g, n);
+    // Distance of the best candidate so far for each ink pixel; None where nothing was found.
+    std::vector<uint8_t> best(n, uint8_t(None));
+    std::vector<int> lastY(size_t(width), -None);  // last labelled row per column, going up
+    std::vector<uint8_t> lastLabel(size_t(width), 0);
+    std::vector<uint8_t> rightD(static_cast<size_t>(width));
+    std::vector<uint8_t> rightL(static_cast<size_t>(width));
+
+    // Upward pass: left, right and below, in that order of preference at equal distance.
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = g + size_t(y) * width;
+        uint8_t* out = alpha + size_t(y) * width;
+        uint8_t* bestRow = best.data() + size_t(y) * width;
+        int next = width + None;
+        uint8_t nextLabel = 0;
+        for (int x = width - 1; x >= 0; --x) {
+            if (row[x] != 0) {
+                next = x;
+                nextLabel = row[x];
+            }
+            rightD[x] = uint8_t(std::min(next - x, None));
+            rightL[x] = nextLabel;
+        }
+        int prev = -None;
+        uint8_t prevLabel = 0;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != 0) {
+                prev = x;
+                prevLabel = row[x];
+                lastY[x] = y;
+                lastLabel[x] = row[x];
+                continue;
+            }
+            int d = None;
+            uint8_t l = 0;
+            if (x - prev < d) {
+                d = x - prev;
+                l = prevLabel;
+            }
+            if (rightD[x] < d) {
+                d = rightD[x];
+                l = rightL[x];
+            }
+            if (y - lastY[x] < d) {
+                d = y - lastY[x];
+                l = lastLabel[x];
+            }
+            if (d < None) {
+                bestRow[x] = uint8_t(d);
+                out[x] = l;
+            }
+        }
+    }
+    // Downward pass: above wins only when strictly nearer.
+    std::fill(lastY.begin(), lastY.end(), height + None);
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* row = g + size_t(y) * width;
+        uint8_t* out = alpha + size_t(y) * width;
+        const uint8_t* bestRow = best.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != 0) {
+                lastY[x] = y;
+                lastLabel[x] = row[x];
+            } else if (lastY[x] - y < bestRow[x]) {
+                out[x] = lastLabel[x];
+            }
+        }
+    }
+}
+
+}  // namespace Pigmo::Minigames::Coloring

@@ -1,0 +1,26 @@
+#pragma once
+// Region labelling of fill maps: 4-connected sets of non-zero pixels, numbered 255, 254, ... in
+// the order of each set's first pixel in storage order (bottom row first, left to right), the id
+// wrapping as a byte. Ink pixels (label 0) then take the label of the nearest labelled pixel
+// along their row or column within 15 pixels, trying left, right, below, above at each distance.
+//
+// Two labellings give identical output: the queue flood fill, kept as the reference, and a run
+// based union-find that does the work per row span instead of per pixel. The expansion likewise
+// has a per-pixel reference and a four-sweep form that is linear in the pixel count.
+// All buffers are width * height bytes; callers check the sizes.
+
+#include <cstdint>
+
+namespace Pigmo::Minigames::Coloring {
+
+inline constexpr int FillExpandDistance = 15;
+
+// r: non-zero for paper and edge pixels. g: receives the region ids. Returns the region count.
+int LabelRegionsQueueFill(const uint8_t* r, int width, int height, uint8_t* g);
+int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g);
+
+// g: region ids (0 = ink). alpha: receives g, or for ink the nearest id as described above.
+void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha);
+void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha);
+
+}  // namespace Pigmo::Minigames::Coloring

@@ -1,0 +1,175 @@
+#include "coloring/fillmap/TextureRLEAsset.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "coloring/fillmap/Base64.h"
+#include "coloring/fillmap/RLECompression.h"
+#include "coloring/fillmap/RegionLabels.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace Pigmo::Minigames::Coloring {
+
+namespace RLE = Tavo::Game::Coloring::Core::RLECompression;
+
+void TextureRLEAsset::Initialize(int width, int height, int bpp, std::vector<uint8_t> data) {
+    _width = width;
+    _height = height;
+    _bpp = bpp;
+    _data = std::move(data);
+}
+
+void TextureRLEAsset::Fail(const std::string& message) const {
+    throw FillMapError(fmt::format("[FillMap] {}: {}", _name.empty() ? "(unnamed)" : _name, message));
+}
+
+void TextureRLEAsset::CheckFields() const {
+    if (_width < 1 || _height < 1 || _width > MaxSide || _height > MaxSide ||
+        int64_t(_width) * int64_t(_height) > MaxPixels)
+        Fail(fmt::format("size {}x{} is outside 1..{} a side and {} pixels", _width, _height, MaxSide, MaxPixels));
+    if (_bpp < 1 || _bpp > 8) Fail(fmt::format("bpp {} is outside 1..8", _bpp));
+}
+
+void TextureRLEAsset::CheckCount(size_t count, const char* what) const {
+    CheckFields();
+    size_t need = size_t(_width) * size_t(_height);
+    if (count < need) Fail(fmt::format("{} has {} pixels, expected {}", what, count, need));
+}
+
+uint8_t TextureRLEAsset::Scale(int value, int bpp) {
+    if (bpp <= 0) return 0;
+    int max = (bpp >= 31 ? 0x7FFFFFFF : (1 << bpp) - 1);
+    int64_t s = int64_t(value) * 255 / max;
+    return uint8_t(std::clamp<int64_t>(s, 0, 255));
+}
+
+std::vector<uint8_t> TextureRLEAsset::Decompress() const {
+    CheckFields();
+    std::vector<uint8_t> values(size_t(_width) * size_t(_height));
+    try {
+        RLE::DecodeRLE64(_data, values.data(), values.size());
+    } catch (const FillMapError& e) {
+        Fail(e.what());
+    }
+    return values;
+}
+
+std::vector<Engine::Color32> TextureRLEAsset::Convert(std::span<const uint8_t> values) const {
+    CheckCount(values.size(), "the value array");
+    uint8_t table[256];
+    for (int v = 0; v < 256; ++v) table[v] = uint8_t(255 - Scale(v, _bpp));
+    std::vector<Engine::Color32> colors(size_t(_width) * size_t(_height));
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = {0, 0, 0, table[values[i]]};
+    return colors;
+}
+
+std::vector<Engine::Color32> TextureRLEAsset::ConvertFills(std::span<const uint8_t> values) const {
+    CheckCount(values.size(), "the value array");
+    const size_t n = size_t(_width) * size_t(_height);
+    std::vector<uint8_t> r(n), g(n), a(n);
+    uint8_t table[256];
+    for (int v = 0; v < 256; ++v) table[v] = Scale(v, _bpp);
+    for (size_t i = 0; i < n; ++i) r[i] = table[values[i]];
+    int count = LabelRegionsRuns(r.data(), _width, _height, g.data());
+    ExpandRegions(g.data(), _width, _height, a.data());
+    std::vector<Engine::Color32> colors(n);
+    for (size_t i = 0; i < n; ++i) colors[i] = {0, g[i], 0, a[i]};
+    if (count > 255)
+        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", _name, count));
+    Engine::Log::Info(fmt::format("Fill texture number of colors(shapes): {0}", count));
+    return colors;
+}
+
+std::vector<Engine::Color32>& TextureRLEAsset::ExpandFillAreas(std::vector<Engine::Color32>& colors) const {
+    CheckCount(colors.size(), "the region color array");
+    const size_t n = size_t(_width) * size_t(_height);
+    std::vector<uint8_t> g(n), a(n);
+    for (size_t i = 0; i < n; ++i) g[i] = colors[i].g;
+    ExpandRegions(g.data(), _width, _height, a.data());
+    for (size_t i = 0; i < n; ++i) colors[i].a = a[i];
+    return colors;
+}
+
+std::vector<Engine::Color32>& TextureRLEAsset::ConvertToAlpha(std::vector<Engine::Color32>& colors, const std::vector<int>& list) {
+    bool cleared[256] = {};
+    for (int t : list) {
+        int v = 255 - 4 * t;
+        if (v >= 0 && v <= 255) cleared[v] = true;
+    }
+    for (auto& c : colors) c.a = cleared[c.a] ? 0 : 255;
+    return colors;
+}
+
+FillMapTexture TextureRLEAsset::MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const {
+    FillMapTexture texture{name, _width, _height, std::vector<uint8_t>(colors.size())};
+    for (size_t i = 0; i < colors.size(); ++i) texture.alpha[i] = colors[i].a;
+    return texture;
+}
+
+std::pair<FillMapTexture, FillMapTexture> TextureRLEAsset::CreateColoringTextures() const {
+    std::vector<uint8_t> values = Decompress();
+    return {MakeTexture("OutlineTexture", Convert(values)), MakeTexture("ColorMapTexture", ConvertFills(values))};
+}
+
+std::tuple<FillMapTexture, FillMapTexture, FillMapTexture> TextureRLEAsset::CreateColoringTexturesWithAlpha(
+    const std::vector<int>& list) const {
+    std::vector<uint8_t> values = Decompress();
+    // ConvertFills has already expanded the ink into the regions.
+    std::vector<Engine::Color32> fills = ConvertFills(values);
+    FillMapTexture colorMap = MakeTexture("ColorMapTexture", fills);
+    ConvertToAlpha(fills, list);
+    return {MakeTexture("OutlineTexture", Convert(values)), std::move(colorMap), MakeTexture("AlphaTexture", fills)};
+}
+
+FillMapTexture TextureRLEAsset::CreateTexture() const { return MakeTexture("OutlineTexture", Convert(Decompress())); }
+
+FillMapTexture TextureRLEAsset::CreateTextureFills() const { return MakeTexture("ColorMapTexture", ConvertFills(Decompress())); }
+
+TextureRLEAsset TextureRLEAsset::FromJson(const nlohmann::json& json, std::string name) {
+    TextureRLEAsset asset(std::move(name));
+    auto integer = [&](const char* field) -> int32_t {
+        auto it = json.find(field);
+        if (it == json.end() || !it->is_number_integer()) asset.Fail(fmt::format("field {} is missing or not an integer", field));
+        int64_t v = it->get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) asset.Fail(fmt::format("field {} = {} does not fit 32 bits", field, v));
+        return int32_t(v);
+    };
+    if (!json.is_object()) asset.Fail("asset is not a JSON object");
+    asset._width = integer("_width");
+    asset._height = integer("_height");
+    asset._bpp = integer("_bpp");
+    auto data = json.find("_data");
+    if (data == json.end() || !data->is_string()) asset.Fail("field _data is missing or not a Base64 string");
+    try {
+        asset._data = Base64Decode(data->get_ref<const std::string&>());
+    } catch (const std::invalid_argument& e) {
+        asset.Fail(fmt::format("field _data: {}", e.what()));
+    }
+    return asset;
+}
+
+nlohmann::ordered_json TextureRLEAsset::ToJson() const {
+    nlohmann::ordered_json j;
+    j["type"] = "TextureRLEAsset";
+    j["_width"] = _width;
+    j["_height"] = _height;
+    j["_bpp"] = _bpp;
+    j["_data"] = Base64Encode(_data);
+    return j;
+}
+
+TextureRLEAsset TextureRLEAsset::Load(const std::filesystem::path& path) {
+    std::string name = path.stem().string();
+    nlohmann::json json = nlohmann::json::parse(Engine::Files::ReadAllText(path), nullptr, false);
+    if (json.is_discarded()) throw FillMapError(fmt::format("[FillMap] {}: {} is not valid JSON", name, path.string()));
+    return FromJson(json, name);
+}
+
+void TextureRLEAsset::Save(const std::filesystem::path& path) const {
+    Engine::Files::WriteAllText(path, ToJson().dump(1) + "\n");
+}
+
+}  // namespace Pigmo::Minigames::Coloring
