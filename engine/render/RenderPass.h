@@ -1,0 +1,96 @@
+#pragma once
+// One render of one camera into one target: the drawing API renderers use. Geometry is given in
+// world space (converted with the camera's world-to-pixel matrix) or directly in target pixels
+// (x right, y up, pixel (i, j) covering [i, i+1) x [j, j+1)). A pixel is covered when its centre is
+// inside the polygon, with half-open edges, so polygons sharing an edge never blend a pixel twice.
+// Sprite masks of the render fill a coverage buffer that masked draws test.
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+class Camera;
+struct Span;
+
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+struct RasterVertex {
+    Vector2 position;  // target pixels
+    Vector2 uv;
+    Color color = Color::white();
+};
+
+struct DrawState {
+    const Material* material = nullptr;  // null draws with the default sprite material
+    const MaterialPropertyBlock* block = nullptr;
+    SpriteMaskInteraction mask = SpriteMaskInteraction::None;
+    const RectInt* clip = nullptr;  // target pixels; null is the whole target
+};
+
+class RenderPass {
+public:
+    RenderPass(Texture& target, Camera* camera, const Matrix4x4& worldToPixel);
+    ~RenderPass();
+    RenderPass(const RenderPass&) = delete;
+    RenderPass& operator=(const RenderPass&) = delete;
+
+    Texture& target() const { return _target; }
+    Camera* camera() const { return _camera; }
+    const Matrix4x4& worldToPixel() const { return _worldToPixel; }
+    Vector2 ToPixel(Vector3 world) const {
+        Vector3 p = _worldToPixel.MultiplyPoint3x4(world);
+        return {p.x, p.y};
+    }
+
+    // A convex polygon of 3 or 4 vertices in either winding. Attributes are interpolated as an
+    // affine function fitted to the first three corners (exact for triangles and parallelograms).
+    void DrawConvex(const RasterVertex* vertices, int count, const DrawState& state);
+    // The triangles of a mesh, its vertices placed by `localToWorld` and colored by `tint`.
+    void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state);
+    // Adds a sprite mask's shape: pixels whose texel alpha is above `alphaCutoff`.
+    void AddMask(const RasterVertex* vertices, int count, const Texture* texture, Vector2 uvScale, Vector2 uvOffset,
+                 float alphaCutoff);
+    bool hasMask() const { return !_mask.empty(); }
+    bool MaskAt(int x, int y) const { return !_mask.empty() && _mask[size_t(y) * size_t(_target.width()) + size_t(x)]; }
+
+    // Per-render state for kernels, made on first request and dropped with the pass.
+    template <class T>
+    T& State(const void* key) {
+        auto& slot = _state[key];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+
+    // Pixels drawn so far (after clipping and masks).
+    uint64_t pixelsDrawn() const { return _pixelsDrawn; }
+
+private:
+    void Emit(const class DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask, Span& span);
+
+    Texture& _target;
+    Camera* _camera;
+    Matrix4x4 _worldToPixel;
+    std::vector<uint8_t> _mask;
+    std::unordered_map<const void*, std::shared_ptr<void>> _state;
+    uint64_t _pixelsDrawn = 0;
+};
+
+namespace Detail {
+// Scan conversion used by RenderPass: calls `row(y, x0, x1, start, step)` for each covered run,
+// where start holds the attributes (u, v, r, g, b, a) at the centre of pixel x0 and step their
+// change per pixel. Returns false for a degenerate or non-finite polygon.
+bool RasterizeConvex(const RasterVertex* v, int n, RectInt clip,
+                     const std::function<void(int, int, int, const double*, const double*)>& row);
+}  // namespace Detail
+
+}  // namespace Engine

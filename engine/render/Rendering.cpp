@@ -1,0 +1,115 @@
+#include "engine/render/Rendering.h"
+
+#include <map>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderChanges.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+namespace {
+// One rendering per app. The phase hook owns it, so it goes when the app does; the weak entry
+// notices a new app at a reused address.
+std::map<App*, std::weak_ptr<Rendering>>& instances() {
+    static std::map<App*, std::weak_ptr<Rendering>> m;
+    return m;
+}
+
+RenderTexturePtr& screenFrame() {
+    static RenderTexturePtr f;
+    return f;
+}
+int g_screenW = Screen::DefaultWidth, g_screenH = Screen::DefaultHeight;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+}  // namespace
+
+// ---- Screen
+
+int Screen::width() { return g_screenW; }
+int Screen::height() { return g_screenH; }
+void Screen::SetResolution(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("[Screen] ignoring resolution " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    if (width == g_screenW && height == g_screenH && screenFrame()) return;
+    g_screenW = width;
+    g_screenH = height;
+    screenFrame().reset();
+    RenderChanges::Mark();
+}
+const RenderTexturePtr& Screen::framePtr() {
+    auto& f = screenFrame();
+    if (!f) {
+        f = RenderTexture::Create(g_screenW, g_screenH, 0, "Screen");
+        f->Fill({0, 0, 0, 255});
+    }
+    return f;
+}
+RenderTexture& Screen::frame() { return *framePtr(); }
+
+// ---- Rendering
+
+Rendering::Rendering(App& app) : _app(app) {}
+Rendering::~Rendering() = default;
+
+Rendering& Rendering::Of(App& app) {
+    auto& m = instances();
+    for (auto it = m.begin(); it != m.end();) it = it->second.expired() ? m.erase(it) : std::next(it);
+    if (auto it = m.find(&app); it != m.end())
+        if (auto p = it->second.lock()) return *p;
+    auto r = std::make_shared<Rendering>(app);
+    m[&app] = r;
+    app.AddPhaseHook(FramePhase::Render, [r] { r->RenderFrame(); });
+    return *r;
+}
+
+Rendering* Rendering::Current() {
+    App* app = App::TryCurrent();
+    return app ? &Of(*app) : nullptr;
+}
+
+uint64_t Rendering::Signature() const {
+    uint64_t h = Mix(Transform::ChangeStamp(), RenderChanges::Stamp());
+    h = Mix(h, uint64_t(Screen::width()) << 32 | uint64_t(Screen::height()));
+    // Enabling a component is not a transform change; the set of what draws tells it.
+    for (Renderer* r : Renderer::All())
+        if (r->gameObject() && r->isActiveAndEnabled()) h = Mix(h, uint64_t(r->GetInstanceID()));
+    for (Camera* c : Camera::allCameras()) h = Mix(h, uint64_t(c->GetInstanceID()) << 1);
+    return h;
+}
+
+void Rendering::RenderFrame() {
+    for (Camera* c : Camera::allCameras())
+        if (c->targetTexture()) c->Render();
+    CompositeScreen(_force);
+}
+
+bool Rendering::CompositeScreen(bool force) {
+    uint64_t sig = Signature();
+    if (!force && sig == _lastSignature && _composites > 0) return false;
+    RenderTexture& frame = Screen::frame();
+    frame.Fill({0, 0, 0, 255});
+    for (Camera* c : Camera::allCameras())
+        if (!c->targetTexture()) c->Render();
+    if (!onScreenOverlay.Empty()) {
+        RenderPass pass(frame, nullptr, Matrix4x4::identity());
+        onScreenOverlay.Raise(pass);
+    }
+    frame.Apply();
+    ++_composites;
+    _lastSignature = Signature();  // after drawing, whose own marks must not count as changes
+    if (_presenter) _presenter->Present(frame);
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+#pragma once
+// The app's rendering step, run in the Render phase of every frame: enabled cameras with a target
+// texture render each frame (by depth); the screen is composited (cleared to black, screen
+// cameras by depth, then overlays such as screen-space canvases) only when something that can
+// show changed since the last composite: a transform, renderer, material, texture or camera, or
+// the set of active renderers. Headless runs and tests can force every frame. A presenter (the
+// window host) receives each new frame. Made for an app on first use and dropped with it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/RenderTexture.h"
+
+namespace Engine {
+
+class App;
+
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    // `frame` rows are bottom-up.
+    virtual void Present(const Texture& frame) = 0;
+};
+
+class Rendering {
+public:
+    explicit Rendering(App& app);
+    ~Rendering();
+    Rendering(const Rendering&) = delete;
+    Rendering& operator=(const Rendering&) = delete;
+
+    // The rendering of `app`, hooked into its Render phase on first use.
+    static Rendering& Of(App& app);
+    // The current app's, or null when there is no app.
+    static Rendering* Current();
+
+    void set_presenter(FramePresenter* p) { _presenter = p; }
+    bool forceEveryFrame() const { return _force; }
+    void set_forceEveryFrame(bool f) { _force = f; }
+
+    // One frame's rendering, as the Render phase runs it.
+    void RenderFrame();
+    // Composites the screen now if anything changed (or `force`); returns whether it did.
+    bool CompositeScreen(bool force = false);
+    // Frames composited so far; the window host presents only new ones.
+    uint64_t compositeCount() const { return _composites; }
+
+    // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass.
+    Event<RenderPass&> onScreenOverlay;
+
+private:
+    uint64_t Signature() const;
+    App& _app;
+    FramePresenter* _presenter = nullptr;
+    bool _force = false;
+    uint64_t _lastSignature = 0;
+    uint64_t _composites = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/image/ImageCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace Engine;
+
+TEST(Texture, RowsAreBottomUpAndImagesFlip) {
+    Image img(2, 2, 4);
+    // Top row red, bottom row blue, as a file holds it.
+    for (int x = 0; x < 2; ++x) {
+        uint8_t* top = img.row(0) + x * 4;
+        uint8_t* bottom = img.row(1) + x * 4;
+        top[0] = 255, top[3] = 255;
+        bottom[2] = 255, bottom[3] = 255;
+    }
+    auto t = Texture::FromImage(img);
+    EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));
+    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255));
+    auto back = t->ToImage();
+    EXPECT_EQ(back.pixels, img.pixels);
+    auto viaPng = Texture::LoadImage(ImageCodec::EncodePng(img));
+    EXPECT_EQ(viaPng->GetPixels32(), t->GetPixels32());
+}
+
+TEST(Texture, WrapModesAndAlpha8Reads) {
+    auto t = Texture::Create(2, 1);
+    t->SetPixel32(0, 0, {10, 0, 0, 255});
+    t->SetPixel32(1, 0, {20, 0, 0, 255});
+    t->set_wrapMode(TextureWrapMode::Clamp);
+    EXPECT_EQ(t->GetPixel32(-3, 0).r, 10);
+    EXPECT_EQ(t->GetPixel32(5, 7).r, 20);
+    t->set_wrapMode(TextureWrapMode::Repeat);
+    EXPECT_EQ(t->GetPixel32(-1, 0).r, 20);
+    EXPECT_EQ(t->GetPixel32(4, 0).r, 10);
+
+    auto a = Texture::Create(1, 1, TextureFormat::Alpha8);
+    a->SetPixel(0, 0, Color(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(a->GetPixel32(0, 0), Color32(255, 255, 255, 128));
+    EXPECT_EQ(a->byteSize(), 1u);
+}
+
+TEST(Texture, BilinearReadsTexelCentres) {
+    auto t = Texture::Create(2, 1);
+    t->SetPixel32(0, 0, {0, 0, 0, 255});
+    t->SetPixel32(1, 0, {255, 255, 255, 255});
+    EXPECT_FLOAT_EQ(t->GetPixelBilinear(0.25f, 0.5f).r, 0.0f);  // centre of texel 0
+    EXPECT_FLOAT_EQ(t->GetPixelBilinear(0.75f, 0.5f).r, 1.0f);  // centre of texel 1
+    EXPECT_FLOAT_EQ(t->GetPixelBilinear(0.5f, 0.5f).r, 0.5f);
+    EXPECT_FLOAT_EQ(t->GetPixelBilinear(0.0f, 0.5f).r, 0.0f);  // clamped at the edge
+}
+
+TEST(Texture, BadSizesAndDataAreRefused) {
+    EXPECT_THROW(Texture::Create(0, 4), std::invalid_argument);
+    EXPECT_THROW(Texture::Create(4, 100000), std::invalid_argument);
+    auto t = Texture::Create(2, 2);
+    std::vector<uint8_t> few(3);
+    EXPECT_THROW(t->LoadRawTextureData(few.data(), few.size()), std::invalid_argument);
+    EXPECT_THROW(t->SetPixels32(std::vector<Color32>(3)), std::invalid_argument);
+    auto other = Texture::Create(3, 2);
+    EXPECT_THROW(t->CopyFrom(*other), std::invalid_argument);
+    EXPECT_THROW(Texture::LoadImage({1, 2, 3, 4}), ImageError);
+}
+
+TEST(RenderTexture, ReadPixelsFromTheActiveTargetClipsAtTheEdges) {
+    auto rt = RenderTexture::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) rt->SetPixel32(x, y, {uint8_t(x * 10), uint8_t(y * 10), 0, 255});
+    auto dst = Texture::Create(3, 3);
+    EXPECT_THROW(dst->ReadPixels({0, 0, 2, 2}, 0, 0), std::logic_error);
+
+    RenderTexture::PushActive(rt);
+    dst->ReadPixels({2, 1, 4, 4}, 1, 0);  // runs off the source's right and top edges
+    RenderTexture::PopActive();
+    EXPECT_EQ(RenderTexture::active(), nullptr);
+    EXPECT_EQ(dst->GetPixel32(1, 0), Color32(20, 10, 0, 255));
+    EXPECT_EQ(dst->GetPixel32(2, 2), Color32(30, 30, 0, 255));
+    EXPECT_EQ(dst->GetPixel32(0, 0), Color32(0, 0, 0, 0));  // not written
+    EXPECT_THROW(RenderTexture::PopActive(), std::logic_error);
+}
