@@ -91,7 +91,7 @@ TEST_F(RenderTest, SpriteMaskCutsMaskedSpritesOnly) {
     EXPECT_EQ(Px(5, 10), kNone);  // the big sprite outside the mask
     EXPECT_EQ(Px(1, 1), Color32(255, 0, 0, 255));    // visible outside: untouched by a far mask
     EXPECT_EQ(Px(18, 18), Color32(0, 0, 255, 255));  // no interaction
-    EXPECT_EQ(Covered(), 60 - 4 + 4 + 4);
+    EXPECT_EQ(Covered(), 64 - 16 + 4 + 4);  // 8 x 8 mask less its four 2 x 2 corners
 }
 
 TEST_F(RenderTest, PointAndBilinearSampleTexelCentres) {
@@ -170,16 +170,16 @@ TEST_F(RenderTest, BlendKernelsByName) {
         const char* shader;
         Color32 expected;
     } cases[] = {
-        {"Sprites/Default", {128, 64, 128, 255}},
-        {"Sprites/Additive", {128, 128, 255, 255}},
-        {"Sprites/Premultiplied", {255, 64, 128, 255}},  // a white source is already "premultiplied"
+        {"Sprites/Default", {64, 64, 127, 255}},
+        {"Sprites/Additive", {64, 128, 255, 255}},
+        {"Sprites/Premultiplied", {128, 64, 127, 255}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.shader);
         target->Fill({0, 128, 255, 255});
         camera->set_clearFlags(CameraClearFlags::Nothing);
-        auto* s = AddSprite("S", SolidTexture(2, 2, {255, 0, 0, 255}), {0, 0, 0});
-        s->set_color(Color(1, 1, 1, 0.5f));
+        // Half red: straight alpha for the first two, premultiplied for the last.
+        auto* s = AddSprite("S", SolidTexture(2, 2, {128, 0, 0, 128}), {0, 0, 0});
         s->set_sharedMaterial(Material::Create(c.shader));
         camera->Render();
         EXPECT_EQ(Px(10, 10), c.expected);
@@ -338,7 +338,7 @@ TEST_F(RenderTest, KernelsPlugInByNameWithPerRenderState) {
     ShaderKernels::Register("Test/Probe", std::make_shared<ProbeKernel>());
     auto mat = Material::Create("Test/Probe");
     for (int i = 0; i < 3; ++i) {
-        auto* s = AddSprite("S" + std::to_string(i), SolidTexture(1, 1, kWhite), {float(i) * 2, 0, 0});
+        auto* s = AddSprite("S" + std::to_string(i), SolidTexture(1, 1, kWhite), {float(i) * 2 + 0.5f, 0.5f, 0});
         s->set_sharedMaterial(mat);
     }
     camera->Render();
@@ -381,7 +381,7 @@ TEST_F(RenderTest, SameSceneSameBytes) {
     camera->Render();
     EXPECT_EQ(Fnv(*target), first);
     // A checked-in hash: the raster is integer after setup, so every machine gives these bytes.
-    EXPECT_EQ(first, 0x0ull) << std::hex << first;
+    EXPECT_EQ(first, 0xd042d660d023db45ull) << std::hex << first;
 }
 
 TEST_F(RenderTest, ScreenIsCompositedOnlyWhenSomethingChanged) {
