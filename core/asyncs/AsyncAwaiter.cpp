@@ -1,0 +1,18 @@
+#include "core/asyncs/AsyncAwaiter.h"
+
+#include "engine/tasks/SynchronizationContext.h"
+#include "core/asyncs/PromiseSynchronizationContext.h"
+
+namespace Tavo::Core::Asyncs {
+
+const VoidTaskResult VoidTaskResult::Empty{};
+
+namespace Detail {
+void PostContinuation(std::function<void()> step) {
+    auto context = Engine::SynchronizationContext::Current();
+    if (!context) PromiseSynchronizationContext::ThrowNoContext("Post");
+    context->Post(std::move(step));
+}
+}  // namespace Detail
+
+}  // namespace Tavo::Core::Asyncs

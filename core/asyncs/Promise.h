@@ -1,0 +1,117 @@
+#pragma once
+// Promise<T> and Promise<> (untyped): the outcome of every asynchronous operation of the game.
+// A promise is pending until it is completed (with its value), failed (holding an exception) or
+// terminated. Termination is cancellation: it completes the promise normally (a typed one with
+// its type's default value) and travels down through everything the terminated routine waits
+// on, which is marked terminated (cut off) so that its later completion resumes nobody.
+//
+// A Promise is a shared handle (copies share one state); default-constructed it is empty, Create
+// makes a pending one. Routines returning a Promise are coroutines built by PromiseMethodBuilder.
+// Main thread only: completing resumes the waiting routines synchronously, inside the call.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "core/asyncs/PromiseAwaiter.h"
+#include "core/asyncs/PromiseCancellationToken.h"
+
+namespace Tavo::Core::Asyncs {
+
+template <class T>
+class PromiseMethodBuilder;
+template <class T>
+class PromiseCompletionSource;
+
+namespace Detail {
+// What the typed and untyped handles share.
+template <class T, class Self>
+class PromiseHandle {
+public:
+    using Awaiter = PromiseAwaiter<T>;
+
+    PromiseHandle() = default;
+    explicit PromiseHandle(std::shared_ptr<Awaiter> awaiter) : _awaiter(std::move(awaiter)) {}
+
+    [[nodiscard]] static Self Create() { return Self(std::make_shared<Awaiter>()); }
+
+    const std::shared_ptr<Awaiter>& GetAwaiter() const { return _awaiter; }
+    bool IsCompleted() const { return _awaiter->IsCompleted(); }
+    bool IsTerminated() const { return _awaiter->IsTerminated(); }
+
+    void SetException(std::exception_ptr error) const { _awaiter->SetException(std::move(error)); }
+    void Terminate() const { _awaiter->Terminate(); }
+
+    // Registers with a token and returns this promise; a null token is ignored. Registering with
+    // the same token twice makes two registrations.
+    Self WithToken(const PromiseCancellationToken& token) const {
+        if (token) _awaiter->AddToken(token, _awaiter);
+        return Self(_awaiter);
+    }
+    Engine::Event<>& terminate() const { return _awaiter->terminate(); }
+    void AddTerminateListener(std::shared_ptr<ITerminatePromiseListener> listener) const {
+        _awaiter->AddTerminateListener(std::move(listener));
+    }
+    void RemoveCompleteListeners() const { _awaiter->RemoveCompleteListeners(); }
+    void Release() const { _awaiter->Release(); }
+    void OnCancel() const { _awaiter->OnCancel(); }
+    // Marks a promise that is started and deliberately not awaited.
+    void Forget() const {}
+
+    explicit operator bool() const { return bool(_awaiter); }
+    bool operator==(const PromiseHandle& o) const { return _awaiter == o._awaiter; }
+
+protected:
+    std::shared_ptr<Awaiter> _awaiter;
+};
+}  // namespace Detail
+
+template <class T = void>
+class [[nodiscard]] Promise : public Detail::PromiseHandle<T, Promise<T>> {
+    using Base = Detail::PromiseHandle<T, Promise<T>>;
+
+public:
+    using promise_type = PromiseMethodBuilder<T>;
+    using Base::Base;
+    Promise() = default;
+
+    // Completes with the value unless the promise is terminated.
+    void SetResult(T value) const { this->_awaiter->SetResult(std::move(value)); }
+};
+
+template <>
+class [[nodiscard]] Promise<void> : public Detail::PromiseHandle<void, Promise<void>> {
+    using Base = Detail::PromiseHandle<void, Promise<void>>;
+
+public:
+    using promise_type = PromiseMethodBuilder<void>;
+    using Base::Base;
+    Promise() = default;
+
+    // Completes unless the promise is terminated.
+    void SetResult() const { _awaiter->SetResult(); }
+
+    // Subscribes the callback to `terminate` and returns this promise.
+    Promise WithTerminate(std::function<void()> callback) const {
+        _awaiter->terminate().Subscribe(std::move(callback));
+        return *this;
+    }
+    // Raised at every completion dispatch, before the continuations run.
+    Engine::Event<const Promise<void>&>& finish() const { return _awaiter->finish(); }
+    void ReportFinish() const { _awaiter->finish().Raise(*this); }
+
+    // A promise completed at the next run of posted work of the main thread.
+    static Promise Yield();
+    // Yield's posted step: completes the source's promise (an empty source is ignored).
+    static void InvokeSetResultInSynchronizationContext(const PromiseCompletionSource<void>& source);
+};
+
+inline void PromiseAwaiter<void>::InvokeContinuationInSynchronizationContext() {
+    if (!_finish.Empty()) _finish.Raise(Promise<void>(shared_from_this()));
+    InvokeContinuation();
+}
+
+}  // namespace Tavo::Core::Asyncs
+
+#include "core/asyncs/PromiseMethodBuilder.h"
