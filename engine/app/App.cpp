@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -38,6 +39,7 @@ App::~App() {
     auto roots = _persistent->rootObjects();
     for (auto* r : roots)
         if (r->IsAlive()) DestroyNow(r);
+    _assets.reset();  // after the scenes, whose teardown may still release assets
     _routines.clear();
     _mainContext->Drain();
     _mainContext->Clear();
@@ -227,6 +229,7 @@ void App::CloseBuildScope() {
         Component* c = ref.get();
         if (!c || c->_destroyed) continue;
         Scene* s = c->_gameObject->scene();
+        if (s && s->detached()) continue;  // template previews are data, never live objects
         DiContainer& container = (s && s != _persistent.get()) ? s->container() : _container;
         c->_injected = true;
         Guarded(c, [&] { c->Inject(container); });
@@ -249,6 +252,11 @@ GameObject* App::Instantiate(const Template& templ, Transform* parent) {
         root = templ.build(parent);
     }
     return root;
+}
+
+AssetSystem& App::assets() {
+    if (!_assets) _assets = std::make_unique<AssetSystem>(*this);
+    return *_assets;
 }
 
 Scene& App::activeScene() {

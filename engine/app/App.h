@@ -24,6 +24,8 @@
 
 namespace Engine {
 
+class AssetSystem;
+
 enum class FramePhase { Time, FixedSteps, Input, Start, Update, Tweens, Routines, Posted, Animators, LateUpdate, Render, EndOfFrame };
 
 struct TimeState {
@@ -83,6 +85,9 @@ public:
         return out;
     }
     GameObject* FindWithTag(const std::string& tag) const;
+
+    // The app's asset system (engine/assets), made on first use.
+    AssetSystem& assets();
 
     // Builds a template's subtree under `parent`, injects it and wakes it.
     GameObject* Instantiate(const Template& templ, Transform* parent = nullptr);
@@ -174,6 +179,7 @@ private:
     FramePhase _phase = FramePhase::Time;
     double _fixedAccumulator = 0;
     App* _previousApp = nullptr;
+    std::unique_ptr<AssetSystem> _assets;
 };
 
 }  // namespace Engine

@@ -26,6 +26,10 @@ public:
     DiContainer& container() { return _container; }
     bool isLoaded() const { return _loaded; }
     size_t objectCount() const { return _objects.size(); }
+    // A detached scene is not open: its objects are never injected, woken or updated (template
+    // previews live in one).
+    bool detached() const { return _detached; }
+    void MarkDetached() { _detached = true; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
@@ -44,6 +48,7 @@ private:
     std::vector<GameObject*> _roots;
     std::vector<std::unique_ptr<GameObject>> _objects;
     bool _loaded = false;
+    bool _detached = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
