@@ -30,7 +30,7 @@ std::map<std::string, AssetSystem::FileReader>& CustomKinds() {
 
 std::shared_ptr<Asset> ReadTexture(const AssetFile& file) {
     auto asset = std::make_shared<TextureAsset>();
-    asset->image = ImageCodec::Decode(file.bytes);
+    asset->texture = Texture::FromImage(ImageCodec::Decode(file.bytes), file.name);
     return asset;
 }
 
@@ -307,7 +307,11 @@ void AssetSystem::Finish(PendingLoad& load) {
     if (!error.empty()) {
         // A failed load holds nothing.
         auto it = _entries.find(address);
-        if (it != _entries.end() && --it->second.refs <= 0 && !it->second.asset && !it->second.pinned) _entries.erase(it);
+        if (it != _entries.end()) {
+            // The count may already be gone if the caller released before completion.
+            if (it->second.refs > 0) it->second.refs--;
+            if (it->second.refs == 0 && !it->second.asset && !it->second.pinned) _entries.erase(it);
+        }
         Log::Error("[Assets] " + address + ": " + error);
         state.status = AsyncOperationStatus::Failed;
         state.error = error;
@@ -365,7 +369,7 @@ std::shared_ptr<Asset> AssetSystem::Build(const std::string& address, std::vecto
     if (file->extension == ".json") {
         Json doc;
         try {
-            doc = Json::parse(bytes.begin(), bytes.end(), nullptr, true, true);
+            doc = Json::parse(bytes.begin(), bytes.end());
         } catch (const Json::parse_error& e) {
             throw LoadError(std::string("malformed JSON: ") + e.what());
         }

@@ -10,7 +10,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Object.h"
-#include "engine/image/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -18,10 +18,10 @@ namespace Engine {
 class GameObject;
 class Transform;
 
-// A decoded picture, rows top-down as the file holds them.
+// A picture file (PNG, JPEG) as a texture named after the asset.
 class TextureAsset : public Asset {
 public:
-    Image image;
+    TexturePtr texture;
 };
 
 // A text file (.txt, .html, .xml) as UTF-8, byte-order mark removed.

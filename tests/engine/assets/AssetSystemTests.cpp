@@ -73,6 +73,19 @@ TEST_F(AssetSystemTest, ReferenceCountsReleaseAndUnloadUnused) {
     EXPECT_NE(again, keeper);
 }
 
+TEST_F(AssetSystemTest, ReleaseBeforeCompletionStillAnswersTheLoad) {
+    AssetRef other("assets/Config/Other");
+    auto handle = assets().LoadAssetAsync<TestInfoConfig>(other);
+    EXPECT_TRUE(assets().Release(other));
+    assets().UnloadUnusedAssets();
+    Frames(1);
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(assets().ReferenceCount(other.address()), 0);
+    EXPECT_FALSE(assets().Release(other));
+    EXPECT_EQ(assets().UnloadUnusedAssets(), 1u);
+    EXPECT_TRUE(handle.Result());  // the handle's holder keeps its asset
+}
+
 TEST_F(AssetSystemTest, BadInputFailsTheHandleWithALoggedError) {
     struct Case {
         const char* address;
@@ -122,12 +135,17 @@ TEST_F(AssetSystemTest, MediaKindsAndRegisteredReaders) {
     auto texture = LoadNow<TextureAsset>("assets/Pictures/Dot");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->name(), "Dot");
-    EXPECT_EQ(texture->image.width, 2);
-    EXPECT_EQ(texture->image.channels, 4);
-    EXPECT_EQ(texture->image.pixels,
-              (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0}));
+    ASSERT_TRUE(texture->texture);
+    EXPECT_EQ(texture->texture->name(), "Dot");
+    EXPECT_EQ(texture->texture->width(), 2);
+    EXPECT_EQ(texture->texture->format(), TextureFormat::RGBA32);
+    // The file's top row is the texture's upper row (y = 1 in the bottom-up store).
+    EXPECT_EQ(texture->texture->GetPixel32(0, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(texture->texture->GetPixel32(1, 1), Color32(0, 255, 0, 128));
+    EXPECT_EQ(texture->texture->GetPixel32(0, 0), Color32(0, 0, 255, 255));
     // The extension may be written out; it is the same file under another address.
-    EXPECT_EQ(LoadNow<TextureAsset>("assets/Pictures/Dot.png")->image.pixels, texture->image.pixels);
+    EXPECT_EQ(LoadNow<TextureAsset>("assets/Pictures/Dot.png")->texture->ToImage().pixels,
+              texture->texture->ToImage().pixels);
 
     auto page = LoadNow<TextAsset>("assets/Texts/Page");
     ASSERT_TRUE(page);
