@@ -90,6 +90,18 @@ TEST_F(SceneAndTemplateTest, NewerSceneLoadSupersedesAndMissingSceneFails) {
     EXPECT_EQ(app.activeScene().name(), "Test/SceneB");
 }
 
+TEST_F(SceneAndTemplateTest, SceneWithoutActivationOnLoadWaitsToBeAllowed) {
+    auto handle = assets().LoadSceneAsync(AssetRef("Test/SceneA"), false);
+    Frames(5);
+    EXPECT_FALSE(handle.IsDone());
+    EXPECT_FLOAT_EQ(handle.PercentComplete(), 0.9f);
+    EXPECT_TRUE(trace.calls.empty());
+    handle.AllowActivation();
+    Frames(1);
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(app.activeScene().name(), "Test/SceneA");
+}
+
 TEST_F(SceneAndTemplateTest, TemplateIsReadWithoutInstantiationAndInstantiatedTwice) {
     auto templ = LoadNow<TemplateAsset>("Test/Button");
     ASSERT_TRUE(templ);
