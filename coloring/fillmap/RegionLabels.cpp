@@ -144,7 +144,7 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
     return count;
 }
 
-void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha) {
+void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             size_t i = size_t(y) * width + x;
@@ -170,76 +170,77 @@ void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* al
     }
 }
 
-void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
-    constexpr int None = FillExpandDistance + 1;
+void ExpandRegionsSweeps(const uint8_t* g, int width, int height, uint8_t* alpha) {
+    constexpr uint8_t None = FillExpandDistance + 1;
     const size_t n = size_t(width) * size_t(height);
     std::memcpy(alpha, g, n);
-    // Distance of the best candidate so far for each ink pixel; None where nothing was found.
-    std::vector<uint8_t> best(n, uint8_t(None));
-    std::vector<int> lastY(size_t(width), -None);  // last labelled row per column, going up
-    std::vector<uint8_t> lastLabel(size_t(width), 0);
-    std::vector<uint8_t> rightD(static_cast<size_t>(width));
-    std::vector<uint8_t> rightL(static_cast<size_t>(width));
+    // Distance of the best candidate found so far for each ink pixel (None: nothing yet).
+    std::vector<uint8_t> best(n, None);
+    // Per column: distance from the current row to the nearest labelled row passed, and its label.
+    std::vector<uint8_t> vertD(static_cast<size_t>(width), None);
+    std::vector<uint8_t> vertL(static_cast<size_t>(width), 0);
 
-    // Upward pass: left, right and below, in that order of preference at equal distance.
+    auto advanceColumns = [&](const uint8_t* row) {
+        for (int x = 0; x < width; ++x) {
+            bool labelled = row[x] != 0;
+            vertD[x] = labelled ? uint8_t(1) : uint8_t(std::min<int>(vertD[x] + 1, None));
+            vertL[x] = labelled ? row[x] : vertL[x];
+        }
+    };
+
+    // Upward pass: left, then right, then below, in that order of preference at equal distance.
+    // Along a row only the labelled pixels bounding an ink run can be nearest.
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = g + size_t(y) * width;
         uint8_t* out = alpha + size_t(y) * width;
         uint8_t* bestRow = best.data() + size_t(y) * width;
-        int next = width + None;
-        uint8_t nextLabel = 0;
-        for (int x = width - 1; x >= 0; --x) {
-            if (row[x] != 0) {
-                next = x;
-                nextLabel = row[x];
+        int x = 0;
+        while (x < width) {
+            const void* hit = std::memchr(row + x, 0, size_t(width - x));
+            if (!hit) break;
+            int x0 = int(static_cast<const uint8_t*>(hit) - row);
+            int x1 = x0;
+            while (x1 + 1 < width && row[x1 + 1] == 0) ++x1;
+            for (int i = x0; i <= x1; ++i) {
+                int d = None;
+                uint8_t l = 0;
+                if (x0 > 0 && i - x0 + 1 < d) {
+                    d = i - x0 + 1;
+                    l = row[x0 - 1];
+                }
+                if (x1 + 1 < width && x1 + 1 - i < d) {
+                    d = x1 + 1 - i;
+                    l = row[x1 + 1];
+                }
+                if (vertD[i] < d) {
+                    d = vertD[i];
+                    l = vertL[i];
+                }
+                if (d < None) {
+                    bestRow[i] = uint8_t(d);
+                    out[i] = l;
+                }
             }
-            rightD[x] = uint8_t(std::min(next - x, None));
-            rightL[x] = nextLabel;
+            x = x1 + 1;
         }
-        int prev = -None;
-        uint8_t prevLabel = 0;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] != 0) {
-                prev = x;
-                prevLabel = row[x];
-                lastY[x] = y;
-                lastLabel[x] = row[x];
-                continue;
-            }
-            int d = None;
-            uint8_t l = 0;
-            if (x - prev < d) {
-                d = x - prev;
-                l = prevLabel;
-            }
-            if (rightD[x] < d) {
-                d = rightD[x];
-                l = rightL[x];
-            }
-            if (y - lastY[x] < d) {
-                d = y - lastY[x];
-                l = lastLabel[x];
-            }
-            if (d < None) {
-                bestRow[x] = uint8_t(d);
-                out[x] = l;
-            }
-        }
+        advanceColumns(row);
     }
     // Downward pass: above wins only when strictly nearer.
-    std::fill(lastY.begin(), lastY.end(), height + None);
+    std::fill(vertD.begin(), vertD.end(), None);
     for (int y = height - 1; y >= 0; --y) {
         const uint8_t* row = g + size_t(y) * width;
         uint8_t* out = alpha + size_t(y) * width;
         const uint8_t* bestRow = best.data() + size_t(y) * width;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] != 0) {
-                lastY[x] = y;
-                lastLabel[x] = row[x];
-            } else if (lastY[x] - y < bestRow[x]) {
-                out[x] = lastLabel[x];
-            }
+        int x = 0;
+        while (x < width) {
+            const void* hit = std::memchr(row + x, 0, size_t(width - x));
+            if (!hit) break;
+            int i = int(static_cast<const uint8_t*>(hit) - row);
+            for (; i < width && row[i] == 0; ++i)
+                if (vertD[i] < bestRow[i]) out[i] = vertL[i];
+            x = i;
         }
+        advanceColumns(row);
     }
 }
 

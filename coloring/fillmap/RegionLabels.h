@@ -5,8 +5,9 @@
 // along their row or column within 15 pixels, trying left, right, below, above at each distance.
 //
 // Two labellings give identical output: the queue flood fill, kept as the reference, and a run
-// based union-find that does the work per row span instead of per pixel. The expansion likewise
-// has a per-pixel reference and a four-sweep form that is linear in the pixel count.
+// based union-find that does the work per row span instead of per pixel. The expansion has two
+// forms with identical output: the per-pixel search, which stops at the first hit and so is the
+// faster on line art (ink is thin), and a sweep form whose cost does not grow with ink width.
 // All buffers are width * height bytes; callers check the sizes.
 
 #include <cstdint>
@@ -20,7 +21,7 @@ int LabelRegionsQueueFill(const uint8_t* r, int width, int height, uint8_t* g);
 int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g);
 
 // g: region ids (0 = ink). alpha: receives g, or for ink the nearest id as described above.
-void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha);
 void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha);
+void ExpandRegionsSweeps(const uint8_t* g, int width, int height, uint8_t* alpha);
 
 }  // namespace Pigmo::Minigames::Coloring

@@ -166,8 +166,8 @@ TEST(RegionLabels, RunLabellingMatchesTheQueueFillOnRandomMaps) {
             int c2 = LabelRegionsRuns(r.data(), s.w, s.h, g2.data());
             ASSERT_EQ(c1, c2) << s.w << "x" << s.h << " density " << density;
             ASSERT_EQ(g1, g2) << s.w << "x" << s.h << " density " << density;
-            ExpandRegionsReference(g1.data(), s.w, s.h, a1.data());
-            ExpandRegions(g1.data(), s.w, s.h, a2.data());
+            ExpandRegions(g1.data(), s.w, s.h, a1.data());
+            ExpandRegionsSweeps(g1.data(), s.w, s.h, a2.data());
             ASSERT_EQ(a1, a2) << s.w << "x" << s.h << " density " << density;
         }
     }
@@ -179,8 +179,8 @@ TEST(RegionLabels, SparseLabelsExpandLikeTheReference) {
     const int w = 120, h = 90;
     std::vector<uint8_t> g(size_t(w) * h), a1(g.size()), a2(g.size());
     for (int i = 0; i < 60; ++i) g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)] = uint8_t(1 + i);
-    ExpandRegionsReference(g.data(), w, h, a1.data());
-    ExpandRegions(g.data(), w, h, a2.data());
+    ExpandRegions(g.data(), w, h, a1.data());
+    ExpandRegionsSweeps(g.data(), w, h, a2.data());
     EXPECT_EQ(a1, a2);
 }
 
