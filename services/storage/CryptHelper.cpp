@@ -93,13 +93,13 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
     clean.reserve(text.size());
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean += c;
-    if (clean.size() % 4 != 0) throw CryptoError("The input is not a valid Base-64 string (length)");
+    if (clean.size() % 4 != 0) throw Base64Error("The input is not a valid Base-64 string (length)");
     std::vector<uint8_t> out(BASE64_DECODE_LENGTH(clean.size()));
     base64_decode_ctx ctx;
     base64_decode_init(&ctx);
     size_t n = out.size();
     if (!base64_decode_update(&ctx, &n, out.data(), clean.size(), clean.data()) || !base64_decode_final(&ctx))
-        throw CryptoError("The input is not a valid Base-64 string");
+        throw Base64Error("The input is not a valid Base-64 string");
     out.resize(n);
     return out;
 }

@@ -26,6 +26,11 @@ class CryptoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The text is not Base64 at all (as opposed to a wrong key or padding).
+class Base64Error : public CryptoError {
+public:
+    using CryptoError::CryptoError;
+};
 
 class CryptHelper {
 public:

@@ -11,43 +11,58 @@ public:
 };
 }  // namespace
 
-std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName, const std::string& stored) {
-    if (stored.empty()) return std::nullopt;
-    std::exception_ptr cryptoError, jsonError;
-    for (const auto& key : domain.crypt().readKeys()) {
+DecodeAttempt TryDecodeRecord(const StorageCrypt& crypt, const std::string& stored) {
+    DecodeAttempt a;
+    for (const auto& key : crypt.readKeys()) {
         std::string plain;
         try {
             plain = CryptHelper::DecryptUnsafe(stored, key, key);
         } catch (const CryptoError&) {
-            cryptoError = std::current_exception();
+            a.cryptoError = std::current_exception();
             continue;
         }
-        if (plain.empty()) return std::nullopt;
+        if (plain.empty()) {
+            a.json = Json::object();
+            return a;
+        }
         if (!IsValidUtf8(plain)) {
-            if (!jsonError) jsonError = std::make_exception_ptr(NotUtf8Error());
+            if (!a.jsonError) a.jsonError = std::make_exception_ptr(NotUtf8Error());
             continue;
         }
         try {
-            return Json::parse(plain);
+            a.json = Json::parse(plain);
+            return a;
         } catch (const Json::parse_error&) {
-            if (!jsonError) jsonError = std::current_exception();
+            if (!a.jsonError) a.jsonError = std::current_exception();
         }
     }
-    domain.MarkUnreadable(fileName);
-    if (jsonError) std::rethrow_exception(jsonError);
+    return a;
+}
 
-    std::string why;
+std::string ErrorMessage(const std::exception_ptr& e) {
+    if (!e) return {};
     try {
-        std::rethrow_exception(cryptoError);
-    } catch (const std::exception& e) {
-        why = e.what();
+        std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "unknown exception";
     }
-    Engine::Log::Write(Engine::LogLevel::Exception, "[" + domain.tag() + "] " + fileName +
-                                                        " cannot be decrypted (" + why +
+}
+
+std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName, const std::string& stored) {
+    if (stored.empty()) return std::nullopt;
+    auto a = TryDecodeRecord(domain.crypt(), stored);
+    if (a.json) return a.json;
+    domain.MarkUnreadable(fileName);
+    if (a.jsonError) std::rethrow_exception(a.jsonError);
+
+    Engine::Log::Write(Engine::LogLevel::Exception, "[" + domain.tag() + "] " + fileName + " cannot be decrypted (" +
+                                                        ErrorMessage(a.cryptoError) +
                                                         "); it is kept and copied aside as " + fileName +
                                                         ".unreadable before the next save");
     try {
-        domain.exceptions().ReportException({"Load", fileName, cryptoError});
+        domain.exceptions().ReportException({"Load", fileName, a.cryptoError});
     } catch (const std::exception& e) {
         Engine::Log::Error("[" + domain.tag() + "] a failure handler raised: " + e.what());
     }

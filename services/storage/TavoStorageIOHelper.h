@@ -15,6 +15,16 @@
 namespace Tavo::Storage {
 
 namespace Detail {
+// What each key of a framework makes of a stored text, with no logging: the first valid JSON,
+// else the first JSON (or UTF-8) error, else the last decryption error.
+struct DecodeAttempt {
+    std::optional<Json> json;
+    std::exception_ptr jsonError;
+    std::exception_ptr cryptoError;
+};
+DecodeAttempt TryDecodeRecord(const StorageCrypt& crypt, const std::string& stored);
+std::string ErrorMessage(const std::exception_ptr& e);
+
 // The JSON a stored text holds; nullopt for "" and for a text no key decrypts (logged, reported
 // and marked). Raises the JSON error when a key decrypts it but no key gives valid JSON.
 std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName, const std::string& stored);
@@ -49,29 +59,33 @@ T CloneRecord(const T& record) {
 }
 }  // namespace Detail
 
-struct TavoStorageIOHelper {
+// The IO helper of one framework, named by the function that gives its domain.
+template <StorageDomain& (*DomainOf)()>
+struct BasicStorageIOHelper {
     template <TavoRecord T>
     static void Save(const std::string& fileName, const T& record) {
-        Detail::SaveRecord(TavoStorage::domain(), fileName, record);
+        Detail::SaveRecord(DomainOf(), fileName, record);
     }
     // False when the storage holds no such file.
     template <TavoRecord T>
     static bool Load(const std::string& fileName, T& record) {
-        return Detail::LoadRecord(TavoStorage::domain(), fileName, record);
+        return Detail::LoadRecord(DomainOf(), fileName, record);
     }
     template <TavoRecord T>
     static T Clone(const T& record) {
         return Detail::CloneRecord(record);
     }
     static std::string LoadEncryptedText(const std::string& fileName) {
-        return Detail::LoadEncryptedText(TavoStorage::domain(), fileName);
+        return Detail::LoadEncryptedText(DomainOf(), fileName);
     }
     static std::string LoadDecryptedText(const std::string& fileName) {
-        return TavoStorage::domain().crypt().decrypt(LoadEncryptedText(fileName));
+        return DomainOf().crypt().decrypt(LoadEncryptedText(fileName));
     }
-    static void ClearFile(const std::string& fileName) { TavoStorage::defaultStorage()->Delete(fileName); }
+    static void ClearFile(const std::string& fileName) { DomainOf().defaultStorage()->Delete(fileName); }
     static void Reset(const std::string& fileName) { ClearFile(fileName); }
     static void Remove(const std::string& fileName) { ClearFile(fileName); }
 };
+
+using TavoStorageIOHelper = BasicStorageIOHelper<&TavoStorage::domain>;
 
 }  // namespace Tavo::Storage

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "services/storage/DumpModel.h"
 #include "services/storage/JsonRecord.h"
 #include "services/storage/TavoStorageIOHelper.h"
 #include "services/storage/UserModelExceptions.h"
@@ -77,6 +79,13 @@ public:
     }
 
     void Apply() { OnApply(); }
+
+    // The record as the dump keeps it, or nullopt when the dump has no entry of this file.
+    std::optional<T> DecodeFromDump(const DumpModel& dump) const {
+        const DumpFile* entry = dump[_fileName];
+        if (!entry) return std::nullopt;
+        return entry->template Decode<T>(dump.key);
+    }
 
 protected:
     virtual void OnApply() {}
