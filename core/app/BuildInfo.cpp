@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/app/TavoPlatform.h"
+#include "engine/assets/ConfigReader.h"
 #include "engine/platform/Platform.h"
 
 namespace AutoBuilder {
@@ -29,7 +30,26 @@ void BuildInfo::Init(const AutoBuilder::AppVersion& version, int buildIndex) {
     internalBuildIndex = buildIndex;
 }
 
+void BuildInfo::Read(Engine::FieldReader& r) {
+    r("major", major)("minor", minor)("internalBuildIndex", internalBuildIndex);
+    r("configurationName", configurationName)("buildType", buildType);
+}
+
+void BuildInfo::RegisterAssetTypes() {
+    Engine::ConfigRegistry::Register<BuildInfo>("BuildInfo");
+    Engine::ConfigRegistry::Register<AppVersionConfig>("AppVersionConfig");
+    Engine::ConfigRegistry::Register<AppBundleIdConfig>("AppBundleIdConfig");
+    Engine::ConfigRegistry::Register<Tavo::Core::AppUrlsConfig>("AppUrlsConfig");
+}
+
+namespace {
+// Whatever shows the version links this file, so assets of these types can be read.
+const bool g_registered = (BuildInfo::RegisterAssetTypes(), true);
+}  // namespace
+
 std::string AppVersionConfig::GetVersionName() const { return fmt::format("{}.{}", major, minor); }
+void AppVersionConfig::Read(Engine::FieldReader& r) { r("major", major)("minor", minor); }
+void AppBundleIdConfig::Read(Engine::FieldReader& r) { r("_bundleId", _bundleId); }
 
 TavoPlatform TavoPlatformExtension::GetCurrentPlatform() {
     return ToTavoPlatform(int(Engine::Platform::CurrentPlatform()));
@@ -54,3 +74,9 @@ TavoPlatform TavoPlatformExtension::ToTavoPlatform(int runtimePlatform) {
 }
 
 }  // namespace Tavo::Core::App
+
+namespace Tavo::Core {
+void AppUrlsConfig::Read(Engine::FieldReader& r) {
+    r("_iosUrl", _iosUrl)("_androidUrl", _androidUrl)("_defaultUrl", _defaultUrl);
+}
+}  // namespace Tavo::Core

@@ -5,6 +5,12 @@
 
 #include <string>
 
+#include "engine/assets/Asset.h"
+
+namespace Engine {
+class FieldReader;
+}
+
 namespace AutoBuilder {
 
 // The build tool's version record.
@@ -21,7 +27,8 @@ namespace Tavo::Core::App {
 
 enum class BuildType : int { None = 0, Release = 1, Debug = 2 };
 
-class BuildInfo {
+// Configuration asset of type "BuildInfo".
+class BuildInfo : public Engine::Asset {
 public:
     static constexpr const char* BuildInfoPath = "Assets/Resources/BuildInfo.asset";
 
@@ -38,6 +45,11 @@ public:
     // The short name for 0, the full one for anything else.
     std::string GetBucketVersionName(int bucket) const;
     void Init(const AutoBuilder::AppVersion& version, int buildIndex);
+    bool isDebug() const { return buildType == BuildType::Debug; }
+
+    void Read(Engine::FieldReader& r);
+    // Makes the asset types of this namespace known to the configuration registry.
+    static void RegisterAssetTypes();
 };
 
 struct Configurations {
@@ -45,30 +57,33 @@ struct Configurations {
     static constexpr const char* Apk = "Apk";
 };
 
-class AppVersionConfig {
+class AppVersionConfig : public Engine::Asset {
 public:
     int major = 1;
     int minor = 0;
     std::string GetVersionName() const;
+    void Read(Engine::FieldReader& r);
 };
 
-class AppBundleIdConfig {
+class AppBundleIdConfig : public Engine::Asset {
 public:
     std::string _bundleId = "ru.kestrelworks.game_id";
     const std::string& bundleId() const { return _bundleId; }
+    void Read(Engine::FieldReader& r);
 };
 
 }  // namespace Tavo::Core::App
 
 namespace Tavo::Core {
 
-class AppUrlsConfig {
+class AppUrlsConfig : public Engine::Asset {
 public:
     std::string _iosUrl;
     std::string _androidUrl;
     std::string _defaultUrl;
     // The store address of the platform the build was made for.
     const std::string& url() const { return _androidUrl; }
+    void Read(Engine::FieldReader& r);
 };
 
 }  // namespace Tavo::Core

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/TavoPlatform.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/platform/Platform.h"
+#include "tests/common/TestApp.h"
 
 using namespace Tavo::Core::App;
 
@@ -45,4 +47,37 @@ TEST(TavoPlatform, ConversionsBothWays) {
     EXPECT_EQ(TavoPlatformExtension::ToTavoPlatform(7), TavoPlatform::None);
     EXPECT_EQ(TavoPlatformExtension::ToTavoPlatform(13), TavoPlatform::None);
     EXPECT_EQ(TavoPlatformExtension::GetCurrentPlatform(), TavoPlatform::Android);
+}
+
+namespace {
+class BuildInfoAssetTest : public TestSupport::AppTest {
+protected:
+    std::shared_ptr<BuildInfo> Load(const std::string& address) {
+        auto handle = app.assets().LoadAssetAsync<BuildInfo>(Engine::AssetRef(address));
+        Frames(1);
+        EXPECT_TRUE(handle.IsDone()) << address;
+        return handle.Result();
+    }
+};
+}  // namespace
+
+TEST_F(BuildInfoAssetTest, ReadFromConfigurationAssets) {
+    auto shipped = Load("app/BuildInfo");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->GetFullVersionName(), "1.0.0");
+    EXPECT_EQ(shipped->configurationName, Configurations::Default);
+    EXPECT_FALSE(shipped->isDebug());
+
+    Engine::Platform::SetContentPath(std::filesystem::path(PIGMO_TEST_DATA_DIR) / "core" / "data" / "assets");
+    auto debug = Load("App/DebugBuild");
+    auto partial = Load("App/Partial");
+    Engine::Platform::SetContentPath({});
+    ASSERT_TRUE(debug && partial);
+    EXPECT_EQ(debug->GetFullVersionName(), "2.3.45");
+    EXPECT_EQ(debug->configurationName, "Apk");
+    EXPECT_TRUE(debug->isDebug());
+    // Missing members keep their defaults; an unknown build type is kept and is not Debug.
+    EXPECT_EQ(partial->GetFullVersionName(), "1.7.0");
+    EXPECT_EQ(int(partial->buildType), 9);
+    EXPECT_FALSE(partial->isDebug());
 }
