@@ -1,18 +1,27 @@
 #include "app/GameHost.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "app/EngineTestScenes.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/sdl/SdlWindowHost.h"
 
 namespace Pigmo::App {
 
 namespace {
 const char* kBootScene = "Scenes/Boot";
+constexpr int kWidth = 1280, kHeight = 720;
 
 // Stands in until the shell's start-up scene exists: says the engine is alive.
 class BootMarker : public Engine::Component {
@@ -25,6 +34,7 @@ void RegisterScenes() {
         auto* g = Engine::GameObject::Create("Boot");
         g->AddComponent<BootMarker>();
     });
+    RegisterEngineTestScenes();
 }
 
 bool DisplayAvailable() {
@@ -32,20 +42,86 @@ bool DisplayAvailable() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (d && *d) || (w && *w);
 }
+
+// Writes "NNN-<name>.png" screenshots into a folder, numbered in the order taken.
+class ScreenshotWriter {
+public:
+    explicit ScreenshotWriter(std::filesystem::path dir) : _dir(std::move(dir)) {}
+    void Take(std::string name) {
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') ch = '_';
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03d-", ++_count);
+        auto path = _dir / (prefix + name + ".png");
+        try {
+            Engine::Screenshot::WritePng(Engine::Screenshot::CaptureScreen(), path);
+            Engine::Log::Info("[Host] screenshot " + path.string());
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("[Host] screenshot ") + path.string() + " failed: " + e.what());
+        }
+    }
+
+private:
+    std::filesystem::path _dir;
+    int _count = 0;
+};
 }  // namespace
 
 int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
+    Engine::Screen::SetResolution(kWidth, kHeight);
     Engine::App app;
-    app.LoadScene(cmd.scene.empty() ? kBootScene : cmd.scene);
+    auto& rendering = Engine::Rendering::Of(app);
 
     bool headless = cmd.headless || !DisplayAvailable();
-    if (!headless) Engine::Log::Info("[Host] no window host in this build yet; running headless");
-    const float dt = 1.0f / 60.0f;
+    std::unique_ptr<Engine::SdlWindowHost> window;
+    if (!headless) {
+        try {
+            window = std::make_unique<Engine::SdlWindowHost>("pigmo", kWidth, kHeight);
+            rendering.set_presenter(window.get());
+        } catch (const std::exception& e) {
+            Engine::Log::Warning(std::string("[Host] ") + e.what() + "; running headless");
+            headless = true;
+        }
+    }
+
+    std::unique_ptr<ScreenshotWriter> shots;
+    std::string pendingShot;
+    if (!cmd.screenshotDir.empty()) {
+        shots = std::make_unique<ScreenshotWriter>(cmd.screenshotDir);
+        app.sceneLoaded.Subscribe([&](Engine::Scene& s) { pendingShot = s.name(); });
+    }
+
+    app.LoadScene(cmd.scene.empty() ? kBootScene : cmd.scene);
     int frames = cmd.frames.value_or(headless ? 600 : -1);
-    for (int i = 0; frames < 0 || i < frames; ++i) app.RunFrame(dt);
-    std::printf("pigmo: ran %d frames\n", frames);
+    const float fixedDt = 1.0f / 60.0f;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int ran = 0;
+    for (; frames < 0 || ran < frames; ++ran) {
+        float dt = fixedDt;
+        if (window) {
+            if (!window->PumpEvents()) break;
+            auto now = Clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        app.RunFrame(dt);
+        // The frame after a scene change shows the new scene.
+        if (shots && !pendingShot.empty()) {
+            shots->Take(pendingShot);
+            pendingShot.clear();
+        }
+        if (window) {
+            // Sleep out the rest of the frame; input wakes the loop early.
+            auto spent = std::chrono::duration<float>(Clock::now() - last).count();
+            int rest = int((fixedDt - spent) * 1000.0f);
+            if (rest > 0) window->WaitForEvents(rest);
+        }
+    }
+    if (shots) shots->Take("exit");
+    std::printf("pigmo: ran %d frames%s\n", ran, window ? " in a window" : " headless");
     return 0;
 }
 

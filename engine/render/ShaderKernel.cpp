@@ -3,43 +3,84 @@
 #include <map>
 #include <mutex>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace Engine {
 
 namespace PixelOps {
 
-void BlendOverRow(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
-    int i = 0;
+namespace {
+// Div255 as (x + 128) * 257 >> 16, the same value for every x in 0..65025. The source alpha lane
+// is set to 255 before the blend, so one formula gives rgb = lerp(d, s, a) and a = sa + da(1 - sa).
 #if defined(__SSE2__)
-    // Two pixels per 128-bit lane group, 16 bits a channel; Div255 fits in 16 bits throughout.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+inline __m128i BlendPair(__m128i s, __m128i d, __m128i tint, bool tinted) {
+    if (tinted) s = Div255x8(_mm_mullo_epi16(s, tint));
+    const __m128i alpha255 = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    s = _mm_or_si128(s, alpha255);
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+int BlendRowSse2(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i c255 = _mm_set1_epi16(255);
     const __m128i tintv = _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
-    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    auto div255 = [&](__m128i x) {
-        __m128i t = _mm_add_epi16(x, c128);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    auto blend2 = [&](__m128i s, __m128i d) {
-        s = div255(_mm_mullo_epi16(s, tintv));
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        __m128i ia = _mm_sub_epi16(c255, a);
-        __m128i dia = div255(_mm_mullo_epi16(d, ia));
-        __m128i col = div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
-        __m128i alp = _mm_add_epi16(a, dia);
-        return _mm_or_si128(_mm_andnot_si128(alphaLane, col), _mm_and_si128(alphaLane, alp));
-    };
+    bool tinted = !(tint == Color32{255, 255, 255, 255});
+    int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(i) * 4));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + size_t(i) * 4));
-        __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        __m128i lo = BlendPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tintv, tinted);
+        __m128i hi = BlendPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tintv, tinted);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + size_t(i) * 4), _mm_packus_epi16(lo, hi));
     }
+    return i;
+}
+#endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+__attribute__((target("avx2"))) inline __m256i BlendPair16(__m256i s, __m256i d, __m256i tint, bool tinted) {
+    if (tinted) s = Div255x16(_mm256_mullo_epi16(s, tint));
+    const __m256i alpha255 = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    s = _mm256_or_si256(s, alpha255);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
+}
+__attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tintv = _mm256_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a, tint.r,
+                                            tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
+    bool tinted = !(tint == Color32{255, 255, 255, 255});
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + size_t(i) * 4));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + size_t(i) * 4));
+        // Unpacking works within 128-bit halves and packing undoes it the same way.
+        __m256i lo = BlendPair16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tintv, tinted);
+        __m256i hi = BlendPair16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tintv, tinted);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + size_t(i) * 4), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+const bool g_haveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+}  // namespace
+
+void BlendOverRow(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
+    int i = 0;
+#if defined(__x86_64__)
+    if (g_haveAvx2) i = BlendRowAvx2(dst, src, count, tint);
+#endif
+#if defined(__SSE2__)
+    i += BlendRowSse2(dst + size_t(i) * 4, src + size_t(i) * 4, count - i, tint);
 #endif
     for (; i < count; ++i) {
         const uint8_t* s = src + size_t(i) * 4;

@@ -1,0 +1,215 @@
+#include "engine/sdl/SdlWindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+
+namespace Engine {
+
+struct SdlWindowHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    bool mouseDown[3] = {false, false, false};
+
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last subsystem out also frees SDL's shared helpers (its D-Bus connection).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+};
+
+SdlWindowHost::SdlWindowHost(const std::string& title, int width, int height) : _impl(std::make_unique<Impl>()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("SdlWindowHost: video init failed: ") + SDL_GetError());
+    // Touches arrive as finger events; keep SDL from also faking mouse events for them, and the
+    // mouse from faking touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!_impl->window) throw std::runtime_error(std::string("SdlWindowHost: no window: ") + SDL_GetError());
+    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, 0);
+    if (!_impl->renderer) throw std::runtime_error(std::string("SdlWindowHost: no renderer: ") + SDL_GetError());
+    SDL_StartTextInput();
+    int w = width, h = height;
+    SDL_GetWindowSize(_impl->window, &w, &h);
+    Screen::SetResolution(w, h);
+}
+
+SdlWindowHost::~SdlWindowHost() { SDL_StopTextInput(); }
+
+uint32_t SdlWindowHost::windowId() const { return SDL_GetWindowID(_impl->window); }
+
+void SdlWindowHost::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("[Window] fullscreen toggle failed: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = on;
+}
+
+namespace {
+int ButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+InputKey KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE: return InputKey::Backspace;
+        case SDLK_DELETE: return InputKey::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return InputKey::Enter;
+        case SDLK_LEFT: return InputKey::Left;
+        case SDLK_RIGHT: return InputKey::Right;
+        case SDLK_HOME: return InputKey::Home;
+        case SDLK_END: return InputKey::End;
+        case SDLK_ESCAPE: return InputKey::Escape;
+        case SDLK_TAB: return InputKey::Tab;
+        default: return InputKey::None;
+    }
+}
+}  // namespace
+
+bool SdlWindowHost::PumpEvents(InputQueue& queue) {
+    SDL_Event e;
+    int sh = Screen::height();
+    auto fromTop = [&](float x, float y) { return Vector2{x, float(sh) - y}; };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    Screen::SetResolution(std::max(1, e.window.data1), std::max(1, e.window.data2));
+                    sh = Screen::height();
+                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    _quit = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int b = ButtonIndex(e.button.button);
+                if (b < 0) break;
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                _impl->mouseDown[b] = down;
+                InputEvent ev;
+                ev.type = down ? InputEventType::PointerDown : InputEventType::PointerUp;
+                ev.button = b;
+                ev.position = fromTop(float(e.button.x) + 0.5f, float(e.button.y) + 0.5f);
+                queue.Push(ev);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                InputEvent ev;
+                ev.type = InputEventType::PointerMove;
+                ev.position = fromTop(float(e.motion.x) + 0.5f, float(e.motion.y) + 0.5f);
+                queue.Push(ev);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent ev;
+                ev.type = InputEventType::Wheel;
+                ev.wheel = {float(e.wheel.x), float(e.wheel.y)};
+                queue.Push(ev);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                InputEvent ev;
+                ev.device = PointerDevice::Touch;
+                ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                          : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                   : InputEventType::PointerMove;
+                // Finger ids are arbitrary 64-bit values; keep them small and non-negative.
+                ev.button = int(uint64_t(e.tfinger.fingerId) & 0x3FFFFFFF);
+                ev.position = fromTop(e.tfinger.x * float(Screen::width()), e.tfinger.y * float(sh));
+                queue.Push(ev);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent ev;
+                ev.type = InputEventType::Text;
+                ev.text = e.text.text;
+                queue.Push(ev);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (e.key.keysym.sym == SDLK_F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) {
+                    SetFullscreen(!_fullscreen);
+                    break;
+                }
+                InputKey k = KeyOf(e.key.keysym.sym);
+                if (k == InputKey::None) break;
+                InputEvent ev;
+                ev.type = InputEventType::Key;
+                ev.key = k;
+                queue.Push(ev);
+                break;
+            }
+            default: break;
+        }
+    }
+    return !_quit;
+}
+
+void SdlWindowHost::WaitForEvents(int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (SDL_WaitEventTimeout(nullptr, milliseconds) == 0) return;
+}
+
+Image SdlWindowHost::CaptureWindow() {
+    int w = 0, h = 0;
+    if (!_impl->texture || SDL_GetRendererOutputSize(_impl->renderer, &w, &h) != 0) return {};
+    SDL_RenderClear(_impl->renderer);
+    SDL_RenderCopy(_impl->renderer, _impl->texture, nullptr, nullptr);
+    Image img(w, h, 4);
+    if (SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4) != 0) {
+        Log::Error(std::string("[Window] cannot read the window back: ") + SDL_GetError());
+        return {};
+    }
+    return img;
+}
+
+void SdlWindowHost::Present(const Texture& frame) {
+    int w = frame.width(), h = frame.height();
+    if (!_impl->texture || _impl->texW != w || _impl->texH != h) {
+        if (_impl->texture) SDL_DestroyTexture(_impl->texture);
+        _impl->texture = SDL_CreateTexture(_impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!_impl->texture) {
+            Log::Error(std::string("[Window] no streaming texture: ") + SDL_GetError());
+            return;
+        }
+        _impl->texW = w;
+        _impl->texH = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_impl->texture, nullptr, &pixels, &pitch) != 0) {
+        Log::Error(std::string("[Window] cannot lock the frame texture: ") + SDL_GetError());
+        return;
+    }
+    // Our rows are bottom-up; the window's are top-down.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch), frame.row(h - 1 - y), size_t(w) * 4);
+    SDL_UnlockTexture(_impl->texture);
+    SDL_RenderClear(_impl->renderer);
+    SDL_RenderCopy(_impl->renderer, _impl->texture, nullptr, nullptr);
+    SDL_RenderPresent(_impl->renderer);
+}
+
+}  // namespace Engine

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/image/ImageCodec.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SdlWindowHost.h"
+#include "tests/common/TestApp.h"
+#include "tests/engine/sdl/XvfbDisplay.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// X11 and D-Bus keep a few allocations for the life of the process; not ours to free.
+struct LeakCheckPause {
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause {};
+#endif
+
+using namespace Engine;
+
+namespace {
+std::filesystem::path PigmoPath() {
+    // The test binary lives in <build>/tests/, the game in <build>/.
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pigmo";
+}
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+}  // namespace
+
+TEST(WindowHost, PigmoWindowShowsTheSameFrameAsHeadless) {
+    TestSupport::XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    auto exe = PigmoPath();
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "pigmo not built at " << exe;
+    TestSupport::TempDir dir;
+    auto run = [&](const std::string& mode, const std::filesystem::path& out) {
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + exe.string() + " " + mode +
+                          " --scene Scenes/EngineTest --frames 5 --data-dir " + (dir.path() / "data").string() +
+                          " --screenshot-dir " + out.string() + " > " + (dir.path() / "log.txt").string() + " 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("", dir.path() / "window"), 0);
+    auto logBytes = ReadBytes(dir.path() / "log.txt");
+    EXPECT_NE(std::string(logBytes.begin(), logBytes.end()).find("in a window"), std::string::npos);
+    ASSERT_EQ(run("--headless", dir.path() / "headless"), 0);
+    auto shown = ReadBytes(dir.path() / "window" / "001-Scenes_EngineTest.png");
+    auto headless = ReadBytes(dir.path() / "headless" / "001-Scenes_EngineTest.png");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown, headless);
+}
+
+class WindowHostTest : public TestSupport::AppTest {};
+
+TEST_F(WindowHostTest, PresentedFrameIsWhatTheWindowShows) {
+    TestSupport::XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    [[maybe_unused]] LeakCheckPause pause;
+    SdlWindowHost host("test", 64, 48);
+    EXPECT_EQ(Screen::width(), 64);
+    EXPECT_EQ(Screen::height(), 48);
+    auto& rendering = Rendering::Of(app);
+    rendering.set_presenter(&host);
+    auto* cam = GameObject::Create("Cam");
+    cam->transform()->set_position({0, 0, -10});
+    cam->AddComponent<Camera>()->set_orthographicSize(2.4f);
+    auto tex = Texture::Create(10, 10);
+    tex->Fill({255, 0, 0, 255});
+    auto* g = GameObject::Create("S");
+    g->transform()->set_position({-1, 1, 0});
+    g->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create(tex, 10));
+    host.PumpEvents();
+    Frames(2);
+    Image shown = host.CaptureWindow();
+    ASSERT_EQ(shown.width, 64);
+    ASSERT_EQ(shown.height, 48);
+    Image frame = Screen::frame().ToImage();
+    EXPECT_EQ(shown.pixels, frame.pixels);
+    // The red square sits up and to the left: near the window's top-left quarter.
+    const uint8_t* px = shown.row(10) + 22 * 4;
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    rendering.set_presenter(nullptr);
+}
