@@ -1,0 +1,93 @@
+#pragma once
+// Bridges between tasks and promises. ToPromise completes the promise on the main thread: inside
+// the call when the task has already ended, otherwise at the first run of posted work after it
+// ended, whatever thread ended it. A failed task fails the promise with the task's exception; a
+// cancelled one fails it with OperationCanceledException. A running task is not stopped when its
+// promise is terminated. ToTask ends its task with the promise's outcome.
+
+#include <exception>
+#include <optional>
+
+#include "core/asyncs/Exceptions.h"
+#include "core/asyncs/Promise.h"
+#include "core/asyncs/PromiseCompletionSource.h"
+#include "engine/tasks/Task.h"
+
+namespace Tavo::Core::Asyncs {
+
+// The empty result of an untyped bridged task.
+struct VoidType {
+    static const VoidType empty;
+    bool operator==(const VoidType&) const = default;
+};
+inline const VoidType VoidType::empty{};
+
+class TaskExtension {
+public:
+    static Promise<> ToPromise(Engine::Task<void> task);
+    template <class T>
+    static Promise<T> ToPromise(Engine::Task<T> task) {
+        auto promise = Promise<T>::Create();
+        TaskToPromise<T>(std::move(task), promise);
+        return promise;
+    }
+    static Engine::Task<VoidType> ToTask(Promise<> promise);
+    template <class T>
+    static Engine::Task<T> ToTask(Promise<T> promise) {
+        Engine::TaskCompletionSource<T> source;
+        PromiseToTask<T>(std::move(promise), source);
+        return source.GetTask();
+    }
+
+    // The bridging routines behind ToPromise and ToTask.
+    static Engine::FireAndForget TaskToPromise(Engine::Task<void> task, Promise<> promise);
+    template <class T>
+    static Engine::FireAndForget TaskToPromise(Engine::Task<T> task, Promise<T> promise) {
+        std::optional<T> value;
+        std::exception_ptr error;
+        try {
+            value.emplace(co_await task);
+        } catch (const Engine::TaskCanceledException&) {
+            error = std::make_exception_ptr(OperationCanceledException());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        // Outside the try: what the resumed routines throw is not the task's failure.
+        if (error)
+            promise.SetException(error);
+        else
+            promise.SetResult(std::move(*value));
+    }
+    static Engine::FireAndForget PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
+    template <class T>
+    static Engine::FireAndForget PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
+        std::optional<T> value;
+        try {
+            value.emplace(co_await AwaitPromise<T>{promise});
+        } catch (...) {
+            source.TrySetException(std::current_exception());
+        }
+        if (value) source.TrySetResult(std::move(*value));
+    }
+
+private:
+    // Waits on a promise from a task-style coroutine.
+    template <class T>
+    struct AwaitPromise {
+        Promise<T> promise;
+        bool await_ready() const { return promise.IsCompleted(); }
+        void await_suspend(std::coroutine_handle<> h) { promise.GetAwaiter()->OnCompleted(Continuation([h] { h.resume(); })); }
+        decltype(auto) await_resume() { return promise.GetAwaiter()->GetResult(); }
+    };
+};
+
+class TaskCompletionSourceExtension {
+public:
+    // Sets the value when there is a source.
+    template <class T>
+    static void SafeCompleteAndNull(Engine::TaskCompletionSource<T>* source, T value) {
+        if (source) source->TrySetResult(std::move(value));
+    }
+};
+
+}  // namespace Tavo::Core::Asyncs
