@@ -10,7 +10,7 @@ Promise<> TaskExtension::ToPromise(Engine::Task<void> task) {
 
 Engine::Task<VoidType> TaskExtension::ToTask(Promise<> promise) {
     Engine::TaskCompletionSource<VoidType> source;
-    PromiseToTask(std::move(promise), source);
+    PromiseToTask(std::move(promise), source).Forget();
     return source.GetTask();
 }
 
@@ -30,9 +30,9 @@ Engine::FireAndForget TaskExtension::TaskToPromise(Engine::Task<void> task, Prom
         promise.SetResult();
 }
 
-Engine::FireAndForget TaskExtension::PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source) {
+Promise<> TaskExtension::PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source) {
     try {
-        co_await AwaitPromise<void>{promise};
+        co_await promise;
         source.TrySetResult(VoidType::empty);
     } catch (...) {
         source.TrySetException(std::current_exception());

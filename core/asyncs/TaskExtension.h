@@ -35,7 +35,7 @@ public:
     template <class T>
     static Engine::Task<T> ToTask(Promise<T> promise) {
         Engine::TaskCompletionSource<T> source;
-        PromiseToTask<T>(std::move(promise), source);
+        PromiseToTask<T>(std::move(promise), source).Forget();
         return source.GetTask();
     }
 
@@ -58,27 +58,17 @@ public:
         else
             promise.SetResult(std::move(*value));
     }
-    static Engine::FireAndForget PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
+    // A promise routine, so the wait on the promise is an ordinary one.
+    static Promise<> PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
     template <class T>
-    static Engine::FireAndForget PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
-        std::optional<T> value;
+    static Promise<> PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
         try {
-            value.emplace(co_await AwaitPromise<T>{promise});
+            T value = co_await promise;
+            source.TrySetResult(std::move(value));
         } catch (...) {
             source.TrySetException(std::current_exception());
         }
-        if (value) source.TrySetResult(std::move(*value));
     }
-
-private:
-    // Waits on a promise from a task-style coroutine.
-    template <class T>
-    struct AwaitPromise {
-        Promise<T> promise;
-        bool await_ready() const { return promise.IsCompleted(); }
-        void await_suspend(std::coroutine_handle<> h) { promise.GetAwaiter()->OnCompleted(Continuation([h] { h.resume(); })); }
-        decltype(auto) await_resume() { return promise.GetAwaiter()->GetResult(); }
-    };
 };
 
 class TaskCompletionSourceExtension {

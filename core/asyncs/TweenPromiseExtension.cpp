@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/tasks/Task.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Tavo::Core::Asyncs {
@@ -53,20 +52,10 @@ Promise<> TweenPromiseExtension::ToPromise(const Engine::TweenPtr& tween) {
 }
 
 namespace {
-Engine::FireAndForget ForgetRoutine(std::shared_ptr<TweenAwaiter> awaiter) {
-    struct Await {
-        std::shared_ptr<TweenAwaiter> a;
-        bool await_ready() const { return a->IsCompleted(); }
-        void await_suspend(std::coroutine_handle<> h) {
-            a->OnCompleted(Continuation([h] { h.resume(); }));
-        }
-        void await_resume() const {}
-    };
-    co_await Await{std::move(awaiter)};
-}
+Promise<> ForgetRoutine(Engine::TweenPtr tween) { co_await tween; }
 }  // namespace
 
-void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) { ForgetRoutine(TweenExtensions::GetAwaiter(tween)); }
+void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) { ForgetRoutine(tween).Forget(); }
 
 std::shared_ptr<TweenAwaiter> TweenExtensions::GetAwaiter(const Engine::TweenPtr& tween) {
     if (!tween) throw std::invalid_argument("TweenExtensions.GetAwaiter: tween is null");
