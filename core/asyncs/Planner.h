@@ -1,0 +1,298 @@
+#pragma once
+// The planner: a frame-driven sequencer of chains. A chain is a queue of steps, each step a
+// collection of commands run side by side; the next step starts when every command of the
+// current one has completed. The static `Planner` makes chains and, from a component on the
+// hidden object "AsyncPlanner" (created with the first chain, kept across scene loads), runs one
+// pass per frame over every live chain in creation order. Chains belong to layers (Loading,
+// CutScene, Game) that can be paused and terminated as groups. A chain is an AsyncState, so
+// routines and other chains can wait for it. Main thread only.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/asyncs/AsyncState.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+namespace Tavo::Core::Asyncs {
+
+enum class AsyncLayer { None = 0, Loading = 1, CutScene = 2, Game = 4 };
+enum class CommandAttributes { None = 0, InvokeOnTerminate = 1 };
+enum class AsyncCommandResult { None = 0, Ok = 1, Exception = 2 };
+
+class AsyncChain;
+
+namespace Internal {
+
+class AsyncCommand {
+public:
+    virtual ~AsyncCommand() = default;
+    // For a command that never started, when its chain is terminated.
+    virtual void ReportChainTerminated();
+    // Does the command's work and returns the state to wait for.
+    virtual std::shared_ptr<AsyncState> CallStart() = 0;
+    // state = CallStart() (an empty chain when none), then the state's Start.
+    void Start();
+
+    std::shared_ptr<AsyncState> state;
+    CommandAttributes attributes = CommandAttributes::None;
+};
+
+template <class... Args>
+class AsyncCommandAction final : public AsyncCommand {
+public:
+    AsyncCommandAction(std::function<void(Args...)> command, CommandAttributes attrs, Args... args)
+        : _command(std::move(command)), _args(std::move(args)...) {
+        attributes = attrs;
+    }
+    std::shared_ptr<AsyncState> CallStart() override {
+        if (_command) std::apply(_command, _args);
+        return AsyncState::Empty();
+    }
+
+private:
+    std::function<void(Args...)> _command;
+    std::tuple<Args...> _args;
+};
+
+template <class... Args>
+class AsyncCommandFunc final : public AsyncCommand {
+public:
+    AsyncCommandFunc(std::function<std::shared_ptr<AsyncState>(Args...)> command, Args... args)
+        : _command(std::move(command)), _args(std::move(args)...) {}
+    std::shared_ptr<AsyncState> CallStart() override { return _command ? std::apply(_command, _args) : nullptr; }
+
+private:
+    std::function<std::shared_ptr<AsyncState>(Args...)> _command;
+    std::tuple<Args...> _args;
+};
+
+template <class T, class... Args>
+class AsyncCommandTask final : public AsyncCommand {
+public:
+    AsyncCommandTask(std::function<Engine::Task<T>(Args...)> command, Args... args)
+        : _command(std::move(command)), _args(std::move(args)...) {}
+    std::shared_ptr<AsyncState> CallStart() override {
+        if (!_command) return nullptr;
+        return AsyncState::FromTask(std::apply(_command, _args));
+    }
+
+private:
+    std::function<Engine::Task<T>(Args...)> _command;
+    std::tuple<Args...> _args;
+};
+
+template <class... Args>
+class AsyncCommandTween final : public AsyncCommand {
+public:
+    AsyncCommandTween(std::function<Engine::TweenPtr(Args...)> command, Args... args)
+        : _command(std::move(command)), _args(std::move(args)...) {}
+    std::shared_ptr<AsyncState> CallStart() override {
+        if (!_command) return nullptr;
+        return std::make_shared<AsyncStateTween>(std::apply(_command, _args));
+    }
+
+private:
+    std::function<Engine::TweenPtr(Args...)> _command;
+    std::tuple<Args...> _args;
+};
+
+class AsyncCommandState final : public AsyncCommand {
+public:
+    explicit AsyncCommandState(std::shared_ptr<AsyncState> s) : _state(std::move(s)) {}
+    std::shared_ptr<AsyncState> CallStart() override { return _state; }
+
+private:
+    std::shared_ptr<AsyncState> _state;
+};
+
+struct AsyncCommandCollection {
+    std::vector<std::shared_ptr<AsyncCommand>> commands;
+    bool isComplete() const { return commands.empty(); }
+    AsyncCommandResult Start();
+    AsyncCommandResult Update();
+};
+
+class AsyncCommandsQueue {
+public:
+    size_t Count() const { return _commands.size(); }
+    void Enqueue(std::shared_ptr<AsyncCommandCollection> c) {
+        _last = c;
+        _commands.push_back(std::move(c));
+    }
+    std::shared_ptr<AsyncCommandCollection> Dequeue();
+    const std::shared_ptr<AsyncCommandCollection>& Last() const { return _last; }
+    void Clear() {
+        _commands.clear();
+        _last.reset();
+    }
+
+private:
+    std::deque<std::shared_ptr<AsyncCommandCollection>> _commands;
+    std::shared_ptr<AsyncCommandCollection> _last;
+};
+
+struct ChainLayer {
+    int _chainsCount = 0;
+    bool paused = false;
+    Engine::Event<> OnStart;
+    Engine::Event<> OnFinish;
+    void Add(int delta);
+};
+
+class PlannerSynchronizationContext {
+public:
+    ChainLayer& GetLayer(AsyncLayer layer) { return _chainsLayers[int(layer)]; }
+    const std::vector<std::shared_ptr<AsyncChain>>& chains() const { return _chains; }
+    std::shared_ptr<AsyncChain> CreateChain();
+    void Update();
+    void TerminateChains(int mask);
+
+private:
+    std::vector<std::shared_ptr<AsyncChain>> _chains;
+    ChainLayer _chainsLayers[5];
+};
+
+}  // namespace Internal
+
+class AsyncChain : public AsyncState {
+public:
+    explicit AsyncChain(Internal::PlannerSynchronizationContext* context) : _context(context) {}
+
+    AsyncChain& AddCommand(std::shared_ptr<Internal::AsyncCommand> command);
+    AsyncChain& JoinCommand(std::shared_ptr<Internal::AsyncCommand> command);
+    AsyncChain& AddState(std::shared_ptr<AsyncState> state);
+    AsyncChain& JoinState(std::shared_ptr<AsyncState> state);
+
+    AsyncChain& AddAction(std::function<void()> action, CommandAttributes attributes = CommandAttributes::None) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<>>(std::move(action), attributes));
+    }
+    template <class... Args>
+    AsyncChain& AddAction(std::function<void(Args...)> action, Args... args, CommandAttributes attributes) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<Args...>>(std::move(action), attributes, args...));
+    }
+    template <class... Args>
+    AsyncChain& AddFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandFunc<Args...>>(std::move(func), args...));
+    }
+    template <class... Args>
+    AsyncChain& JoinFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
+        return JoinCommand(std::make_shared<Internal::AsyncCommandFunc<Args...>>(std::move(func), args...));
+    }
+    template <class T, class... Args>
+    AsyncChain& AddTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
+    }
+    template <class T, class... Args>
+    AsyncChain& JoinTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
+        return JoinCommand(std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
+    }
+    AsyncChain& AddTimeout(float time) { return AddState(AsyncState::FromTimer(time)); }
+    AsyncChain& JoinTimeout(float time) { return JoinState(AsyncState::FromTimer(time)); }
+    AsyncChain& AddAwait(std::function<void(AsyncStateInfo&)> f) { return AddState(AsyncState::FromAwait(std::move(f))); }
+    template <class T>
+    AsyncChain& AddAwait(std::function<void(T, AsyncStateInfo&)> f, T args) {
+        return AddState(AsyncState::FromAwait<T>(std::move(f), std::move(args)));
+    }
+    AsyncChain& JoinAwait(std::function<void(AsyncStateInfo&)> f) { return JoinState(AsyncState::FromAwait(std::move(f))); }
+    AsyncChain& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
+        return AddState(AsyncState::FromAsyncOperation(std::move(f)));
+    }
+    template <class T>
+    AsyncChain& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
+        return AddState(AsyncState::FromAsyncOperation<T>(std::move(f), std::move(args)));
+    }
+    AsyncChain& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
+        return JoinState(AsyncState::FromAsyncOperation(std::move(f)));
+    }
+    template <class T>
+    AsyncChain& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
+        return JoinState(AsyncState::FromAsyncOperation<T>(std::move(f), std::move(args)));
+    }
+    AsyncChain& AddEmpty() { return AddState(AsyncState::Empty()); }
+    AsyncChain& AddNever() { return AddState(AsyncState::Never()); }
+    AsyncChain& AddFrameRoutine(Engine::Routine enumerator);
+    AsyncChain& AddFrameRoutine(Engine::WaitForEndOfFrame wait);
+    AsyncChain& AddFrameRoutine(std::shared_ptr<Engine::AsyncOperation> operation);
+    AsyncChain& AddChain(std::shared_ptr<AsyncChain> chain) { return AddState(std::move(chain)); }
+
+    AsyncChain& WithId(std::string value) {
+        id = std::move(value);
+        return *this;
+    }
+    AsyncChain& AsCutScene() { return SetLayer(AsyncLayer::CutScene); }
+    AsyncChain& SetLoadingLayer() { return SetLayer(AsyncLayer::Loading); }
+    AsyncChain& SetLayer(AsyncLayer newLayer);
+    void SetId(const std::string&) {}
+    void CreateStackTrace() {}
+
+    AsyncLayer layer() const { return _layer; }
+    std::shared_ptr<AsyncChain> shared() { return std::static_pointer_cast<AsyncChain>(shared_from_this()); }
+
+    // One planner step of the chain.
+    AsyncCommandResult UpdateChain();
+    void Update() override {}
+    void Terminate() override;
+
+    std::string id;
+    std::string stackTraceString;
+
+private:
+    friend class Internal::PlannerSynchronizationContext;
+    Internal::PlannerSynchronizationContext* _context;
+    std::shared_ptr<Internal::AsyncCommandCollection> _actualCommand;
+    Internal::AsyncCommandsQueue _commands;
+    AsyncLayer _layer = AsyncLayer::Game;
+};
+
+// Moves a chain to the Loading layer.
+inline AsyncChain& AsLoading(AsyncChain& chain) { return chain.SetLoadingLayer(); }
+
+class PlannerComponent : public Engine::Component {
+public:
+    static constexpr const char* PlannerName = "AsyncPlanner";
+    void Update() override;
+    std::shared_ptr<Internal::PlannerSynchronizationContext> _context;
+};
+
+class Planner {
+public:
+    // A new chain in the Game layer (creating the "AsyncPlanner" object when missing).
+    static AsyncChain& Chain();
+    static AsyncChain& Timeout(float t) { return Chain().AddState(AsyncState::FromTimer(t)); }
+    static AsyncChain& Empty() { return Chain().AddState(AsyncState::Empty()); }
+    static void TerminateAll();
+    static void TerminateCutScene();
+    static void PauseCutScene();
+    static void ResumeCutScene();
+    static bool IsCutScenePause();
+    static Engine::Event<>& OnStartCutScene();
+    static Engine::Event<>& OnFinishCutScene();
+
+    static Internal::PlannerSynchronizationContext& Context();
+};
+
+class FrameRoutinesExtension {
+public:
+    static AsyncChain& AsAsync(Engine::Routine enumerator) { return Planner::Chain().AddFrameRoutine(std::move(enumerator)); }
+    static AsyncChain& AsAsync(Engine::WaitForEndOfFrame wait) { return Planner::Chain().AddFrameRoutine(wait); }
+    static AsyncChain& AsAsync(std::shared_ptr<Engine::AsyncOperation> op) { return Planner::Chain().AddFrameRoutine(std::move(op)); }
+};
+
+class TweenExtension {
+public:
+    template <class... Args>
+    static AsyncChain& AddTween(AsyncChain& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
+        return chain.AddCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
+    }
+    template <class... Args>
+    static AsyncChain& JoinTween(AsyncChain& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
+        return chain.JoinCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
+    }
+};
+
+}  // namespace Tavo::Core::Asyncs
