@@ -53,17 +53,22 @@ AsyncCommandResult AsyncCommandCollection::Start() {
 }
 
 AsyncCommandResult AsyncCommandCollection::Update() {
+    // Walked by index, without a copy (this runs every pass): an update may terminate the chain,
+    // which empties the list, or add commands beside it.
     auto result = AsyncCommandResult::Ok;
-    auto list = commands;
-    for (auto& c : list) {
-        if (!c->state) continue;
-        try {
-            c->state->Update();
-        } catch (...) {
-            Engine::Log::Error(What(std::current_exception()));
-            std::erase(commands, c);
-            result = AsyncCommandResult::Exception;
+    for (size_t i = 0; i < commands.size();) {
+        auto c = commands[i];
+        if (c->state) {
+            try {
+                c->state->Update();
+            } catch (...) {
+                Engine::Log::Error(What(std::current_exception()));
+                std::erase(commands, c);
+                result = AsyncCommandResult::Exception;
+                continue;
+            }
         }
+        if (i < commands.size() && commands[i] == c) ++i;
     }
     return result;
 }
@@ -174,11 +179,17 @@ AsyncCommandResult AsyncChain::UpdateChain() {
         auto step = _actualCommand;
         std::erase_if(step->commands, [](const auto& c) { return !c->state; });
         auto result = step->Update();
-        auto list = step->commands;
-        for (auto& c : list) {
-            if (!c->state || !c->state->isComplete()) continue;
+        for (size_t i = 0; i < step->commands.size();) {
+            auto c = step->commands[i];
+            if (!c->state || !c->state->isComplete()) {
+                ++i;
+                continue;
+            }
             c->state->ReportComplete();
-            std::erase(step->commands, c);
+            if (i < step->commands.size() && step->commands[i] == c)
+                step->commands.erase(step->commands.begin() + i);
+            else
+                std::erase(step->commands, c), i = 0;  // a handler changed the list: rescan
         }
         if (_actualCommand != step) return result;  // terminated from inside its own step
         if (result != AsyncCommandResult::Ok) return result;

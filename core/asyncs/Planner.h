@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "core/asyncs/AsyncState.h"
@@ -171,9 +172,24 @@ public:
     AsyncChain& AddAction(std::function<void()> action, CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<>>(std::move(action), attributes));
     }
-    template <class... Args>
-    AsyncChain& AddAction(std::function<void(Args...)> action, Args... args, CommandAttributes attributes) {
-        return AddCommand(std::make_shared<Internal::AsyncCommandAction<Args...>>(std::move(action), attributes, args...));
+    // The argument forms: one to three arguments stored in the command, passed when it runs.
+    template <class A1>
+    AsyncChain& AddAction(std::function<void(A1)> action, std::type_identity_t<A1> a1,
+                          CommandAttributes attributes = CommandAttributes::None) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1>>(std::move(action), attributes, std::move(a1)));
+    }
+    template <class A1, class A2>
+    AsyncChain& AddAction(std::function<void(A1, A2)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
+                          CommandAttributes attributes = CommandAttributes::None) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2>>(std::move(action), attributes,
+                                                                                 std::move(a1), std::move(a2)));
+    }
+    template <class A1, class A2, class A3>
+    AsyncChain& AddAction(std::function<void(A1, A2, A3)> action, std::type_identity_t<A1> a1,
+                          std::type_identity_t<A2> a2, std::type_identity_t<A3> a3,
+                          CommandAttributes attributes = CommandAttributes::None) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2, A3>>(
+            std::move(action), attributes, std::move(a1), std::move(a2), std::move(a3)));
     }
     template <class... Args>
     AsyncChain& AddFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {

@@ -67,15 +67,16 @@ void TimelineInternal::Update(const CurrentTime& delta) {
     bool removed = false;
     _stepping = true;
     for (size_t i = n; i-- > 0;) {
-        // Held by value: an action may restart the clock and clear the list under the walk.
-        if (i >= _entries.size()) continue;
-        std::shared_ptr<TimelineEntry> entry = _entries[i];
-        if (entry->_removed) continue;
-        if (entry->cancelled) {
-            entry->_removed = removed = true;
+        if (i >= _entries.size()) continue;  // an action restarted the clock
+        TimelineEntry* e = _entries[i].get();
+        if (e->_removed) continue;
+        if (e->cancelled) {
+            e->_removed = removed = true;
             continue;
         }
-        if (entry->mode != TimeMode::None && !entry->IsExpired(_time)) continue;
+        if (e->mode != TimeMode::None && !e->IsExpired(_time)) continue;
+        // Held while it runs: the action may restart the clock and clear the list.
+        std::shared_ptr<TimelineEntry> entry = _entries[i];
         entry->_removed = removed = true;
         try {
             entry->Invoke();
