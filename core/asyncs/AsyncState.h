@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "core/asyncs/AsyncAwaiter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/routines/AsyncOperation.h"
@@ -169,6 +171,22 @@ public:
 
 private:
     Engine::TweenPtr _tween;
+};
+
+// Completes once the source no longer exists or no longer plays; terminating stops it.
+class AsyncStateAudioSource final : public AsyncState {
+public:
+    explicit AsyncStateAudioSource(Engine::AudioSource* source) : _audioSource(source) {}
+    void Update() override {
+        auto* source = _audioSource.get();
+        set_isComplete(!source || !source->isPlaying());
+    }
+    void Terminate() override {
+        if (auto* source = _audioSource.get()) source->Stop();
+    }
+
+private:
+    Engine::Ref<Engine::AudioSource> _audioSource;
 };
 
 }  // namespace Internal

@@ -37,6 +37,16 @@ void AsyncCommand::Start() {
     state->Start();
 }
 
+std::shared_ptr<AsyncState> AsyncCommandAudio::CallStart() {
+    auto* source = _source.get();
+    if (!source) {
+        Engine::Log::Error("PlayOneShotAsync: the audio source is missing");
+        return AsyncState::Empty();
+    }
+    if (_clip) source->PlayOneShot(_clip, _volume);
+    return std::make_shared<AsyncStateAudioSource>(source);
+}
+
 AsyncCommandResult AsyncCommandCollection::Start() {
     auto result = AsyncCommandResult::Ok;
     auto list = commands;  // a command's start may terminate the chain and empty the list
@@ -210,6 +220,13 @@ void AsyncChain::Terminate() {
         for (auto& c : step->commands) c->ReportChainTerminated();
     }
     _commands.Clear();
+}
+
+std::shared_ptr<AsyncState> AudioExtensions::PlayOneShotAsync(Engine::AudioSource* source, Engine::AudioClipPtr clip,
+                                                             float volume) {
+    auto& chain = Planner::Chain();
+    chain.AddCommand(std::make_shared<Internal::AsyncCommandAudio>(source, std::move(clip), volume));
+    return chain.shared();
 }
 
 void PlannerComponent::Update() {

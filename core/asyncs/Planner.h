@@ -111,6 +111,19 @@ private:
     std::shared_ptr<AsyncState> _state;
 };
 
+// Plays a clip once on a source (a missing clip plays nothing) and waits while the source plays.
+class AsyncCommandAudio final : public AsyncCommand {
+public:
+    AsyncCommandAudio(Engine::AudioSource* source, Engine::AudioClipPtr clip, float volume)
+        : _source(source), _clip(std::move(clip)), _volume(volume) {}
+    std::shared_ptr<AsyncState> CallStart() override;
+
+private:
+    Engine::Ref<Engine::AudioSource> _source;
+    Engine::AudioClipPtr _clip;
+    float _volume;
+};
+
 struct AsyncCommandCollection {
     std::vector<std::shared_ptr<AsyncCommand>> commands;
     bool isComplete() const { return commands.empty(); }
@@ -297,6 +310,13 @@ public:
     static AsyncChain& AsAsync(Engine::Routine enumerator) { return Planner::Chain().AddFrameRoutine(std::move(enumerator)); }
     static AsyncChain& AsAsync(Engine::WaitForEndOfFrame wait) { return Planner::Chain().AddFrameRoutine(wait); }
     static AsyncChain& AsAsync(std::shared_ptr<Engine::AsyncOperation> op) { return Planner::Chain().AddFrameRoutine(std::move(op)); }
+};
+
+class AudioExtensions {
+public:
+    // A new chain of one step that plays the clip once and completes when the source has stopped.
+    static std::shared_ptr<AsyncState> PlayOneShotAsync(Engine::AudioSource* source, Engine::AudioClipPtr clip,
+                                                        float volume = 1);
 };
 
 class TweenExtension {

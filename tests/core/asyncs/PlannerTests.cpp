@@ -7,6 +7,8 @@
 
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "engine/app/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "tests/common/TestApp.h"
 
@@ -292,4 +294,47 @@ TEST_F(PlannerTest, CompletedStateIsNotFiredTwice) {
     state->ReportComplete();
     Frames(1);
     EXPECT_EQ(trace.Joined(), "resumed once");
+}
+
+namespace {
+class AudioPlannerTest : public PlannerTest {
+protected:
+    AudioPlannerTest() {
+        Engine::AudioSystem::Current().SetBackend(std::make_unique<Engine::NullAudioBackend>());
+        source = Engine::GameObject::Create("speaker")->AddComponent<Engine::AudioSource>();
+    }
+    Engine::AudioSource* source;
+};
+}  // namespace
+
+TEST_F(AudioPlannerTest, PlayOneShotAsyncCompletesWhenTheSoundHasStopped) {
+    auto clip = Engine::AudioClip::Tone("tone", 440, 0.2f, 0.5f, 8000);
+    auto r = AwaitState(AudioExtensions::PlayOneShotAsync(source, clip, 0.5f), &trace, "sound ended");
+    EXPECT_FALSE(source->isPlaying());  // the chain's step starts at the next pass
+    Frames(6);  // 0.1 s
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(trace.Joined(), "");
+    Frames(8);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(trace.Joined(), "sound ended");
+}
+
+TEST_F(AudioPlannerTest, TerminatingTheWaiterStopsTheSound) {
+    auto clip = Engine::AudioClip::Tone("tone", 440, 2.0f, 0.5f, 8000);
+    auto r = AwaitState(AudioExtensions::PlayOneShotAsync(source, clip), &trace, "never");
+    Frames(2);
+    EXPECT_TRUE(source->isPlaying());
+    r.Terminate();  // terminates the chain, which stops the sound
+    EXPECT_FALSE(source->isPlaying());
+    Frames(2);
+    EXPECT_EQ(trace.Joined(), "");
+}
+
+TEST_F(AudioPlannerTest, SourceDestroyedCompletesTheStateAtItsNextUpdate) {
+    auto clip = Engine::AudioClip::Tone("tone", 440, 2.0f, 0.5f, 8000);
+    auto r = AwaitState(AudioExtensions::PlayOneShotAsync(source, clip), &trace, "ended");
+    Frames(1);
+    Engine::Destroy(source->gameObject());
+    Frames(2);
+    EXPECT_EQ(trace.Joined(), "ended");
 }
