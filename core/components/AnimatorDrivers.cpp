@@ -1,5 +1,7 @@
 #include "core/components/AnimatorDrivers.h"
 
+#include "core/asyncs/AnimatorExtension.h"
+
 namespace Tavo::Core {
 
 void AnimatorIdleOffset::Awake() {
@@ -33,6 +35,12 @@ void AnimatorEnableTrigger::OnDisable() {
 
 void BoolAnimator::SetValue(bool value) { animator()->SetBool(_boolParameter, value); }
 
+// The waits are returned directly: a wrapper routine around them would be indistinguishable.
+Tavo::Core::Asyncs::Promise<> BoolAnimator::SetValueAsync(bool value) {
+    SetValue(value);
+    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateAsync(animator(), value ? _trueState : _falseState, 0);
+}
+
 void BoolAnimator::SetValueImmediately(bool value) {
     Engine::Animator* a = animator();
     a->SetBool(_boolParameter, value);
@@ -48,6 +56,11 @@ void BoolAnimatorTrigger::OnDisable() {
 }
 
 void TriggerAnimator::Run() { GetComponent<Engine::Animator>()->SetTrigger(_trigger); }
+
+Tavo::Core::Asyncs::Promise<> TriggerAnimator::RunAsync() {
+    Run();
+    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateFinishAsync(GetComponent<Engine::Animator>(), _stateName, 0);
+}
 
 int StateIndexAnimator::GetStateIndex() const { return GetComponent<Engine::Animator>()->GetInteger(_stateIndexParam); }
 

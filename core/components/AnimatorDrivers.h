@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asyncs/Promise.h"
 #include "core/values/Ranges.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Event.h"
@@ -69,6 +70,8 @@ public:
     Engine::Animator* animator() const { return GetComponent<Engine::Animator>(); }
     bool boolValue() const { return animator()->GetBool(_boolParameter); }
     void SetValue(bool value);
+    // Sets the parameter, then completes while the animator is in the matching state (layer 0).
+    Tavo::Core::Asyncs::Promise<> SetValueAsync(bool value);
     // Also plays the matching state, without a transition.
     void SetValueImmediately(bool value);
 };
@@ -85,6 +88,8 @@ public:
     std::string _stateName = "Run";
 
     void Run();
+    // Sets the trigger, then completes once `_stateName` has been entered and left (layer 0).
+    Tavo::Core::Asyncs::Promise<> RunAsync();
 };
 
 struct StateIndexChangedArgs {

@@ -38,3 +38,24 @@ protected:
 };
 
 }  // namespace Tavo::Core
+
+namespace Engine {
+class ParticleSystem;
+}
+
+namespace Tavo::Core {
+
+// Plays the first particle system of its object or descendants on enable and stops its emission
+// on disable (live particles finish). Does nothing when there is none.
+class ParticlesTrigger : public Engine::Component {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Ref<Engine::ParticleSystem> _particleSystem;
+    bool _isValid = false;
+};
+
+}  // namespace Tavo::Core
