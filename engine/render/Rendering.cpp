@@ -88,6 +88,11 @@ uint64_t Rendering::Signature() const {
     return h;
 }
 
+Event<RenderPass&>& Rendering::onScreenOverlay() {
+    static Event<RenderPass&> e;
+    return e;
+}
+
 void Rendering::RenderFrame() {
     for (Camera* c : Camera::allCameras())
         if (c->targetTexture()) c->Render();
@@ -101,9 +106,9 @@ bool Rendering::CompositeScreen(bool force) {
     frame.Fill({0, 0, 0, 255});
     for (Camera* c : Camera::allCameras())
         if (!c->targetTexture()) c->Render();
-    if (!onScreenOverlay.Empty()) {
+    if (!onScreenOverlay().Empty()) {
         RenderPass pass(frame, nullptr, Matrix4x4::identity());
-        onScreenOverlay.Raise(pass);
+        onScreenOverlay().Raise(pass);
     }
     frame.Apply();
     ++_composites;

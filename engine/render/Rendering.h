@@ -48,8 +48,9 @@ public:
     // Frames composited so far; the window host presents only new ones.
     uint64_t compositeCount() const { return _composites; }
 
-    // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass.
-    Event<RenderPass&> onScreenOverlay;
+    // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass,
+    // whose world space is screen pixels.
+    static Event<RenderPass&>& onScreenOverlay();
 
 private:
     uint64_t Signature() const;
