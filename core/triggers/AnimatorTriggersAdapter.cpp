@@ -1,5 +1,9 @@
 #include "core/triggers/AnimatorTriggersAdapter.h"
 
+#include <algorithm>
+
+#include "core/asyncs/Planner.h"
+
 namespace Tavo::CoreUtils::Sources::Core::Triggers {
 
 void AnimatorTriggersAdapter::SetTrigger(const std::string& requested,
@@ -25,6 +29,40 @@ const AnimatorTriggerMix* AnimatorTriggersAdapter::FindMix(const std::vector<std
     for (auto& mix : mixes)
         if (mix.Compare(frameTriggers)) return &mix;
     return nullptr;
+}
+
+std::shared_ptr<TriggerAdapter> TriggerAdapter::FromAnimator(AnimatorTriggersAdapter* component) {
+    if (!component || !component->useInternalAdapter) return std::make_shared<TriggerAdapter>(component);
+    if (!component->internalAdapter) component->internalAdapter = std::make_shared<TriggerAdapter>(component);
+    return component->internalAdapter;
+}
+
+void TriggerAdapter::PlanTriggers(const std::string& trigger, bool ignoreEqualTriggers) {
+    _trigger = trigger;
+    if (std::find(_triggersFrameHistory.begin(), _triggersFrameHistory.end(), trigger) == _triggersFrameHistory.end())
+        _triggersFrameHistory.push_back(trigger);
+    std::shared_ptr<TriggerAdapter> self = shared_from_this();
+    Tavo::Core::Asyncs::Planner::Chain().AddAction([self, ignoreEqualTriggers] { self->ApplyTrigger(ignoreEqualTriggers); });
+}
+
+void TriggerAdapter::ApplyTrigger(bool ignoreEqualTriggers) {
+    if (!_trigger) return;
+    bool repeat = ignoreEqualTriggers && _trigger == _triggerLast;
+    if (!repeat)
+        if (auto* component = _animatorComponent.get()) component->SetTrigger(*_trigger, &_triggersFrameHistory);
+    _triggersFrameHistory.clear();
+    _triggerLast = std::exchange(_trigger, std::nullopt);
+}
+
+void TriggerAdapter::ResetTriggers(const std::vector<std::string>& triggers) {
+    auto* component = _animatorComponent.get();
+    if (!component) return;
+    for (auto& t : triggers) component->ResetTrigger(t);
+}
+
+bool TriggerAdapter::TriggersEqual(const std::vector<std::string>* a, const std::vector<std::string>* b) {
+    if (!a || !b) return !a && !b;
+    return *a == *b;
 }
 
 void ApplyActionSetAnimationTrigger::Apply() {
