@@ -56,7 +56,7 @@ void BM_StartRoutine(benchmark::State& state) {
     uint64_t before = Bench::Allocations();
     for (auto _ : state) sum += Short(1).GetAwaiter()->GetResult();
     state.counters["allocs/op"] = Bench::AllocationsPerOp(before, state);
-    state.counters["frame bytes"] = double(Detail::LastFrameSize());
+    state.counters["frame bytes"] = double(RoutineFrames::LastSize());
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_StartRoutine);

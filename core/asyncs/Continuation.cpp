@@ -132,17 +132,34 @@ size_t FrameGraveyard::Drain() {
 
 size_t FrameGraveyard::Count() { return G().frames.size(); }
 
+// Every live frame is linked into one list. A routine left waiting on something nobody will ever
+// complete or terminate (its producer dropped) forms a cycle with what it waits on; the list
+// keeps such frames reachable, so they are retained until exit rather than reported as leaks of
+// unrelated code. Tests check LiveFrameCount to catch frames that should have been reclaimed.
+struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) FrameHeader {
+    FrameHeader* prev;
+    FrameHeader* next;
+};
+FrameHeader g_frames{&g_frames, &g_frames};
+
 size_t LiveFrameCount() { return g_liveFrames; }
 size_t LastFrameSize() { return g_lastFrameSize; }
 void* AllocateFrame(size_t size) {
-    void* p = ::operator new(size);
+    auto* h = static_cast<FrameHeader*>(::operator new(sizeof(FrameHeader) + size));
+    h->prev = &g_frames;
+    h->next = g_frames.next;
+    g_frames.next->prev = h;
+    g_frames.next = h;
     ++g_liveFrames;
     g_lastFrameSize = size;
-    return p;
+    return h + 1;
 }
 void FreeFrame(void* p, size_t size) noexcept {
+    auto* h = static_cast<FrameHeader*>(p) - 1;
+    h->prev->next = h->next;
+    h->next->prev = h->prev;
     --g_liveFrames;
-    ::operator delete(p, size);
+    ::operator delete(h, sizeof(FrameHeader) + size);
 }
 
 }  // namespace Detail

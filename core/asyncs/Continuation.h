@@ -97,4 +97,13 @@ void* AllocateFrame(size_t size);
 void FreeFrame(void* p, size_t size) noexcept;
 
 }  // namespace Detail
+
+// Counts of routine frames, for tests and benchmarks: frames alive, frames retired and waiting
+// for the next run of posted work, and the size of the last frame allocated.
+struct RoutineFrames {
+    static size_t Live() { return Detail::LiveFrameCount(); }
+    static size_t Retired() { return Detail::FrameGraveyard::Count(); }
+    static size_t LastSize() { return Detail::LastFrameSize(); }
+};
+
 }  // namespace Tavo::Core::Asyncs

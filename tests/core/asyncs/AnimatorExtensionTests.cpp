@@ -29,7 +29,7 @@ class AnimatorWaitTest : public TestSupport::AppTest {
 protected:
     ~AnimatorWaitTest() override {
         app.RunFrame(0.1f);  // reclaims the frames of terminated routines
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
     AnimatorWaitTest() {
         auto ctl = std::make_shared<Engine::AnimatorController>();

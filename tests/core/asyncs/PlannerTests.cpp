@@ -21,7 +21,7 @@ class PlannerTest : public TestSupport::AppTest {
 protected:
     ~PlannerTest() override {
         app.mainContext()->Drain();
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
     std::function<void()> Record(std::string s) {
         return [this, s] { trace(s); };
@@ -337,4 +337,44 @@ TEST_F(AudioPlannerTest, SourceDestroyedCompletesTheStateAtItsNextUpdate) {
     Engine::Destroy(source->gameObject());
     Frames(2);
     EXPECT_EQ(trace.Joined(), "ended");
+}
+
+TEST_F(PlannerTest, AwaitOperationAndTaskStates) {
+    // An await callback polled once a pass until it marks itself complete.
+    int polls = 0;
+    Planner::Chain()
+        .AddAwait([&](AsyncStateInfo& info) { info.IsComplete = ++polls == 3; })
+        .AddAction(Record("await done"));
+    // An engine operation, made at the step's start.
+    auto op = std::make_shared<Engine::AsyncOperation>();
+    int made = 0;
+    Planner::Chain()
+        .AddAsyncOperation([&] {
+            ++made;
+            return op;
+        })
+        .AddAction(Record("operation done"));
+    // A task: a failed task completes the state too, its failure goes no further.
+    Engine::TaskCompletionSource<int> task;
+    Planner::Chain()
+        .AddTask(std::function<Engine::Task<int>()>([&] { return task.GetTask(); }))
+        .AddAction(Record("task done"));
+    Frames(2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(trace.Joined(), "");
+    Frames(1);
+    EXPECT_EQ(trace.Joined(), "await done");
+    op->Complete();
+    task.SetException(std::make_exception_ptr(std::runtime_error("task failed")));
+    Frames(1);
+    EXPECT_EQ(trace.Joined(), "await done,operation done,task done");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+
+    // Termination marks an await state's info and lets the callback see it.
+    bool sawTerminated = false;
+    auto await = AsyncState::FromAwait([&](AsyncStateInfo& info) { sawTerminated = info.IsTerminated; });
+    await->Update();
+    await->Terminate();
+    await->Update();
+    EXPECT_TRUE(sawTerminated);
 }

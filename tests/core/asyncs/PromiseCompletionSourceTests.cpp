@@ -18,7 +18,7 @@ namespace {
 class CompletionSourceTest : public TestSupport::AppTest {
 protected:
     void Drain() { app.mainContext()->Drain(); }
-    ~CompletionSourceTest() override { EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked"; }
+    ~CompletionSourceTest() override { EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked"; }
 };
 
 Promise<> Await(Promise<> p, Trace* t, std::string name) {

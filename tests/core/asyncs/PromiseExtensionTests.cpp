@@ -19,7 +19,7 @@ class PromiseRunnerTest : public TestSupport::AppTest {
 protected:
     ~PromiseRunnerTest() override {
         app.mainContext()->Drain();  // reclaims retired frames
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
 };
 
@@ -80,12 +80,12 @@ TEST_F(PromiseRunnerTest, DestroyingTheObjectTerminatesItsRoutinesAndLeaksNothin
     auto* o = Engine::GameObject::Create("o")->AddComponent<Scenario>();
     o->t = &trace;
     PromiseExtension::Promise(o->gameObject(), RoutineOf<&Scenario::WaitDelay>(o, 0.1f));
-    EXPECT_EQ(Detail::LiveFrameCount(), 2u);  // the routine and the runner's wait
+    EXPECT_EQ(RoutineFrames::Live(), 2u);  // the routine and the runner's wait
     Engine::Destroy(o->gameObject());
     Frames(20);
     EXPECT_EQ(trace.Joined(), "");
     EXPECT_EQ(Timeline::Service().updateClock().PendingCount(), 0u);
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 }
 
 TEST_F(PromiseRunnerTest, FailuresAreReportedOnce) {

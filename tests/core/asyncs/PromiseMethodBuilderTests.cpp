@@ -17,7 +17,7 @@ namespace {
 class PromiseMethodBuilderTest : public TestSupport::AppTest {
 protected:
     void Drain() { app.mainContext()->Drain(); }
-    ~PromiseMethodBuilderTest() override { EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked"; }
+    ~PromiseMethodBuilderTest() override { EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked"; }
 };
 
 struct Recorder {
@@ -163,7 +163,7 @@ TEST_F(PromiseMethodBuilderTest, TerminatedRoutineIsNeverResumed) {
         auto innerToken = PromiseCancellationToken::Create();
         (void)inner.WithToken(innerToken);
         auto waiter = AwaitAndRecord(outer, &trace, "waiter resumed");
-        EXPECT_EQ(Detail::LiveFrameCount(), 3u);
+        EXPECT_EQ(RoutineFrames::Live(), 3u);
 
         outer.Terminate();
         EXPECT_EQ(trace.Joined(), "waiter resumed");
@@ -174,7 +174,7 @@ TEST_F(PromiseMethodBuilderTest, TerminatedRoutineIsNeverResumed) {
         c.later(s, inner, innerToken);
         Drain();
         EXPECT_EQ(trace.Joined(), "waiter resumed,inner frame destroyed");
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+        EXPECT_EQ(RoutineFrames::Live(), 0u);
     }
 }
 
@@ -234,11 +234,11 @@ TEST_F(PromiseMethodBuilderTest, ThousandDeepChainResumesAndTerminates) {
     int resumed = 0;
     auto leaf = PromiseCompletionSource<>::Create();
     auto top = Chain(1000, leaf, &resumed);
-    EXPECT_EQ(Detail::LiveFrameCount(), 1001u);
+    EXPECT_EQ(RoutineFrames::Live(), 1001u);
     leaf.SetResult();
     EXPECT_EQ(resumed, 1001);
     EXPECT_TRUE(top.IsCompleted());
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 
     resumed = 0;
     auto leaf2 = PromiseCompletionSource<>::Create();
@@ -250,7 +250,7 @@ TEST_F(PromiseMethodBuilderTest, ThousandDeepChainResumesAndTerminates) {
     leaf2.SetResult();
     Drain();
     EXPECT_EQ(resumed, 0);
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 }
 
 TEST_F(PromiseMethodBuilderTest, SettledAwaitsDoNotGrowTheStack) {

@@ -133,8 +133,8 @@ TEST_F(PromiseStress, TenThousandRandomTrees) {
     EXPECT_EQ(w.violations, 0);
     EXPECT_GT(w.resumes, 5000);
     EXPECT_GT(w.ends, 1000);
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
-    EXPECT_EQ(Detail::FrameGraveyard::Count(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
+    EXPECT_EQ(RoutineFrames::Retired(), 0u);
     w.nodes.clear();
     w.sources.clear();
     w.typedSources.clear();

@@ -158,14 +158,14 @@ TEST_F(PromiseTest, TypedResumesOnlyTheLastWaiter) {
     auto p = Promise<int>::Create();
     auto a = TypedWaiter(p, &trace, "a");
     auto b = TypedWaiter(p, &trace, "b");
-    EXPECT_EQ(Detail::LiveFrameCount(), 2u);
+    EXPECT_EQ(RoutineFrames::Live(), 2u);
     Drain();
-    EXPECT_EQ(Detail::LiveFrameCount(), 1u);  // a's frame
+    EXPECT_EQ(RoutineFrames::Live(), 1u);  // a's frame
     p.SetResult(4);
     EXPECT_EQ(trace.Joined(), "a:wait,b:wait,b:4");
     EXPECT_FALSE(a.IsCompleted());
     EXPECT_TRUE(b.IsCompleted());
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 }
 
 TEST_F(PromiseTest, TerminateRaisesTerminateThenFinishThenContinuation) {
@@ -230,7 +230,7 @@ TEST_F(PromiseTest, WorkedExampleCancelTravelsDownDepthFirst) {
     s.promise().SetException(std::make_exception_ptr(std::runtime_error("late")));
     Drain();
     EXPECT_EQ(trace.Joined(), "");  // B never runs again
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 }
 
 TEST_F(PromiseTest, TwoTokensWhicheverCancelsFirstWins) {

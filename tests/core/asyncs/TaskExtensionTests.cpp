@@ -34,7 +34,7 @@ class TaskBridgeTest : public TestSupport::AppTest {
 protected:
     ~TaskBridgeTest() override {
         app.RunFrame(0.1f);
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
 };
 

@@ -203,7 +203,7 @@ TEST_F(TimelineTest, TerminatedDelayLeavesItsEntryAndNeverResumes) {
     Frames(10);
     EXPECT_EQ(trace.Joined(), "");
     EXPECT_EQ(service.updateClock().PendingCount(), 0u);
-    EXPECT_EQ(Detail::LiveFrameCount(), 0u);
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
 }
 
 TEST_F(TimelineTest, ArgumentForms) {

@@ -24,7 +24,7 @@ class TweenPromiseTest : public TestSupport::AppTest {
 protected:
     ~TweenPromiseTest() override {
         app.RunFrame(0.1f);
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
     Engine::TweenPtr Make(float d = 1) {
         return Engine::Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, d);
