@@ -8,6 +8,7 @@
 #include "core/asyncs/AsyncAwaiter.h"
 #include "core/asyncs/EventAwaiter.h"
 #include "core/asyncs/Exceptions.h"
+#include "engine/math/Vector.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Core::Asyncs;
@@ -18,7 +19,10 @@ namespace {
 class CompletionSourceTest : public TestSupport::AppTest {
 protected:
     void Drain() { app.mainContext()->Drain(); }
-    ~CompletionSourceTest() override { EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked"; }
+    ~CompletionSourceTest() override {
+        app.mainContext()->Drain();  // reclaims retired frames
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
+    }
 };
 
 Promise<> Await(Promise<> p, Trace* t, std::string name) {
@@ -245,4 +249,36 @@ TEST_F(CompletionSourceTest, YieldCompletesAtTheNextRunOfPostedWork) {
     stopped.Terminate();
     Frames(2);
     EXPECT_EQ(trace.Joined(), "");
+}
+
+namespace {
+template <class T>
+Promise<T> AwaitValue(PromiseCompletionSource<T> s, Trace* t) {
+    T v = co_await s.promise();
+    (*t)("resumed");
+    co_return v;
+}
+}  // namespace
+
+// The value types the minigames use: each resumes its waiter at once, inside SetResult.
+TEST_F(CompletionSourceTest, TypedSourcesOfTheMinigames) {
+    auto b = PromiseCompletionSource<bool>::Create();
+    auto i = PromiseCompletionSource<int32_t>::Create();
+    auto v = PromiseCompletionSource<Engine::Vector2Int>::Create();
+    auto rb = AwaitValue(b, &trace);
+    auto ri = AwaitValue(i, &trace);
+    auto rv = AwaitValue(v, &trace);
+    b.SetResult(true);
+    EXPECT_EQ(trace.Joined(), "resumed");
+    i.SetResult(-7);
+    v.SetResult(Engine::Vector2Int{3, 4});
+    EXPECT_EQ(trace.Joined(), "resumed,resumed,resumed");
+    EXPECT_TRUE(rb.GetAwaiter()->GetResult());
+    EXPECT_EQ(ri.GetAwaiter()->GetResult(), -7);
+    EXPECT_EQ(rv.GetAwaiter()->GetResult(), (Engine::Vector2Int{3, 4}));
+    // Terminated: the defaults.
+    auto tv = PromiseCompletionSource<Engine::Vector2Int>::Create();
+    auto rtv = AwaitValue(tv, &trace);
+    rtv.Terminate();
+    EXPECT_EQ(rtv.GetAwaiter()->GetResult(), (Engine::Vector2Int{}));
 }

@@ -17,7 +17,10 @@ namespace {
 class PromiseMethodBuilderTest : public TestSupport::AppTest {
 protected:
     void Drain() { app.mainContext()->Drain(); }
-    ~PromiseMethodBuilderTest() override { EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked"; }
+    ~PromiseMethodBuilderTest() override {
+        app.mainContext()->Drain();  // reclaims retired frames
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
+    }
 };
 
 struct Recorder {
