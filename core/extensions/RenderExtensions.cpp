@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace Tavo::Core {
 
@@ -20,6 +21,12 @@ void GraphicsExtension::SetAlpha(Engine::SpriteRenderer* renderer, float alpha) 
     Engine::Color c = renderer->color();
     c.a = alpha;
     renderer->set_color(c);
+}
+
+void GraphicsExtension::SetAlpha(Engine::UI::Graphic* graphic, float alpha) {
+    Engine::Color c = graphic->color();
+    c.a = alpha;
+    graphic->set_color(c);
 }
 
 }  // namespace Tavo::Core

@@ -7,6 +7,9 @@
 namespace Engine {
 class Camera;
 class SpriteRenderer;
+namespace UI {
+class Graphic;
+}
 }  // namespace Engine
 
 namespace Tavo::Core {
@@ -21,6 +24,7 @@ public:
 class GraphicsExtension {
 public:
     static void SetAlpha(Engine::SpriteRenderer* renderer, float alpha);
+    static void SetAlpha(Engine::UI::Graphic* graphic, float alpha);
 };
 
 }  // namespace Tavo::Core

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "engine/ui/RectTransform.h"
+
 namespace Tavo::Core {
 
 void TransformExtension::SetX(Engine::Transform* t, float x) {
@@ -67,6 +69,18 @@ void TransformExtension::LocalIdentity(Engine::Transform* t) {
     t->set_localPosition(Engine::Vector3::zero());
     t->set_localScale(Engine::Vector3::one());
     t->set_localRotation(Engine::Quaternion::identity());
+}
+
+}  // namespace Tavo::Core
+
+namespace Tavo::Core {
+
+Engine::Bounds TransformExtension::GetWorldBounds(const Engine::UI::RectTransform* rect) {
+    Engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Engine::Bounds bounds(corners[0], Engine::Vector3::zero());
+    for (int i = 1; i < 4; ++i) bounds.Encapsulate(corners[i]);
+    return bounds;
 }
 
 }  // namespace Tavo::Core

@@ -5,8 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Geometry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
+namespace Engine::UI {
+class RectTransform;
+}
 
 namespace Tavo::Core {
 
@@ -39,6 +44,9 @@ public:
     static void DestroyAllChildren(Engine::Transform* t);
 
     static void LocalIdentity(Engine::Transform* t);
+
+    // The axis-aligned box of the rectangle's four world corners.
+    static Engine::Bounds GetWorldBounds(const Engine::UI::RectTransform* rect);
 };
 
 class VectorExtension {
