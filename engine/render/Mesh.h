@@ -14,12 +14,14 @@ namespace Engine {
 class Mesh {
 public:
     std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;  // optional; the raster does not light, authoring tools keep them
     std::vector<Vector2> uv;
     std::vector<Color> colors;  // empty means white
     std::vector<int> triangles;
 
     void Clear() {
         vertices.clear();
+        normals.clear();
         uv.clear();
         colors.clear();
         triangles.clear();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+
 namespace Tavo::Splines::Core::Frustum {
 
 using Engine::Vector3;
@@ -14,6 +17,21 @@ bool FrustumWorldPlanes::IsVisible(const Engine::Bounds& bounds) const {
         if (p.GetDistanceToPoint(c) + reach < 0) return false;
     }
     return true;
+}
+
+void FrustumPlanesExtension::FromCamera(FrustumWorldPlanes& frustumPlanes, const Engine::Camera& camera) {
+    const Engine::Transform& t = *camera.transform();
+    Vector3 p = t.position();
+    Engine::Quaternion q = t.rotation();
+    Vector3 right = q * Vector3{1, 0, 0}, up = q * Vector3{0, 1, 0}, forward = q * Vector3{0, 0, 1};
+    float halfH = camera.orthographicSize(), halfW = halfH * camera.aspect();
+    auto& pl = frustumPlanes.planes;
+    pl[0] = Engine::Plane(right, p - right * halfW);
+    pl[1] = Engine::Plane(-right, p + right * halfW);
+    pl[2] = Engine::Plane(up, p - up * halfH);
+    pl[3] = Engine::Plane(-up, p + up * halfH);
+    pl[4] = Engine::Plane(forward, p + forward * camera.nearClipPlane());
+    pl[5] = Engine::Plane(-forward, p + forward * 1e6f);
 }
 
 void FrustumPlanesExtension::FromCamera(FrustumWorldPlanes& frustumPlanes, const Engine::Matrix4x4& m) {

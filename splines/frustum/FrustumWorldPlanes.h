@@ -9,6 +9,10 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Matrix4x4.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Tavo::Splines::Core::Frustum {
 
 struct FrustumWorldPlanes {
@@ -18,7 +22,10 @@ struct FrustumWorldPlanes {
 };
 
 struct FrustumPlanesExtension {
-    // Left, right, bottom, top, near, far, from the camera's current view frustum.
+    // Left, right, bottom, top, near, far of the camera's current view. The engine's cameras do
+    // not clip by depth, so the far plane lies out of reach (1e6 units ahead).
+    static void FromCamera(FrustumWorldPlanes& frustumPlanes, const Engine::Camera& camera);
+    // The same from a world-to-clip matrix (clip volume -w..w on every axis).
     static void FromCamera(FrustumWorldPlanes& frustumPlanes, const Engine::Matrix4x4& worldToClip);
 };
 

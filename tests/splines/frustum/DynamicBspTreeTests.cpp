@@ -7,6 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "tests/common/TestApp.h"
 #include "tests/splines/SplineTestSupport.h"
 
 using Engine::Bounds;
@@ -65,6 +68,23 @@ TEST(FrustumWorldPlanes, PlaneBoxTest) {
     EXPECT_FALSE(f.IsVisible(Bounds({11, 0, 0}, {1, 1, 1})));
     EXPECT_FALSE(f.IsVisible(Bounds({0, -6, 0}, {1, 1, 1})));
     EXPECT_FALSE(f.IsVisible(Bounds({0, 0, 1200}, {1, 1, 1})));  // behind the camera
+}
+
+using FrustumFromCamera = TestSupport::AppTest;
+
+TEST_F(FrustumFromCamera, PlanesOfAnOrthographicCamera) {
+    auto* go = Engine::GameObject::Create("camera");
+    go->transform()->set_position({0, 0, -10});
+    auto* cam = go->AddComponent<Engine::Camera>();
+    cam->set_orthographicSize(5);
+    cam->set_aspect(2);
+    FrustumWorldPlanes f;
+    FrustumPlanesExtension::FromCamera(f, *cam);
+    EXPECT_TRUE(f.IsVisible(Bounds({9, 4, 0}, {1, 1, 1})));
+    EXPECT_FALSE(f.IsVisible(Bounds({11, 0, 0}, {1, 1, 1})));
+    EXPECT_FALSE(f.IsVisible(Bounds({0, 6, 0}, {1, 1, 1})));
+    EXPECT_FALSE(f.IsVisible(Bounds({0, 0, -20}, {1, 1, 1})));  // behind the camera
+    EXPECT_TRUE(f.IsVisible(Bounds({0, 0, 500}, {1, 1, 1})));   // no depth limit
 }
 
 TEST(DynamicBspTree, DefaultLayoutAndPlacement) {
