@@ -1,9 +1,9 @@
 #pragma once
 // A cubic Bezier segment with a texture coordinate at each end: evaluation (de Casteljau, or
 // linear along the chord for a straight curve whose handles sit on its end points), sampling,
-// transforms, axis-plane crossings and the closest-point search by repeated halving.
+// transforms, axis-plane crossings and the closest-point search by interval shrinking.
 // Every parameter u is clamped to [0, 1] before evaluation. Single precision throughout.
-// The halving search follows one branch, so on a curve passing near a position twice it may
+// The search follows one branch, so on a curve passing near a position twice it may
 // settle on the farther passage; callers narrow the parameter window to avoid that.
 
 #include <vector>
