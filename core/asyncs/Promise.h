@@ -8,12 +8,14 @@
 // A Promise is a shared handle (copies share one state); default-constructed it is empty, Create
 // makes a pending one. Routines returning a Promise are coroutines built by PromiseMethodBuilder.
 // Main thread only: completing resumes the waiting routines synchronously, inside the call.
+// Task-style coroutines may co_await a promise too (CoroutineAwaiter.h).
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "core/asyncs/CoroutineAwaiter.h"
 #include "core/asyncs/PromiseAwaiter.h"
 #include "core/asyncs/PromiseCancellationToken.h"
 
@@ -58,6 +60,8 @@ public:
     void OnCancel() const { _awaiter->OnCancel(); }
     // Marks a promise that is started and deliberately not awaited.
     void Forget() const {}
+    // Waiting from an Engine::Task or Engine::FireAndForget coroutine.
+    CoroutineAwaiter<Awaiter> operator co_await() const { return CoroutineAwaiter<Awaiter>(_awaiter); }
 
     explicit operator bool() const { return bool(_awaiter); }
     bool operator==(const PromiseHandle& o) const { return _awaiter == o._awaiter; }

@@ -10,7 +10,7 @@ Promise<> TaskExtension::ToPromise(Engine::Task<void> task) {
 
 Engine::Task<VoidType> TaskExtension::ToTask(Promise<> promise) {
     Engine::TaskCompletionSource<VoidType> source;
-    PromiseToTask(std::move(promise), source).Forget();
+    PromiseToTask(std::move(promise), source);
     return source.GetTask();
 }
 
@@ -30,7 +30,7 @@ Engine::FireAndForget TaskExtension::TaskToPromise(Engine::Task<void> task, Prom
         promise.SetResult();
 }
 
-Promise<> TaskExtension::PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source) {
+Engine::FireAndForget TaskExtension::PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source) {
     try {
         co_await promise;
         source.TrySetResult(VoidType::empty);

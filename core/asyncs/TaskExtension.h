@@ -35,7 +35,7 @@ public:
     template <class T>
     static Engine::Task<T> ToTask(Promise<T> promise) {
         Engine::TaskCompletionSource<T> source;
-        PromiseToTask<T>(std::move(promise), source).Forget();
+        PromiseToTask<T>(std::move(promise), source);
         return source.GetTask();
     }
 
@@ -58,10 +58,9 @@ public:
         else
             promise.SetResult(std::move(*value));
     }
-    // A promise routine, so the wait on the promise is an ordinary one.
-    static Promise<> PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
+    static Engine::FireAndForget PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
     template <class T>
-    static Promise<> PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
+    static Engine::FireAndForget PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
         try {
             T value = co_await promise;
             source.TrySetResult(std::move(value));

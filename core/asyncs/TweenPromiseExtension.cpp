@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/tasks/Task.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Tavo::Core::Asyncs {
@@ -52,10 +53,10 @@ Promise<> TweenPromiseExtension::ToPromise(const Engine::TweenPtr& tween) {
 }
 
 namespace {
-Promise<> ForgetRoutine(Engine::TweenPtr tween) { co_await tween; }
+Engine::FireAndForget ForgetRoutine(std::shared_ptr<TweenAwaiter> awaiter) { co_await awaiter; }
 }  // namespace
 
-void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) { ForgetRoutine(tween).Forget(); }
+void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) { ForgetRoutine(TweenExtensions::GetAwaiter(tween)); }
 
 std::shared_ptr<TweenAwaiter> TweenExtensions::GetAwaiter(const Engine::TweenPtr& tween) {
     if (!tween) throw std::invalid_argument("TweenExtensions.GetAwaiter: tween is null");

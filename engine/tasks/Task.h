@@ -188,6 +188,9 @@ namespace Detail {
 template <class T>
 struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    // A frame destroyed before it ended (whoever held it suspended dropped it) cancels its task,
+    // so nobody waits on it for ever. After the end this does nothing.
+    ~TaskPromiseBase() { state->Finish(TaskStatus::Canceled, nullptr); }
     Task<T> get_return_object() { return Task<T>(state); }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }

@@ -100,3 +100,14 @@ TEST_F(TweenPromiseTest, AwaitingTheTweenResumesAtTheNextPostedWorkAndAKillLeave
     EXPECT_FALSE(waiting.IsCompleted());
     waiting.Terminate();  // the owner ends it
 }
+
+// Forget waits from a fire-and-forget coroutine; the frame ends once the tween completed and the
+// posted continuation ran (a frame left behind is reported as a leak by the sanitizer).
+TEST_F(TweenPromiseTest, ForgetWaitsOnTheAwaiterAndEnds) {
+    auto t = Make(0.2f);
+    TweenPromiseExtension::Forget(t);
+    t->SetOnComplete([&] { trace("own step"); });
+    app.RunFrames(2, 0.15f);
+    app.mainContext()->Drain();
+    EXPECT_EQ(trace.Joined(), "own step");
+}
