@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/EngineTestScenes.h"
+#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "services/audio/AudioAssets.h"
 
 namespace Pigmo::App {
 
@@ -70,6 +72,8 @@ private:
 int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
+    Tavo::Audio::RegisterAudioAssetTypes();
+    Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Engine::Screen::SetResolution(kWidth, kHeight);
     Engine::App app;
     auto& rendering = Engine::Rendering::Of(app);

@@ -15,6 +15,21 @@ namespace Pigmo::Minigames::Coloring {
 
 namespace RLE = Tavo::Game::Coloring::Core::RLECompression;
 
+TextureRLEAsset::TextureRLEAsset(const TextureRLEAsset& other)
+    : Engine::Asset(), _name(other.name()), _width(other._width), _height(other._height), _bpp(other._bpp),
+      _data(other._data) {}
+
+TextureRLEAsset& TextureRLEAsset::operator=(const TextureRLEAsset& other) {
+    if (this != &other) {
+        _name = other.name();
+        _width = other._width;
+        _height = other._height;
+        _bpp = other._bpp;
+        _data = other._data;
+    }
+    return *this;
+}
+
 void TextureRLEAsset::Initialize(int width, int height, int bpp, std::vector<uint8_t> data) {
     _width = width;
     _height = height;
@@ -23,7 +38,7 @@ void TextureRLEAsset::Initialize(int width, int height, int bpp, std::vector<uin
 }
 
 void TextureRLEAsset::Fail(const std::string& message) const {
-    throw FillMapError(fmt::format("[FillMap] {}: {}", _name.empty() ? "(unnamed)" : _name, message));
+    throw FillMapError(fmt::format("[FillMap] {}: {}", name().empty() ? "(unnamed)" : name(), message));
 }
 
 void TextureRLEAsset::CheckFields() const {
@@ -78,7 +93,7 @@ std::vector<Engine::Color32> TextureRLEAsset::ConvertFills(std::span<const uint8
     std::vector<Engine::Color32> colors(n);
     for (size_t i = 0; i < n; ++i) colors[i] = {0, g[i], 0, a[i]};
     if (count > 255)
-        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", _name, count));
+        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", name(), count));
     Engine::Log::Info(fmt::format("Fill texture number of colors(shapes): {0}", count));
     return colors;
 }
@@ -103,52 +118,68 @@ std::vector<Engine::Color32>& TextureRLEAsset::ConvertToAlpha(std::vector<Engine
     return colors;
 }
 
-FillMapTexture TextureRLEAsset::MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const {
-    FillMapTexture texture{name, _width, _height, std::vector<uint8_t>(colors.size())};
-    for (size_t i = 0; i < colors.size(); ++i) texture.alpha[i] = colors[i].a;
+Engine::TexturePtr TextureRLEAsset::MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const {
+    auto texture = Engine::Texture::Create(_width, _height, Engine::TextureFormat::Alpha8, name);
+    texture->set_filterMode(Engine::FilterMode::Point);
+    // Both run bottom row first, so the alpha bytes go straight in.
+    uint8_t* alpha = texture->data();
+    for (size_t i = 0; i < colors.size(); ++i) alpha[i] = colors[i].a;
+    texture->Apply();
     return texture;
 }
 
-std::pair<FillMapTexture, FillMapTexture> TextureRLEAsset::CreateColoringTextures() const {
+std::pair<Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColoringTextures() const {
     std::vector<uint8_t> values = Decompress();
     return {MakeTexture("OutlineTexture", Convert(values)), MakeTexture("ColorMapTexture", ConvertFills(values))};
 }
 
-std::tuple<FillMapTexture, FillMapTexture, FillMapTexture> TextureRLEAsset::CreateColoringTexturesWithAlpha(
+std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColoringTexturesWithAlpha(
     const std::vector<int>& list) const {
     std::vector<uint8_t> values = Decompress();
     // ConvertFills has already expanded the ink into the regions.
     std::vector<Engine::Color32> fills = ConvertFills(values);
-    FillMapTexture colorMap = MakeTexture("ColorMapTexture", fills);
+    Engine::TexturePtr colorMap = MakeTexture("ColorMapTexture", fills);
     ConvertToAlpha(fills, list);
     return {MakeTexture("OutlineTexture", Convert(values)), std::move(colorMap), MakeTexture("AlphaTexture", fills)};
 }
 
-FillMapTexture TextureRLEAsset::CreateTexture() const { return MakeTexture("OutlineTexture", Convert(Decompress())); }
+Engine::TexturePtr TextureRLEAsset::CreateTexture() const { return MakeTexture("OutlineTexture", Convert(Decompress())); }
 
-FillMapTexture TextureRLEAsset::CreateTextureFills() const { return MakeTexture("ColorMapTexture", ConvertFills(Decompress())); }
+Engine::TexturePtr TextureRLEAsset::CreateTextureFills() const {
+    return MakeTexture("ColorMapTexture", ConvertFills(Decompress()));
+}
 
 TextureRLEAsset TextureRLEAsset::FromJson(const nlohmann::json& json, std::string name) {
     TextureRLEAsset asset(std::move(name));
+    asset.ReadJson(json);
+    return asset;
+}
+
+void TextureRLEAsset::Read(Engine::FieldReader& r) {
+    const std::string& address = r.context().address();
+    _name = address.substr(address.find_last_of("/#") + 1);
+    ReadJson(r.json());
+}
+
+void TextureRLEAsset::ReadJson(const nlohmann::json& json) {
     auto integer = [&](const char* field) -> int32_t {
         auto it = json.find(field);
-        if (it == json.end() || !it->is_number_integer()) asset.Fail(fmt::format("field {} is missing or not an integer", field));
+        if (it == json.end() || !it->is_number_integer()) Fail(fmt::format("field {} is missing or not an integer", field));
         int64_t v = it->get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) asset.Fail(fmt::format("field {} = {} does not fit 32 bits", field, v));
+        if (v < INT32_MIN || v > INT32_MAX) Fail(fmt::format("field {} = {} does not fit 32 bits", field, v));
         return int32_t(v);
     };
-    if (!json.is_object()) asset.Fail("asset is not a JSON object");
-    asset._width = integer("_width");
-    asset._height = integer("_height");
-    asset._bpp = integer("_bpp");
+    if (!json.is_object()) Fail("asset is not a JSON object");
+    _width = integer("_width");
+    _height = integer("_height");
+    _bpp = integer("_bpp");
     auto data = json.find("_data");
-    if (data == json.end() || !data->is_string()) asset.Fail("field _data is missing or not a Base64 string");
+    if (data == json.end() || !data->is_string()) Fail("field _data is missing or not a Base64 string");
     try {
-        asset._data = Base64Decode(data->get_ref<const std::string&>());
+        _data = Base64Decode(data->get_ref<const std::string&>());
     } catch (const std::invalid_argument& e) {
-        asset.Fail(fmt::format("field _data: {}", e.what()));
+        Fail(fmt::format("field _data: {}", e.what()));
     }
-    return asset;
 }
 
 nlohmann::ordered_json TextureRLEAsset::ToJson() const {

@@ -6,7 +6,9 @@
 //
 // Stored as a JSON configuration asset {"type": "TextureRLEAsset", "_width", "_height", "_bpp",
 // "_data"} with "_data" the stream in Base64; the file's stem is the asset name, which names the
-// saved pictures. Decoding checks every field before use: sizes 1..8192 a side with at most 2^26
+// saved pictures. It loads through the asset system once RegisterColoringAssetTypes() has run,
+// or straight from a file with Load (the offline tools). The images are Alpha8 textures, point
+// filtered, rows bottom-up like the values; the caller owns them. Decoding checks every field before use: sizes 1..8192 a side with at most 2^26
 // pixels, bpp 1..8, a stream long enough for its run count and for width * height pixels.
 // Failures throw FillMapError naming the asset; no image is made.
 
@@ -21,20 +23,27 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "coloring/fillmap/FillMapError.h"
-#include "coloring/fillmap/FillMapTexture.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/ConfigReader.h"
 #include "engine/math/Color.h"
+#include "engine/render/Texture.h"
 
 namespace Pigmo::Minigames::Coloring {
 
-class TextureRLEAsset {
+class TextureRLEAsset : public Engine::Asset {
 public:
     static constexpr int MaxSide = 8192;
     static constexpr int64_t MaxPixels = int64_t(1) << 26;
 
     TextureRLEAsset() = default;
     explicit TextureRLEAsset(std::string name) : _name(std::move(name)) {}
+    // Copies carry the name and the fields, not a loaded asset's place in the asset system.
+    TextureRLEAsset(const TextureRLEAsset& other);
+    TextureRLEAsset& operator=(const TextureRLEAsset& other);
 
-    const std::string& name() const { return _name; }
+    // The name given, else the name the asset system loaded it under.
+    const std::string& name() const { return _name.empty() ? Engine::Asset::name() : _name; }
+    std::string ToString() const override { return name(); }
     void set_name(std::string name) { _name = std::move(name); }
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -51,16 +60,21 @@ public:
     static std::vector<Engine::Color32>& ConvertToAlpha(std::vector<Engine::Color32>& colors, const std::vector<int>& list);
 
     // (outline, color map) from one decoding.
-    std::pair<FillMapTexture, FillMapTexture> CreateColoringTextures() const;
+    std::pair<Engine::TexturePtr, Engine::TexturePtr> CreateColoringTextures() const;
     // ("OutlineTexture", "ColorMapTexture", "AlphaTexture").
-    std::tuple<FillMapTexture, FillMapTexture, FillMapTexture> CreateColoringTexturesWithAlpha(const std::vector<int>& list) const;
-    FillMapTexture CreateTexture() const;
-    FillMapTexture CreateTextureFills() const;
+    std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> CreateColoringTexturesWithAlpha(
+        const std::vector<int>& list) const;
+    Engine::TexturePtr CreateTexture() const;
+    Engine::TexturePtr CreateTextureFills() const;
 
     // v * 255 / (2^bpp - 1) in integers, at most 255; 0 when bpp is 0.
     static uint8_t Scale(int value, int bpp);
 
     static TextureRLEAsset FromJson(const nlohmann::json& json, std::string name);
+    // Fills the four fields from an asset document; throws FillMapError.
+    void ReadJson(const nlohmann::json& json);
+    // The asset system's reader: named after the address's last part, so errors name the picture.
+    void Read(Engine::FieldReader& r);
     nlohmann::ordered_json ToJson() const;
     // The asset name is the file's stem.
     static TextureRLEAsset Load(const std::filesystem::path& path);
@@ -71,7 +85,7 @@ private:
     void CheckFields() const;
     void CheckCount(size_t count, const char* what) const;
     [[noreturn]] void Fail(const std::string& message) const;
-    FillMapTexture MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const;
+    Engine::TexturePtr MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const;
 
     std::string _name;
     int32_t _width = 0;

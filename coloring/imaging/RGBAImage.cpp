@@ -40,6 +40,11 @@ RGBAImage::RGBAImage(const Engine::Image& image) : RGBAImage(image.width, image.
     }
 }
 
+RGBAImage::RGBAImage(const Engine::Texture& texture) : RGBAImage(texture.width(), texture.height()) {
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) _pixels[size_t(y) * size_t(_width) + size_t(x)] = texture.GetPixel(x, y);
+}
+
 RGBAImagePtr RGBAImage::FromEncoded(const std::vector<uint8_t>& bytes) {
     return Create(Engine::ImageCodec::Decode(bytes));
 }
@@ -159,9 +164,22 @@ Engine::Image RGBAImage::ToImage() const {
     return image;
 }
 
-std::vector<uint8_t> RGBAImage::EncodeToPNG() const { return Engine::ImageCodec::EncodePng(ToImage()); }
+Engine::TexturePtr RGBAImage::ToTexture() const {
+    if (_width < 1 || _height < 1)
+        throw std::invalid_argument("RGBAImage: a " + std::to_string(_width) + "x" + std::to_string(_height) +
+                                    " image has no texture");
+    auto texture = Engine::Texture::Create(_width, _height, Engine::TextureFormat::RGBA32);
+    texture->set_filterMode(Engine::FilterMode::Point);
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) texture->SetPixel(x, y, _pixels[size_t(y) * size_t(_width) + size_t(x)]);
+    return texture;
+}
 
-std::vector<uint8_t> RGBAImage::EncodeToJPG(int quality) const { return Engine::ImageCodec::EncodeJpeg(ToImage(), quality); }
+std::vector<uint8_t> RGBAImage::EncodeToPNG() const { return Engine::ImageCodec::EncodePng(ToTexture()->ToImage()); }
+
+std::vector<uint8_t> RGBAImage::EncodeToJPG(int quality) const {
+    return Engine::ImageCodec::EncodeJpeg(ToTexture()->ToImage(), quality);
+}
 
 std::vector<Engine::Color32> RGBAImage::GetPixels32() const {
     std::vector<Engine::Color32> out(_pixels.size());

@@ -1,8 +1,8 @@
 #pragma once
 // A picture of float RGBA pixels for the offline sprite tools (the distance-field pipeline works
-// on it): built from PNG/JPEG bytes, from decoded pixels or empty; area resampling, nearest
+// on it): built from PNG/JPEG bytes, from a texture, from decoded pixels or empty; area resampling, nearest
 // down-sampling, cropping, a small blur, transparent padding with cropping to the opaque part, an
-// alpha curve, and export to 8-bit pixels, PNG or JPEG. Pixel (x, y) has y = 0 at the bottom row,
+// alpha curve, and export to a texture, 8-bit pixels, PNG or JPEG. Pixel (x, y) has y = 0 at the bottom row,
 // as textures store it; decoded files (rows top-down) are flipped on the way in and out.
 // Operations return new images and leave the receiver unchanged, except SquareAlphaFilter and
 // the down-samplers, which hand back the receiver itself for levels below 2.
@@ -17,6 +17,7 @@
 #include "engine/image/Image.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Texture.h"
 
 namespace Tavo::Fx::Sprites {
 
@@ -58,6 +59,8 @@ public:
     RGBAImage(int width, int height);
     // Decoded pixels (rows top-down, 1, 3 or 4 channels; one channel reads as gray).
     explicit RGBAImage(const Engine::Image& image);
+    // Every pixel as the texture reads it at (x, y); Alpha8 reads as white with its alpha.
+    explicit RGBAImage(const Engine::Texture& texture);
 
     template <class... Args>
     static RGBAImagePtr Create(Args&&... args) {
@@ -90,6 +93,9 @@ public:
                                                               bool crop) const;
     void SquareAlphaFilter();
 
+    // A new RGBA32 texture of the same size, point filtered, every pixel written at (x, y) with
+    // the engine's rounding. Throws std::invalid_argument for an empty image.
+    Engine::TexturePtr ToTexture() const;
     // Four 8-bit channels, rows top-down (what PNG holds).
     Engine::Image ToImage() const;
     std::vector<uint8_t> EncodeToPNG() const;

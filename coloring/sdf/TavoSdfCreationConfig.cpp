@@ -9,7 +9,7 @@ namespace Tavo::Fx::Sprites::SdfPipeline {
 namespace {
 
 template <class T>
-void Read(const nlohmann::json& json, const char* name, T& field) {
+void ReadMember(const nlohmann::json& json, const char* name, T& field) {
     auto it = json.find(name);
     if (it == json.end()) return;
     try {
@@ -19,7 +19,7 @@ void Read(const nlohmann::json& json, const char* name, T& field) {
     }
 }
 
-void Read(const nlohmann::json& json, const char* name, Color& field) {
+void ReadMember(const nlohmann::json& json, const char* name, Color& field) {
     auto it = json.find(name);
     if (it == json.end()) return;
     if (!it->is_array() || it->size() != 4)
@@ -31,35 +31,35 @@ std::shared_ptr<TavoSdfPreProcessorConfig> MakePreProcessor(const nlohmann::json
     std::string type = j.value("type", std::string());
     if (type == "TavoSdfExpand") {
         auto p = std::make_shared<TavoSdfExpand>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
-        Read(j, "_expandSize", p->_expandSize);
-        Read(j, "_crop", p->_crop);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_expandSize", p->_expandSize);
+        ReadMember(j, "_crop", p->_crop);
         return p;
     }
     if (type == "TavoSdfSolidAlpha") {
         auto p = std::make_shared<TavoSdfSolidAlpha>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
         return p;
     }
     if (type == "TavoFillColor") {
         auto p = std::make_shared<TavoFillColor>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
-        Read(j, "_color", p->_color);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_color", p->_color);
         return p;
     }
     if (type == "TavoFillDominantColor") {
         auto p = std::make_shared<TavoFillDominantColor>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
         return p;
     }
     if (type == "TavoFillTransparentColor") {
         auto p = std::make_shared<TavoFillTransparentColor>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
         return p;
     }
     if (type == "TavoAntiAliasingTransparentColor") {
         auto p = std::make_shared<TavoAntiAliasingTransparentColor>();
-        Read(j, "_alphaCutoff", p->_alphaCutoff);
+        ReadMember(j, "_alphaCutoff", p->_alphaCutoff);
         return p;
     }
     throw std::invalid_argument("TavoSdfCreationConfig: unknown pre-processor type \"" + type + "\"");
@@ -67,20 +67,41 @@ std::shared_ptr<TavoSdfPreProcessorConfig> MakePreProcessor(const nlohmann::json
 
 }  // namespace
 
+TavoSdfCreationConfig::TavoSdfCreationConfig(const TavoSdfCreationConfig& other) : Engine::Asset() { *this = other; }
+
+TavoSdfCreationConfig& TavoSdfCreationConfig::operator=(const TavoSdfCreationConfig& other) {
+    _preProcessors = other._preProcessors;
+    _insideDistance = other._insideDistance;
+    _outsideDistance = other._outsideDistance;
+    _postProcessDistance = other._postProcessDistance;
+    _postFix = other._postFix;
+    _importFolder = other._importFolder;
+    _importSearchPattern = other._importSearchPattern;
+    return *this;
+}
+
 TavoSdfCreationConfig TavoSdfCreationConfig::FromJson(const nlohmann::json& json) {
-    if (!json.is_object()) throw std::invalid_argument("TavoSdfCreationConfig: not a JSON object");
     TavoSdfCreationConfig config;
+    config.ReadJson(json);
+    return config;
+}
+
+void TavoSdfCreationConfig::ReadJson(const nlohmann::json& json) {
+    if (!json.is_object()) throw std::invalid_argument("TavoSdfCreationConfig: not a JSON object");
+    // Built aside, so a refused document leaves this config as it was.
+    TavoSdfCreationConfig config(*this);
     if (auto it = json.find("_preProcessors"); it != json.end()) {
         if (!it->is_array()) throw std::invalid_argument("TavoSdfCreationConfig: _preProcessors is not an array");
+        config._preProcessors.clear();
         for (const auto& entry : *it) config._preProcessors.push_back(MakePreProcessor(entry));
     }
-    Read(json, "_insideDistance", config._insideDistance);
-    Read(json, "_outsideDistance", config._outsideDistance);
-    Read(json, "_postProcessDistance", config._postProcessDistance);
-    Read(json, "_postFix", config._postFix);
-    Read(json, "_importFolder", config._importFolder);
-    Read(json, "_importSearchPattern", config._importSearchPattern);
-    return config;
+    ReadMember(json, "_insideDistance", config._insideDistance);
+    ReadMember(json, "_outsideDistance", config._outsideDistance);
+    ReadMember(json, "_postProcessDistance", config._postProcessDistance);
+    ReadMember(json, "_postFix", config._postFix);
+    ReadMember(json, "_importFolder", config._importFolder);
+    ReadMember(json, "_importSearchPattern", config._importSearchPattern);
+    *this = config;
 }
 
 RGBAImagePtr TavoSdfCreationConfig::Run(const RGBAImage& source) const {

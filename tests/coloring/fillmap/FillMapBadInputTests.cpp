@@ -37,7 +37,7 @@ TEST(TextureRLEAsset, BadFilesFailWithANamedError) {
         try {
             TextureRLEAsset asset = TextureRLEAsset::Load(entry.path());
             auto textures = asset.CreateColoringTextures();
-            ADD_FAILURE() << stem << " decoded to a " << textures.first.width << "x" << textures.first.height << " image";
+            ADD_FAILURE() << stem << " decoded to a " << textures.first->width() << "x" << textures.first->height() << " image";
         } catch (const FillMapError& e) {
             std::string message = e.what();
             EXPECT_NE(message.find("[FillMap] " + stem + ": "), std::string::npos) << message;

@@ -2,6 +2,8 @@
 // Small fill maps written as text, rows listed top-down as they look: '.' ink (0), '1' and '2'
 // edge values, '#' paper (3). Storage is bottom-up, so the last string is row y = 0.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,15 @@ inline std::vector<uint8_t> EncodeRLE64(const std::vector<uint8_t>& values) {
     Tavo::Game::Coloring::Core::RLECompression::RLECompressor compressor(writer);
     compressor.LoadBytes(values);
     return compressor.Compress();
+}
+
+// A fill-map image's alpha bytes, bottom row first; fails the test unless it is an Alpha8 texture.
+inline std::vector<uint8_t> AlphaBytes(const Engine::TexturePtr& texture) {
+    if (!texture || texture->format() != Engine::TextureFormat::Alpha8) {
+        ADD_FAILURE() << "not an Alpha8 texture";
+        return {};
+    }
+    return std::vector<uint8_t>(texture->data(), texture->data() + texture->byteSize());
 }
 
 inline Pigmo::Minigames::Coloring::TextureRLEAsset MakeAsset(const TextMap& map, const char* name = "Test") {

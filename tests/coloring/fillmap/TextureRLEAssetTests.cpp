@@ -34,9 +34,9 @@ TEST(TextureRLEAsset, OutlineAlphaIsTheInverseOfTheScaledValue) {
     TextMap map = FromRows({".12#"});
     TextureRLEAsset asset = MakeAsset(map);
     EXPECT_EQ(Alphas(asset.Convert(asset.Decompress())), (std::vector<uint8_t>{255, 170, 85, 0}));
-    FillMapTexture outline = asset.CreateTexture();
-    EXPECT_EQ(outline.name, "OutlineTexture");
-    EXPECT_EQ(outline.alpha, (std::vector<uint8_t>{255, 170, 85, 0}));
+    Engine::TexturePtr outline = asset.CreateTexture();
+    EXPECT_EQ(outline->name(), "OutlineTexture");
+    EXPECT_EQ(AlphaBytes(outline), (std::vector<uint8_t>{255, 170, 85, 0}));
     EXPECT_EQ(TextureRLEAsset::Scale(1, 1), 255);
     EXPECT_EQ(TextureRLEAsset::Scale(3, 1), 255);  // capped
     EXPECT_EQ(TextureRLEAsset::Scale(1, 0), 0);
@@ -130,26 +130,26 @@ TEST(TextureRLEAsset, InkBandWiderThanThirtyKeepsAlphaZeroInItsMiddle) {
 TEST(TextureRLEAsset, NoPaperGivesNoRegions) {
     Engine::LogCapture log;
     TextMap map = FromRows({"....", "...."});
-    FillMapTexture colorMap = MakeAsset(map).CreateTextureFills();
-    EXPECT_EQ(colorMap.name, "ColorMapTexture");
-    EXPECT_EQ(colorMap.alpha, std::vector<uint8_t>(8, 0));
+    Engine::TexturePtr colorMap = MakeAsset(map).CreateTextureFills();
+    EXPECT_EQ(colorMap->name(), "ColorMapTexture");
+    EXPECT_EQ(AlphaBytes(colorMap), std::vector<uint8_t>(8, 0));
     EXPECT_TRUE(log.Contains("Fill texture number of colors(shapes): 0"));
 }
 
 TEST(TextureRLEAsset, ColoringTexturesComeFromOneDecoding) {
     TextMap map = FromRows({"#.#", "#.#"});
     auto [outline, colorMap, alpha] = MakeAsset(map).CreateColoringTexturesWithAlpha({0});
-    EXPECT_EQ(outline.name, "OutlineTexture");
-    EXPECT_EQ(colorMap.name, "ColorMapTexture");
-    EXPECT_EQ(alpha.name, "AlphaTexture");
-    EXPECT_EQ(colorMap.alpha, (std::vector<uint8_t>{255, 255, 254, 255, 255, 254}));
+    EXPECT_EQ(outline->name(), "OutlineTexture");
+    EXPECT_EQ(colorMap->name(), "ColorMapTexture");
+    EXPECT_EQ(alpha->name(), "AlphaTexture");
+    EXPECT_EQ(AlphaBytes(colorMap), (std::vector<uint8_t>{255, 255, 254, 255, 255, 254}));
     // t = 0 clears id 255, the first region.
-    EXPECT_EQ(alpha.alpha, (std::vector<uint8_t>{0, 0, 255, 0, 0, 255}));
+    EXPECT_EQ(AlphaBytes(alpha), (std::vector<uint8_t>{0, 0, 255, 0, 0, 255}));
     auto [outline2, colorMap2] = MakeAsset(map).CreateColoringTextures();
-    EXPECT_EQ(outline2.alpha, outline.alpha);
-    EXPECT_EQ(colorMap2.alpha, colorMap.alpha);
-    EXPECT_EQ(outline.width, 3);
-    EXPECT_EQ(outline.height, 2);
+    EXPECT_EQ(AlphaBytes(outline2), AlphaBytes(outline));
+    EXPECT_EQ(AlphaBytes(colorMap2), AlphaBytes(colorMap));
+    EXPECT_EQ(outline->width(), 3);
+    EXPECT_EQ(outline->height(), 2);
 }
 
 TEST(RegionLabels, RunLabellingMatchesTheQueueFillOnRandomMaps) {

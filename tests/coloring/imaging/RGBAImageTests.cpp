@@ -132,3 +132,20 @@ TEST(RGBAImage, PngRoundTripKeepsBottomRowAtYZero) {
     EXPECT_EQ(back->GetPixels32(), image->GetPixels32());
     EXPECT_FALSE(image->EncodeToJPG(90).empty());
 }
+
+TEST(RGBAImage, TextureRoundTripKeepsPixelsAtTheirCoordinates) {
+    auto image = RGBAImage::Create(3, 2);
+    (*image)(0, 0) = Color(1, 0, 0, 1);
+    (*image)(2, 1) = Color(0, 0.5f, 1, 0.25f);
+    Engine::TexturePtr texture = image->ToTexture();
+    EXPECT_EQ(texture->format(), Engine::TextureFormat::RGBA32);
+    EXPECT_EQ(texture->filterMode(), Engine::FilterMode::Point);
+    EXPECT_EQ(texture->GetPixel32(0, 0), Engine::Color32(255, 0, 0, 255));  // y = 0 is the texture's bottom row
+    EXPECT_EQ(texture->GetPixel32(2, 1), Engine::Color32(0, 128, 255, 64));
+    EXPECT_EQ(RGBAImage(*texture).GetPixels32(), image->GetPixels32());
+    EXPECT_THROW(RGBAImage::Create(0, 4)->ToTexture(), std::invalid_argument);
+
+    auto alphaOnly = Engine::Texture::Create(1, 1, Engine::TextureFormat::Alpha8);
+    alphaOnly->data()[0] = 51;
+    EXPECT_EQ(RGBAImage(*alphaOnly)(0, 0), Color(1, 1, 1, 0.2f));
+}

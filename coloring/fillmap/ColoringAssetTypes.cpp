@@ -1,0 +1,17 @@
+#include "coloring/fillmap/ColoringAssetTypes.h"
+
+#include "coloring/fillmap/TextureRLEAsset.h"
+#include "coloring/sdf/TavoSdfCreationConfig.h"
+#include "coloring/tools/ToolOptions.h"
+#include "engine/assets/ConfigReader.h"
+
+namespace Pigmo::Minigames::Coloring {
+
+void RegisterColoringAssetTypes() {
+    Engine::ConfigRegistry::Register<TextureRLEAsset>("TextureRLEAsset");
+    Engine::ConfigRegistry::Register<ColorCollection>("ColorCollection");
+    Engine::ConfigRegistry::Register<TextureCollection>("TextureCollection");
+    Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>("TavoSdfCreationConfig");
+}
+
+}  // namespace Pigmo::Minigames::Coloring
