@@ -36,6 +36,8 @@ void AudioConfig::Read(Engine::FieldReader& r) {
             else
                 Engine::Log::Warning("[Audio] " + r.context().address() + ": mixer '" + entry.mixer->address() +
                                      "' has no group '" + entry.group + "'; the default output is used");
+        } else if (!r.json()["output"].contains("mixer")) {
+            Engine::Log::Warning("[Audio] " + r.context().address() + ": output names no mixer; the default output is used");
         }
     }
 }

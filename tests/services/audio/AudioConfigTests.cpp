@@ -44,6 +44,7 @@ protected:
         Write("BrushOnce", R"({"type": "AudioConfig", "clip": {"ref": "audio/Brush.wav"}, "volume": 0.75,
                               "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "FX"}})");
         Write("Defaults", R"({"type": "AudioConfig"})");
+        Write("NoMixer", R"({"type": "AudioConfig", "output": {"group": "FX"}})");
         Write("BadGroup", R"({"type": "AudioConfig", "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "Drums"}})");
     }
     ~AudioConfigAssetTest() override { Engine::Platform::SetContentPath({}); }
@@ -96,6 +97,10 @@ TEST_F(AudioConfigAssetTest, MixerAndGroupMistakesAreLoggedAndFallBack) {
     EXPECT_TRUE(log.Contains("has no group 'Drums'"));
     EXPECT_TRUE(log.Contains("group name 'FX' is empty or repeated"));
     EXPECT_TRUE(log.Contains("unknown parent 'Nowhere'"));
+    auto noMixer = Load("NoMixer");
+    ASSERT_TRUE(noMixer);
+    EXPECT_EQ(noMixer->output, nullptr);
+    EXPECT_TRUE(log.Contains("audio/NoMixer: output names no mixer"));
 
     auto mixer = std::dynamic_pointer_cast<AudioMixerAsset>(app.assets().Find("audio/GameMixer"));
     ASSERT_TRUE(mixer);
