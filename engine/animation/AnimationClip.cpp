@@ -8,6 +8,10 @@
 
 namespace Engine {
 
+namespace Detail {
+void RegisterComponentProperties();
+}
+
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
@@ -54,11 +58,24 @@ Map& Registry() {
     return map;
 }
 
+// The render and interface components' properties (engine/ui), registered first so that a
+// module registering one of those names later replaces it.
+void EnsureComponentProperties() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Detail::RegisterComponentProperties();
+}
+
 }  // namespace
 
-void AnimatedProperties::Register(const std::string& name, Setter setter) { Registry()[name] = std::move(setter); }
+void AnimatedProperties::Register(const std::string& name, Setter setter) {
+    EnsureComponentProperties();
+    Registry()[name] = std::move(setter);
+}
 
 const AnimatedProperties::Setter* AnimatedProperties::Find(const std::string& name) {
+    EnsureComponentProperties();
     auto& m = Registry();
     auto it = m.find(name);
     return it == m.end() ? nullptr : &it->second;

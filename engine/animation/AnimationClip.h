@@ -2,8 +2,8 @@
 // Animation clips: float curves on named properties of the animated object or of a descendant
 // (found by a child path, "" for the object itself), plus events that call named handlers.
 // Properties are looked up by name in a registry; the transform and activity ones are built in
-// ("localPosition.x", "localScale.y", "localEulerAngles.z", "active", ...), others (colors,
-// alpha, anchored positions) are registered by the modules that own those components.
+// ("localPosition.x", "localScale.y", "localEulerAngles.z", "active", ...); engine/ui registers
+// "color.r/g/b/a", "alpha" and "anchoredPosition.x/y"; other modules may register more.
 
 #include <functional>
 #include <memory>
