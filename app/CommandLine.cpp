@@ -11,6 +11,7 @@ std::string Usage() {
            "  --data-dir DIR        keep saved data in DIR instead of the XDG data folder\n"
            "  --screenshot-dir DIR  headless: write screenshots to DIR\n"
            "  --scene ADDRESS       start from another scene\n"
+           "  --input-script FILE   feed the timed taps, drags and text of FILE as input\n"
            "  --help                show this text\n";
 }
 
@@ -45,6 +46,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.screenshotDir)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--input-script") {
+            if (!value(out.inputScript)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string dataDir;         // overrides the persistent data folder
     std::string screenshotDir;   // headless: where screenshots go
     std::string scene;           // first scene address (default: the boot scene)
+    std::string inputScript;     // scripted taps, drags and typing fed as the frames pass
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

@@ -9,6 +9,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace Pigmo::App {
 
@@ -82,8 +86,62 @@ void BuildEngineTest(Scene&) {
     ball->set_color(Color(1, 1, 1, 0.8f));
     ball->set_sortingOrder(3);
 }
+// A rect of `size` (reference units) whose centre sits `pos` from its parent's centre.
+UI::RectTransform* AddRect(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+    auto* g = GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<UI::RectTransform>();
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    return rt;
+}
+
+UI::Text* AddLabel(const char* name, Transform* parent, Vector2 pos, Vector2 size, std::string text, int fontSize,
+                   Color color) {
+    auto* t = AddRect(name, parent, pos, size)->gameObject()->AddComponent<UI::Text>();
+    t->set_text(std::move(text));
+    t->set_fontSize(fontSize);
+    t->set_color(color);
+    t->set_alignment(UI::TextAnchor::MiddleCenter);
+    t->raycastTarget = false;
+    return t;
+}
+
+void BuildUiTest(Scene&) {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->transform()->set_position({0, 0, -10});
+    auto* c = cam->AddComponent<Camera>();
+    c->set_orthographicSize(5.4f);
+    c->set_backgroundColor(Color(0.96f, 0.93f, 0.85f, 1));
+
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<UI::Canvas>();
+    Transform* root = canvas->transform();
+    Color ink(0.2f, 0.2f, 0.3f, 1);
+    AddLabel("Title", root, {0, 380}, {1600, 120}, "Привет! Hello!", 80, ink);
+    auto* counter = AddLabel("Counter", root, {0, 200}, {1200, 100}, "Taps: 0", 64, ink);
+
+    auto* buttonImage = AddRect("Button", root, {0, -20}, {480, 160})->gameObject()->AddComponent<UI::Image>();
+    buttonImage->set_color(Color(0.3f, 0.55f, 0.95f, 1));
+    auto* button = buttonImage->gameObject()->AddComponent<UI::Button>();
+    button->targetGraphic = buttonImage;
+    AddLabel("Label", buttonImage->transform(), {0, 0}, {460, 150}, "Press me", 60, Color::white());
+    auto taps = std::make_shared<int>(0);
+    button->onClick.AddListener([counter, taps] { counter->set_text("Taps: " + std::to_string(++*taps)); });
+
+    auto* fieldImage = AddRect("Field", root, {0, -260}, {900, 110})->gameObject()->AddComponent<UI::Image>();
+    auto* field = fieldImage->gameObject()->AddComponent<UI::InputField>();
+    auto* text = AddLabel("Text", fieldImage->transform(), {0, 0}, {860, 90}, "", 48, ink);
+    text->set_alignment(UI::TextAnchor::MiddleLeft);
+    auto* hint = AddLabel("Placeholder", fieldImage->transform(), {0, 0}, {860, 90}, "Type here / Пишите здесь", 48,
+                          Color(0.6f, 0.6f, 0.65f, 1));
+    hint->set_alignment(UI::TextAnchor::MiddleLeft);
+    field->textComponent = text;
+    field->placeholder = hint;
+}
 }  // namespace
 
-void RegisterEngineTestScenes() { SceneRegistry::Register(kEngineTestScene, BuildEngineTest); }
+void RegisterEngineTestScenes() {
+    SceneRegistry::Register(kEngineTestScene, BuildEngineTest);
+    SceneRegistry::Register(kUiTestScene, BuildUiTest);
+}
 
 }  // namespace Pigmo::App

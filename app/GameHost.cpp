@@ -12,6 +12,7 @@
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
@@ -97,6 +98,12 @@ int RunGame(const CommandLine& cmd) {
         app.sceneLoaded.Subscribe([&](Engine::Scene& s) { pendingShot = s.name(); });
     }
 
+    // A bad script stops the run before it starts: a test driving it must not pass by accident.
+    std::unique_ptr<Engine::ScriptedInput> script;
+    if (!cmd.inputScript.empty())
+        script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(cmd.inputScript));
+    double scriptTime = 0;
+
     app.LoadScene(cmd.scene.empty() ? kBootScene : cmd.scene);
     int frames = cmd.frames.value_or(headless ? 600 : -1);
     const float fixedDt = 1.0f / 60.0f;
@@ -105,17 +112,27 @@ int RunGame(const CommandLine& cmd) {
     int ran = 0;
     for (; frames < 0 || ran < frames; ++ran) {
         float dt = fixedDt;
+        bool closing = false;
         if (window) {
-            if (!window->PumpEvents()) break;
+            // Input that came with the close request still gets its frame.
+            closing = !window->PumpEvents();
             auto now = Clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
+        }
+        if (script) {
+            script->Feed(scriptTime, Engine::InputQueue::Main(), Engine::Screen::width(), Engine::Screen::height());
+            scriptTime += dt;
         }
         app.RunFrame(dt);
         // The frame after a scene change shows the new scene.
         if (shots && !pendingShot.empty()) {
             shots->Take(pendingShot);
             pendingShot.clear();
+        }
+        if (closing) {
+            ++ran;
+            break;
         }
         if (window) {
             // Sleep out the rest of the frame; input wakes the loop early.

@@ -62,13 +62,20 @@ void Input::Process(std::vector<InputEvent> events) {
     _frame.clear();
     _text.clear();
     _keys.clear();
+    _typing.clear();
     _wheel = {};
     for (int b = 0; b < 3; ++b) _pressedThisFrame[b] = _releasedThisFrame[b] = false;
 
     for (auto& e : events) {
         switch (e.type) {
-            case InputEventType::Text: _text += e.text; continue;
-            case InputEventType::Key: _keys.push_back(e.key); continue;
+            case InputEventType::Text:
+                _text += e.text;
+                _typing.push_back(e);
+                continue;
+            case InputEventType::Key:
+                _keys.push_back(e.key);
+                _typing.push_back(e);
+                continue;
             case InputEventType::Wheel: _wheel = _wheel + e.wheel; continue;
             default: break;
         }
@@ -165,6 +172,19 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
             InputEvent e;
             e.type = InputEventType::Text;
             e.text = rest;
+            s._steps.push_back({t, e});
+        } else if (cmd == "key") {
+            static const std::map<std::string, InputKey> keys{
+                {"backspace", InputKey::Backspace}, {"delete", InputKey::Delete}, {"enter", InputKey::Enter},
+                {"left", InputKey::Left},           {"right", InputKey::Right},   {"home", InputKey::Home},
+                {"end", InputKey::End},             {"escape", InputKey::Escape}, {"tab", InputKey::Tab}};
+            std::string name;
+            in >> name;
+            auto k = keys.find(name);
+            if (k == keys.end()) fail("unknown key '" + name + "'");
+            InputEvent e;
+            e.type = InputEventType::Key;
+            e.key = k->second;
             s._steps.push_back({t, e});
         } else {
             fail("unknown command '" + cmd + "'");

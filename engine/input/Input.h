@@ -41,6 +41,9 @@ public:
     // Text typed and editing keys pressed this frame, for the focused input field.
     const std::string& inputString() const { return _text; }
     const std::vector<InputKey>& keysDown() const { return _keys; }
+    // The text and key events of this frame in the order they came, so an edit of typing and
+    // deleting within one frame comes out right.
+    const std::vector<InputEvent>& typingEvents() const { return _typing; }
 
     bool multiTouchEnabled() const { return _multiTouch; }
     void set_multiTouchEnabled(bool on) { _multiTouch = on; }
@@ -61,6 +64,7 @@ private:
     bool _buttons[3] = {}, _pressedThisFrame[3] = {}, _releasedThisFrame[3] = {};
     std::string _text;
     std::vector<InputKey> _keys;
+    std::vector<InputEvent> _typing;
     bool _multiTouch = false, _mouseAsTouch = true;
     int _primaryFinger = -1;
 };
@@ -71,6 +75,7 @@ private:
 //   <seconds> down <x> <y> | move <x> <y> | up <x> <y>
 //   <seconds> drag <x0> <y0> <x1> <y1> <duration>
 //   <seconds> text <utf-8 text to the end of the line>
+//   <seconds> key backspace | delete | enter | left | right | home | end | escape | tab
 // "#" starts a comment. Times count from the start of the script.
 class ScriptedInput {
 public:
