@@ -162,3 +162,14 @@ TEST_F(InputFieldTest, CaretShowsAtTheTextEndWhileFocusedAndBlinks) {
     field->DeactivateInputField();
     EXPECT_FALSE(caret->activeSelf());
 }
+
+TEST_F(InputFieldTest, ScriptedTapTextAndKeysEditTheField) {
+    auto script = ScriptedInput::Parse("0 tap 960 540\n0.1 text Ёжик\n0.2 key backspace\n0.2 key left\n0.3 key delete\n");
+    double t = 0;
+    for (int i = 0; i < 30; ++i, t += 1.0 / 60) {
+        script.Feed(t, InputQueue::Main(), TestSupport::UiPixelTest::W, TestSupport::UiPixelTest::H);
+        Frames(1);
+    }
+    EXPECT_EQ(field->text(), "Ёж");
+    EXPECT_THROW(ScriptedInput::Parse("0 key jump"), std::runtime_error);
+}
