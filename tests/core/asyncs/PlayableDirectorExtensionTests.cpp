@@ -25,7 +25,7 @@ protected:
     }
     ~PlayAsyncTest() override {
         app.RunFrame(0.1f);
-        EXPECT_EQ(Detail::LiveFrameCount(), 0u) << "routine frames leaked";
+        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
     Engine::PlayableDirector* director = nullptr;
 };
