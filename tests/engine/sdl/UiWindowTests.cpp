@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/image/ImageCodec.h"
+#include "engine/render/Screen.h"
+#include "engine/sdl/SdlWindowHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "tests/common/TestApp.h"
+#include "tests/engine/sdl/XvfbDisplay.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// X11 keeps a few allocations for the life of the process; not ours to free.
+struct UiLeakCheckPause {
+    UiLeakCheckPause() { __lsan_disable(); }
+    ~UiLeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct UiLeakCheckPause {};
+#endif
+
+extern char** environ;
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// A child process that is always reaped: killed if it outlives its test.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args, const std::filesystem::path& log) {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Child() {
+        if (_pid > 0 && !_done) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool started() const { return _pid > 0; }
+    pid_t pid() const { return _pid; }
+    // The exit status, or -1 when it did not end in time (it is then killed).
+    int Wait(std::chrono::milliseconds limit) {
+        int status = 0;
+        bool ended = WaitFor([&] { return waitpid(_pid, &status, WNOHANG) == _pid; }, limit);
+        if (!ended) return -1;
+        _done = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t _pid = -1;
+    bool _done = false;
+};
+
+// Runs a command with a time limit; its output is the command's stdout.
+int RunLimited(const std::string& cmd, std::string* out = nullptr) {
+    std::string full = "timeout 20 " + cmd;
+    FILE* p = popen(full.c_str(), "r");
+    if (!p) return -1;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        if (out) *out += buf;
+    return pclose(p);
+}
+
+}  // namespace
+
+// pigmo in a real window under Xvfb: xdotool clicks the button of the UI test scene, and the last
+// frame shows the counter label changed, exactly as the same tap scripted headless shows it.
+TEST(UiWindow, RealClickOnTheButtonChangesTheLabel) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    TestSupport::XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    auto exe = BuildDir() / "pigmo";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "pigmo not built at " << exe;
+    TestSupport::TempDir dir;
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const std::string scene = "Scenes/UiTest";
+
+    // The headless twin: the same tap from a script, at the button's centre in reference units.
+    {
+        std::ofstream(dir.path() / "tap.txt") << "0.2 tap 960 520\n";
+        Child headless({exe.string(), "--headless", "--scene", scene, "--frames", "30", "--input-script",
+                        (dir.path() / "tap.txt").string(), "--data-dir", (dir.path() / "data").string(),
+                        "--screenshot-dir", (dir.path() / "headless").string()},
+                       dir.path() / "headless.txt");
+        ASSERT_TRUE(headless.started());
+        ASSERT_EQ(headless.Wait(30s), 0);
+    }
+
+    auto windowDir = dir.path() / "window";
+    Child game({exe.string(), "--scene", scene, "--data-dir", (dir.path() / "data").string(), "--screenshot-dir",
+                windowDir.string()},
+               dir.path() / "window.txt");
+    ASSERT_TRUE(game.started());
+    // The first screenshot is written after the scene's first frame: the window is up and running.
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(windowDir / "001-Scenes_UiTest.png"); }, 20s))
+        << std::string(ReadBytes(dir.path() / "window.txt").begin(), ReadBytes(dir.path() / "window.txt").end());
+    std::string id;
+    ASSERT_EQ(RunLimited("xdotool search --sync --onlyvisible --name '^pigmo$'", &id), 0);
+    id = id.substr(0, id.find('\n'));
+    // The button's centre in the 1280 x 720 window (y from the top).
+    ASSERT_EQ(RunLimited("xdotool mousemove --window " + id + " 640 373 click 1"), 0);
+    std::this_thread::sleep_for(300ms);  // let the X server hand the click over
+    // SDL turns SIGTERM into a quit; the frame with the pending click still runs, then "exit" is shot.
+    kill(game.pid(), SIGTERM);
+    ASSERT_EQ(game.Wait(20s), 0);
+
+    auto before = ImageCodec::Decode(ReadBytes(windowDir / "001-Scenes_UiTest.png"));
+    auto after = ImageCodec::Decode(ReadBytes(windowDir / "002-exit.png"));
+    ASSERT_EQ(after.width, 1280);
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+    // Only rows of the counter label (its rect spans 200..266 px from the top) changed.
+    int changedRows = 0;
+    for (int y = 0; y < after.height; ++y) {
+        bool same = std::equal(before.row(y), before.row(y) + size_t(after.width) * 4, after.row(y));
+        if (!same) {
+            ++changedRows;
+            EXPECT_TRUE(y >= 193 && y < 260) << "row " << y << " changed outside the label";
+        }
+    }
+    EXPECT_GT(changedRows, 10);
+    EXPECT_EQ(ReadBytes(windowDir / "002-exit.png"), ReadBytes(dir.path() / "headless" / "002-exit.png"))
+        << "the window's last frame differs from the scripted headless tap";
+}
+
+// Text typed into the window comes as SDL text input and reaches the focused field whole.
+class UiWindowHostTest : public TestSupport::AppTest {};
+
+TEST_F(UiWindowHostTest, SdlTextInputReachesTheFocusedField) {
+    TestSupport::XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    [[maybe_unused]] UiLeakCheckPause pause;
+    SdlWindowHost host("test", 64, 48);
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<UI::Canvas>();
+    auto* g = GameObject::Create("Field", canvas->transform());
+    g->AddComponent<UI::RectTransform>();
+    auto* field = g->AddComponent<UI::InputField>();
+    field->ActivateInputField();
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strncpy(text.text.text, "Ёжик", sizeof text.text.text - 1);
+    push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    push(key);
+    host.PumpEvents();
+    Frames(1);
+    EXPECT_EQ(field->text(), "Ёжи");
+}
