@@ -7,9 +7,11 @@ namespace Tavo::CoreUtils::Sources::Core::States {
 
 template <class F>
 void StateEventsReporter::Report(::Engine::Animator& animator, F&& call) {
+    if (!animator.gameObject()) return;
     _listeners = animator.gameObject()->GetComponents<IStateEventsListener>();
-    // Swapped out so that a report that re-enters the animator starts from an empty list.
-    auto listeners = std::exchange(_listeners, {});
+    // Moved out first: a listener that makes the animator report again starts from an empty list.
+    auto listeners = std::move(_listeners);
+    _listeners.clear();
     for (IStateEventsListener* l : listeners) call(*l);
 }
 
