@@ -11,12 +11,14 @@
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindowHost.h"
 #include "services/audio/AudioAssets.h"
 
@@ -89,6 +91,14 @@ int RunGame(const CommandLine& cmd) {
             Engine::Log::Warning(std::string("[Host] ") + e.what() + "; running headless");
             headless = true;
         }
+    }
+
+    // Sound through SDL when a device opens (SDL_AUDIODRIVER chooses the driver); silent otherwise.
+    if (auto audio = Engine::SdlAudioBackend::Open()) {
+        Engine::AudioSystem::Current().SetBackend(std::move(audio));
+        Engine::Log::Info("[Host] sound on");
+    } else {
+        Engine::Log::Info("[Host] sound off");
     }
 
     std::unique_ptr<ScreenshotWriter> shots;
