@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "engine/app/App.h"
@@ -25,20 +26,11 @@
 namespace Pigmo::App {
 
 namespace {
-const char* kBootScene = "Scenes/Boot";
+const char* kBootScene = kDemoFirstScene;
 constexpr int kWidth = 1280, kHeight = 720;
 
-// Stands in until the shell's start-up scene exists: says the engine is alive.
-class BootMarker : public Engine::Component {
-public:
-    void Start() override { Engine::Log::Info("[Boot] engine started"); }
-};
-
 void RegisterScenes() {
-    Engine::SceneRegistry::Register(kBootScene, [](Engine::Scene&) {
-        auto* g = Engine::GameObject::Create("Boot");
-        g->AddComponent<BootMarker>();
-    });
+    RegisterDemoGallery();
     RegisterEngineTestScenes();
 }
 
