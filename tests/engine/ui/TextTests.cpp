@@ -216,6 +216,14 @@ TEST_F(TextTest, StillLabelIsRasterisedOnceAndAgainOnlyWhenItChanges) {
     t->set_alignment(TextAnchor::MiddleRight);
     Frames(1);
     EXPECT_EQ(t->rasterCount(), 3);
+    // Without forced composites a still label leaves the screen idle.
+    auto& rendering = Rendering::Of(app);
+    rendering.set_forceEveryFrame(false);
+    Frames(2);
+    uint64_t composites = rendering.compositeCount();
+    Frames(5);
+    EXPECT_EQ(rendering.compositeCount(), composites);
+    EXPECT_EQ(t->rasterCount(), 3);
 }
 
 TEST_F(TextTest, CenteredLabelInkIsCentered) {
