@@ -28,6 +28,8 @@ namespace Pigmo::App {
 namespace {
 const char* kBootScene = kDemoFirstScene;
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kStillFramesBeforeIdle = 30;
+constexpr float kIdleFrameSeconds = 0.1f;
 
 void RegisterScenes() {
     RegisterDemoGallery();
@@ -112,6 +114,8 @@ int RunGame(const CommandLine& cmd) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int ran = 0;
+    uint64_t lastComposites = 0;
+    int stillFrames = 0;
     for (; frames < 0 || ran < frames; ++ran) {
         float dt = fixedDt;
         bool closing = false;
@@ -137,9 +141,14 @@ int RunGame(const CommandLine& cmd) {
             break;
         }
         if (window) {
-            // Sleep out the rest of the frame; input wakes the loop early.
+            // A screen that stayed still for a while steps at 10 frames a second: logic runs on
+            // measured time, and input still wakes the loop at once.
+            uint64_t composites = rendering.compositeCount();
+            stillFrames = composites == lastComposites ? stillFrames + 1 : 0;
+            lastComposites = composites;
+            float budget = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameSeconds : fixedDt;
             auto spent = std::chrono::duration<float>(Clock::now() - last).count();
-            int rest = int((fixedDt - spent) * 1000.0f);
+            int rest = int((budget - spent) * 1000.0f);
             if (rest > 0) window->WaitForEvents(rest);
         }
     }
