@@ -24,6 +24,8 @@ void Graphic::set_tintMultiplier(Color c) {
     RenderChanges::Mark();
 }
 
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 bool Graphic::Raycast(Vector3 world) const {

@@ -27,7 +27,7 @@ public:
     void set_tintMultiplier(Color c);
 
     RectTransform* rectTransform() const;
-    Canvas* canvas() const { return GetComponentInParent<Canvas>(); }
+    Canvas* canvas() const;
     // Draws into the pass with the canvas groups' alpha and the masks' clip already worked out.
     virtual void Draw(RenderPass& pass, float alpha, const RectInt* clip);
     // Whether the graphic takes a raycast at this world point (its rect by default).
