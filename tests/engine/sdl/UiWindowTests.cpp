@@ -22,17 +22,6 @@
 #include "tests/common/TestApp.h"
 #include "tests/engine/sdl/XvfbDisplay.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// X11 keeps a few allocations for the life of the process; not ours to free.
-struct UiLeakCheckPause {
-    UiLeakCheckPause() { __lsan_disable(); }
-    ~UiLeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct UiLeakCheckPause {};
-#endif
-
 extern char** environ;
 
 using namespace Engine;
@@ -171,7 +160,7 @@ class UiWindowHostTest : public TestSupport::AppTest {};
 TEST_F(UiWindowHostTest, SdlTextInputReachesTheFocusedField) {
     TestSupport::XvfbDisplay x;
     if (!x.available()) GTEST_SKIP() << "no Xvfb";
-    [[maybe_unused]] UiLeakCheckPause pause;
+    [[maybe_unused]] TestSupport::InProcessWindowScope windowScope;
     SdlWindowHost host("test", 64, 48);
     auto* canvas = GameObject::Create("Canvas")->AddComponent<UI::Canvas>();
     auto* g = GameObject::Create("Field", canvas->transform());

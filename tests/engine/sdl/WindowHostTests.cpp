@@ -13,14 +13,7 @@
 #include "tests/engine/sdl/XvfbDisplay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// X11 and D-Bus keep a few allocations for the life of the process; not ours to free.
-struct LeakCheckPause {
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
-};
-#else
-struct LeakCheckPause {};
+extern "C" int __lsan_is_turned_off() { return TestSupport::g_skipExitLeakCheck ? 1 : 0; }
 #endif
 
 using namespace Engine;
@@ -63,7 +56,7 @@ class WindowHostTest : public TestSupport::AppTest {};
 TEST_F(WindowHostTest, PresentedFrameIsWhatTheWindowShows) {
     TestSupport::XvfbDisplay x;
     if (!x.available()) GTEST_SKIP() << "no Xvfb";
-    [[maybe_unused]] LeakCheckPause pause;
+    [[maybe_unused]] TestSupport::InProcessWindowScope windowScope;
     SdlWindowHost host("test", 64, 48);
     EXPECT_EQ(Screen::width(), 64);
     EXPECT_EQ(Screen::height(), 48);

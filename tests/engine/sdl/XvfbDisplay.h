@@ -8,10 +8,32 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace TestSupport {
+
+// Set once an in-process window was made; the test binary's exit-time leak check reads it.
+inline bool g_skipExitLeakCheck = false;
+
+// An SDL window inside the test process: X11, D-Bus and the software GL driver keep allocations
+// and worker threads for the life of the process. Leak checks pause while the scope lives, and the
+// exit-time check is skipped, since its thread scan can crash on the driver's threads.
+struct InProcessWindowScope {
+#if defined(__SANITIZE_ADDRESS__)
+    InProcessWindowScope() {
+        g_skipExitLeakCheck = true;
+        __lsan_disable();
+    }
+    ~InProcessWindowScope() { __lsan_enable(); }
+#endif
+};
 
 class XvfbDisplay {
 public:
@@ -40,20 +62,44 @@ private:
             _exit(127);
         }
         close(fds[1]);
+        // The read end stays open while the server lives: a server that lost a race for its
+        // display number writes again, and a closed pipe would kill it.
+        _pipe = fds[0];
         char buf[32] = {};
         ssize_t n = -1;
         if (_pid > 0) {
             do {
-                n = read(fds[0], buf, sizeof buf - 1);
+                n = read(_pipe, buf, sizeof buf - 1);
             } while (n < 0 && errno == EINTR);
         }
-        close(fds[0]);
-        if (n <= 0) {
+        std::string display = n > 0 ? ":" + std::string(buf, size_t(n)) : "";
+        while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+        if (display.size() < 2 || !Listening(display.substr(1))) {
             Stop();
             return;
         }
-        _display = ":" + std::string(buf, size_t(n));
-        while (!_display.empty() && (_display.back() == '\n' || _display.back() == ' ')) _display.pop_back();
+        _display = display;
+    }
+    // True once a server accepts connections on the display's local socket (or the process died).
+    bool Listening(const std::string& number) {
+        std::string path = "/tmp/.X11-unix/X" + number;
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+                _pid = -1;
+                return false;
+            }
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd >= 0) {
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+                bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                close(fd);
+                if (ok) return true;
+            }
+            usleep(20000);
+        }
+        return false;
     }
     void Stop() {
         if (_pid > 0) {
@@ -61,8 +107,11 @@ private:
             waitpid(_pid, nullptr, 0);
         }
         _pid = -1;
+        if (_pipe >= 0) close(_pipe);
+        _pipe = -1;
     }
     pid_t _pid = -1;
+    int _pipe = -1;
     std::string _display;
 };
 
