@@ -11,6 +11,7 @@
 #include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
+#include "core/app/BuildInfo.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
     Tavo::Audio::RegisterAudioAssetTypes();
+    Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Engine::Screen::SetResolution(kWidth, kHeight);
     Engine::App app;

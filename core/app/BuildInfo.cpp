@@ -42,11 +42,6 @@ void BuildInfo::RegisterAssetTypes() {
     Engine::ConfigRegistry::Register<Tavo::Core::AppUrlsConfig>("AppUrlsConfig");
 }
 
-namespace {
-// Whatever shows the version links this file, so assets of these types can be read.
-const bool g_registered = (BuildInfo::RegisterAssetTypes(), true);
-}  // namespace
-
 std::string AppVersionConfig::GetVersionName() const { return fmt::format("{}.{}", major, minor); }
 void AppVersionConfig::Read(Engine::FieldReader& r) { r("major", major)("minor", minor); }
 void AppBundleIdConfig::Read(Engine::FieldReader& r) { r("_bundleId", _bundleId); }

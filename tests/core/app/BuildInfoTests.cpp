@@ -52,6 +52,7 @@ TEST(TavoPlatform, ConversionsBothWays) {
 namespace {
 class BuildInfoAssetTest : public TestSupport::AppTest {
 protected:
+    BuildInfoAssetTest() { BuildInfo::RegisterAssetTypes(); }
     std::shared_ptr<BuildInfo> Load(const std::string& address) {
         auto handle = app.assets().LoadAssetAsync<BuildInfo>(Engine::AssetRef(address));
         Frames(1);
