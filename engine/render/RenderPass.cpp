@@ -86,6 +86,20 @@ RectInt ClipFor(const Texture& target, const RectInt* clip) {
     }
     return r;
 }
+
+// One rasterized row as a span; s and d hold the start values and per-pixel steps of u, v and rgba.
+Span RowSpan(Texture& target, int y, int x0, int x1, const double* s, const double* d) {
+    Span span;
+    span.x = x0;
+    span.y = y;
+    span.count = x1 - x0;
+    span.dst = target.row(y) + size_t(x0) * 4;
+    span.u = s[0], span.v = s[1], span.du = d[0], span.dv = d[1];
+    span.color = Color(float(s[2]), float(s[3]), float(s[4]), float(s[5]));
+    span.dcolor = Color(float(d[2]), float(d[3]), float(d[4]), float(d[5]));
+    span.flatColor = d[2] == 0 && d[3] == 0 && d[4] == 0 && d[5] == 0;
+    return span;
+}
 }  // namespace
 
 void RenderPass::Emit(const DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask, Span& span) {
@@ -132,15 +146,7 @@ void RenderPass::DrawConvex(const RasterVertex* vertices, int count, const DrawS
     }
     Detail::RasterizeConvex(tinted, count, ClipFor(_target, state.clip),
                             [&](int y, int x0, int x1, const double* s, const double* d) {
-                                Span span;
-                                span.x = x0;
-                                span.y = y;
-                                span.count = x1 - x0;
-                                span.dst = _target.row(y) + size_t(x0) * 4;
-                                span.u = s[0], span.v = s[1], span.du = d[0], span.dv = d[1];
-                                span.color = Color(float(s[2]), float(s[3]), float(s[4]), float(s[5]));
-                                span.dcolor = Color(float(d[2]), float(d[3]), float(d[4]), float(d[5]));
-                                span.flatColor = d[2] == 0 && d[3] == 0 && d[4] == 0 && d[5] == 0;
+                                Span span = RowSpan(_target, y, x0, x1, s, d);
                                 Emit(ctx, kernel, state.mask, span);
                             });
 }
@@ -171,15 +177,7 @@ void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color
         }
         if (!ok) continue;  // a bad index drops its triangle, not the mesh
         Detail::RasterizeConvex(tri, 3, clip, [&](int y, int x0, int x1, const double* s, const double* d) {
-            Span span;
-            span.x = x0;
-            span.y = y;
-            span.count = x1 - x0;
-            span.dst = _target.row(y) + size_t(x0) * 4;
-            span.u = s[0], span.v = s[1], span.du = d[0], span.dv = d[1];
-            span.color = Color(float(s[2]), float(s[3]), float(s[4]), float(s[5]));
-            span.dcolor = Color(float(d[2]), float(d[3]), float(d[4]), float(d[5]));
-            span.flatColor = d[2] == 0 && d[3] == 0 && d[4] == 0 && d[5] == 0;
+            Span span = RowSpan(_target, y, x0, x1, s, d);
             Emit(ctx, kernel, state.mask, span);
         });
     }
