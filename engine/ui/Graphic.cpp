@@ -140,13 +140,14 @@ void Image::Draw(RenderPass& pass, float alpha, const RectInt* clip) {
     for (int i = 0; i < steps; ++i) {
         float a0 = total * float(i) / float(steps), a1 = total * float(i + 1) / float(steps);
         // Corners between a0 and a1 split the piece so edges follow the rect's sides.
-        std::vector<float> cuts{a0};
+        float cuts[6] = {a0};  // a0, at most the four corners, a1; no allocation per frame
+        int n = 1;
         for (int k = 1; k < 8; k += 2) {
             float corner = float(k) * Mathf::PI / 4;
-            if (corner > a0 && corner < a1) cuts.push_back(corner);
+            if (corner > a0 && corner < a1) cuts[n++] = corner;
         }
-        cuts.push_back(a1);
-        for (size_t j = 0; j + 1 < cuts.size(); ++j) {
+        cuts[n++] = a1;
+        for (int j = 0; j + 1 < n; ++j) {
             RasterVertex tri[3] = {centre, edgePoint(cuts[j]), edgePoint(cuts[j + 1])};
             pass.DrawConvex(tri, 3, state);
         }
