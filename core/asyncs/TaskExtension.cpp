@@ -18,10 +18,8 @@ Engine::FireAndForget TaskExtension::TaskToPromise(Engine::Task<void> task, Prom
     std::exception_ptr error;
     try {
         co_await task;
-    } catch (const Engine::TaskCanceledException&) {
-        error = std::make_exception_ptr(OperationCanceledException());
     } catch (...) {
-        error = std::current_exception();
+        error = PromiseError(std::current_exception());
     }
     // Outside the try: what the resumed routines throw is not the task's failure.
     if (error)

@@ -47,10 +47,8 @@ public:
         std::exception_ptr error;
         try {
             value.emplace(co_await task);
-        } catch (const Engine::TaskCanceledException&) {
-            error = std::make_exception_ptr(OperationCanceledException());
         } catch (...) {
-            error = std::current_exception();
+            error = PromiseError(std::current_exception());
         }
         // Outside the try: what the resumed routines throw is not the task's failure.
         if (error)
@@ -66,6 +64,18 @@ public:
             source.TrySetResult(std::move(value));
         } catch (...) {
             source.TrySetException(std::current_exception());
+        }
+    }
+
+private:
+    // What the promise fails with for a failed task: cancellation becomes OperationCanceledException.
+    static std::exception_ptr PromiseError(std::exception_ptr taskError) {
+        try {
+            std::rethrow_exception(taskError);
+        } catch (const Engine::TaskCanceledException&) {
+            return std::make_exception_ptr(OperationCanceledException());
+        } catch (...) {
+            return taskError;
         }
     }
 };
