@@ -69,6 +69,13 @@ public:
 protected:
     ~PromiseCore() override = default;
 
+    // Marks the promise completed and sends the state's continuation run to the main thread.
+    template <class State>
+    void MarkCompleted(State* state) {
+        _isCompleted = true;
+        PromiseSynchronizationContext::Current().Send([state] { state->InvokeContinuationInSynchronizationContext(); });
+    }
+
     bool _isCompleted = false;
     bool _isTerminated = false;
     std::exception_ptr _exception;
@@ -108,13 +115,11 @@ public:
 
     void CompleteWithResult(T value) {
         _result = std::move(value);
-        _isCompleted = true;
-        PromiseSynchronizationContext::Current().Send([this] { InvokeContinuationInSynchronizationContext(); });
+        MarkCompleted(this);
     }
     void CompleteWithException(std::exception_ptr error) {
         _exception = std::move(error);
-        _isCompleted = true;
-        PromiseSynchronizationContext::Current().Send([this] { InvokeContinuationInSynchronizationContext(); });
+        MarkCompleted(this);
     }
     void InvokeContinuationInSynchronizationContext() {
         Continuation c = std::move(_continuation);
@@ -166,14 +171,10 @@ public:
 
     Engine::Event<const Promise<void>&>& finish() { return _finish; }
 
-    void CompleteWithResult() {
-        _isCompleted = true;
-        PromiseSynchronizationContext::Current().Send([this] { InvokeContinuationInSynchronizationContext(); });
-    }
+    void CompleteWithResult() { MarkCompleted(this); }
     void CompleteWithException(std::exception_ptr error) {
         _exception = std::move(error);
-        _isCompleted = true;
-        PromiseSynchronizationContext::Current().Send([this] { InvokeContinuationInSynchronizationContext(); });
+        MarkCompleted(this);
     }
     // Defined with Promise<void>, which `finish` hands out.
     void InvokeContinuationInSynchronizationContext();
