@@ -123,15 +123,13 @@ public:
     }
     void Update() override {
         // A function that gave no operation leaves nothing to wait for.
-        _info.IsComplete = !_asyncOperation || _asyncOperation->isDone();
-        set_isComplete(_info.IsComplete);
+        set_isComplete(!_asyncOperation || _asyncOperation->isDone());
     }
-    void Terminate() override { _info.IsTerminated = true; }
+    void Terminate() override {}
 
 private:
     Func _awaitFunc;
     std::tuple<Args...> _args;
-    AsyncStateInfo _info;
     std::shared_ptr<Engine::AsyncOperation> _asyncOperation;
 };
 
