@@ -157,12 +157,27 @@ void Camera::Render() {
             Log::ReportUnhandled(std::current_exception(), r);
         }
     };
+    auto passes = std::move(_queuedPasses);
+    _queuedPasses.clear();
+    for (auto& p : passes) {
+        if (!p || p->renderPassEvent != RenderPassEvent::BeforeRenderingOpaques) continue;
+        try {
+            p->Execute(pass);
+            changed = true;
+        } catch (...) {
+            Log::ReportUnhandled(std::current_exception(), this);
+        }
+    }
     for (auto& it : items) guarded(it.r, [&] { it.r->OnWillRenderObject(); });
     for (auto& it : items)
         if (it.r->isMask()) guarded(it.r, [&] { it.r->Render(pass); });
     for (auto& it : items)
         if (!it.r->isMask()) guarded(it.r, [&] { it.r->Render(pass); });
     if (changed || pass.pixelsDrawn() > 0) target.Apply();
+}
+
+void Camera::EnqueuePass(std::shared_ptr<ScriptableRenderPass> pass) {
+    if (pass) _queuedPasses.push_back(std::move(pass));
 }
 
 Camera* Camera::main() {

@@ -7,6 +7,7 @@
 // pixels of the target with y from the bottom. There is no depth clipping.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -14,6 +15,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScriptableRenderPass.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -66,8 +68,11 @@ public:
     static std::vector<Camera*> allCameras();
     // Raised with each camera just before it draws.
     static Event<Camera&>& onPreRender();
+    // Runs `pass` in this camera's next render only, after the clear and before any renderer.
+    void EnqueuePass(std::shared_ptr<ScriptableRenderPass> pass);
 
 private:
+    std::vector<std::shared_ptr<ScriptableRenderPass>> _queuedPasses;
     float _size = 5;
     float _aspect = 0;  // 0 follows the target
     CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
