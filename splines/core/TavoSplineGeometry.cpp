@@ -179,13 +179,17 @@ Vector3 TavoSplineGeometry::Projection(Vector3 v) const {
     return GetBezierCurveInfo(e).Position(t);
 }
 
-bool TavoSplineGeometry::Projection(Vector3 position, BezierCurvesProjection& projection) const {
+namespace {
+// The closest of the segments first..last to `position`; `uOn(index, curve)` projects onto one.
+template <class UOn>
+bool ClosestSegment(const TavoSplineGeometry& geometry, int first, int last, Vector3 position, UOn uOn,
+                    BezierCurvesProjection& projection) {
     projection = {};
     bool found = false;
     float best = std::numeric_limits<float>::max();
-    for (int i = 0, m = SegmentCount(); i < m; ++i) {
-        BezierCurve curve = GetBezierCurveInfo(i);
-        float u = curve.Projection(position, projectionThreshold);
+    for (int i = first; i <= last; ++i) {
+        BezierCurve curve = geometry.GetBezierCurveInfo(i);
+        float u = uOn(i, curve);
         Vector3 p = curve.Position(u);
         float d = (p - position).Magnitude();
         if (d < best) {
@@ -196,28 +200,27 @@ bool TavoSplineGeometry::Projection(Vector3 position, BezierCurvesProjection& pr
     }
     return found;
 }
+}  // namespace
+
+bool TavoSplineGeometry::Projection(Vector3 position, BezierCurvesProjection& projection) const {
+    return ClosestSegment(
+        *this, 0, SegmentCount() - 1, position,
+        [&](int, const BezierCurve& curve) { return curve.Projection(position, projectionThreshold); }, projection);
+}
 
 bool TavoSplineGeometry::WindowProjection(Vector3 position, float min, float max,
                                           BezierCurvesProjection& projection) const {
     projection = {};
     SplineLocation s = GetLocation(min), e = GetLocation(max);
     if (e.index < s.index) return false;
-    bool found = false;
-    float best = std::numeric_limits<float>::max();
-    for (int d = s.index; d <= e.index; ++d) {
-        float lower = d == s.index ? s.u : 0.0f;
-        float upper = d == e.index ? e.u : 1.0f;
-        BezierCurve curve = GetBezierCurveInfo(d);
-        float u = curve.Projection(position, lower, upper, projectionThreshold);
-        Vector3 p = curve.Position(u);
-        float dist = (p - position).Magnitude();
-        if (dist < best) {
-            best = dist;
-            projection = {d, curve, p, u, dist};
-            found = true;
-        }
-    }
-    return found;
+    return ClosestSegment(
+        *this, s.index, e.index, position,
+        [&](int d, const BezierCurve& curve) {
+            float lower = d == s.index ? s.u : 0.0f;
+            float upper = d == e.index ? e.u : 1.0f;
+            return curve.Projection(position, lower, upper, projectionThreshold);
+        },
+        projection);
 }
 
 }  // namespace Tavo::Splines::Core
