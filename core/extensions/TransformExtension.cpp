@@ -71,10 +71,6 @@ void TransformExtension::LocalIdentity(Engine::Transform* t) {
     t->set_localRotation(Engine::Quaternion::identity());
 }
 
-}  // namespace Tavo::Core
-
-namespace Tavo::Core {
-
 Engine::Bounds TransformExtension::GetWorldBounds(const Engine::UI::RectTransform* rect) {
     Engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
