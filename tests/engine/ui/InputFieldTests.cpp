@@ -25,16 +25,6 @@ protected:
         field->onEndEdit.AddListener([this](const std::string& s) { trace("end " + s); });
         Frames(1);
     }
-    void Tap(Vector2 p) {
-        for (auto type : {InputEventType::PointerDown, InputEventType::PointerUp}) {
-            InputEvent e;
-            e.type = type;
-            e.device = PointerDevice::Touch;
-            e.position = p;
-            InputQueue::Main().Push(e);
-        }
-        Frames(1);
-    }
     void Type(const std::string& s) {
         InputEvent e;
         e.type = InputEventType::Text;

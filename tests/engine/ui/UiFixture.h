@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/input/Input.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,18 @@ protected:
     template <class T>
     T* Add(const std::string& name, Engine::Vector2 pos, Engine::Vector2 size, Engine::Transform* parent = nullptr) {
         return AddRect(name, pos, size, parent)->gameObject()->template AddComponent<T>();
+    }
+
+    // A touch press and release at screen point `p`, then one frame.
+    void Tap(Engine::Vector2 p) {
+        for (auto type : {Engine::InputEventType::PointerDown, Engine::InputEventType::PointerUp}) {
+            Engine::InputEvent e;
+            e.type = type;
+            e.device = Engine::PointerDevice::Touch;
+            e.position = p;
+            Engine::InputQueue::Main().Push(e);
+        }
+        Frames(1);
     }
 
     Engine::Color32 Px(int x, int y) const { return Engine::Screen::frame().GetPixel32(x, y); }

@@ -16,16 +16,6 @@ namespace {
 
 class WidgetTest : public TestSupport::UiPixelTest {
 protected:
-    void Tap(Vector2 p) {
-        for (auto type : {InputEventType::PointerDown, InputEventType::PointerUp}) {
-            InputEvent e;
-            e.type = type;
-            e.device = PointerDevice::Touch;
-            e.position = p;
-            InputQueue::Main().Push(e);
-        }
-        Frames(1);
-    }
     static bool White(Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 };
 
