@@ -10,6 +10,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
 
 namespace TestSupport {
 
@@ -38,6 +39,14 @@ protected:
     AppTest();
     ~AppTest() override;
     void Frames(int n, float dt = 1.0f / 60.0f) { app.RunFrames(n, dt); }
+    // Adds a component whose designer fields `setup` sets before it wakes.
+    template <class T, class F>
+    T* AddConfigured(Engine::GameObject* go, F&& setup) {
+        Engine::App::BuildScope scope(app);
+        T* c = go->template AddComponent<T>();
+        setup(*c);
+        return c;
+    }
 
     TempDir dataDir;
     Engine::LogCapture log;

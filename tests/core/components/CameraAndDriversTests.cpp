@@ -85,10 +85,7 @@ protected:
     }
     template <class T, class F>
     T* Add(F&& setup) {
-        Engine::App::BuildScope scope(app);
-        T* c = go->AddComponent<T>();
-        setup(*c);
-        return c;
+        return AddConfigured<T>(go, std::forward<F>(setup));
     }
     bool In(const char* state) { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
     GameObject* go;

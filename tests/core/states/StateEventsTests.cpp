@@ -59,10 +59,7 @@ protected:
     // Adds a component whose designer fields are set before it wakes.
     template <class T, class F>
     T* Add(F&& setup) {
-        Engine::App::BuildScope scope(app);
-        T* c = go->AddComponent<T>();
-        setup(*c);
-        return c;
+        return AddConfigured<T>(go, std::forward<F>(setup));
     }
     void RunChain() {
         animator->SetTrigger("Run");
