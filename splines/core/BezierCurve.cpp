@@ -175,16 +175,9 @@ float BezierCurve::ClosestSearchLoop(Vector3 pos, float beginT, float endT, floa
     return TavoEdge::Projection(Position(beginT), Position(endT), pos) < 0.5f ? beginT : endT;
 }
 
+// The recursive form of the search takes the same steps; the loop runs them without the stack depth.
 float BezierCurve::ClosestSearch(Vector3 pos, float beginT, float endT, float threshold) const {
-    if (endT - beginT >= threshold) {
-        float mid = (beginT + endT) / 2;
-        float qa = (beginT + mid) / 2;
-        float qb = (endT + mid) / 2;
-        if ((Position(qa) - pos).SqrMagnitude() < (Position(qb) - pos).SqrMagnitude())
-            return ClosestSearch(pos, beginT, qb, threshold);
-        return ClosestSearch(pos, qa, endT, threshold);
-    }
-    return TavoEdge::Projection(Position(beginT), Position(endT), pos) < 0.5f ? beginT : endT;
+    return ClosestSearchLoop(pos, beginT, endT, threshold);
 }
 
 }  // namespace Tavo::Splines::Core
