@@ -74,21 +74,24 @@ float BruteNearestU(const BezierCurve& c, Vector3 pos, float lo, float hi, int s
     return bestU;
 }
 
-void BM_BezierPosition(benchmark::State& state) {
+// 1024 curve parameters in [0, 1), the same for every run.
+std::vector<float> RandomParameters() {
     std::vector<float> us(1024);
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(0, 1);
     for (float& x : us) x = u(rng);
+    return us;
+}
+
+void BM_BezierPosition(benchmark::State& state) {
+    std::vector<float> us = RandomParameters();
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(kCurve.Position(us[i++ & 1023]));
 }
 BENCHMARK(BM_BezierPosition);
 
 void BM_BezierTangent(benchmark::State& state) {
-    std::vector<float> us(1024);
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<float> u(0, 1);
-    for (float& x : us) x = u(rng);
+    std::vector<float> us = RandomParameters();
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(kCurve.Tangent(us[i++ & 1023]));
 }
