@@ -150,23 +150,22 @@ void Camera::Render() {
         if (a.z != b.z) return a.z > b.z;  // farther first
         return a.id < b.id;
     });
-    auto guarded = [&](Renderer* r, auto&& f) {
+    // A failing pass or renderer is reported under its owner and the rest still draw.
+    auto guarded = [&](const Object* owner, auto&& f) {
         try {
             f();
         } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), r);
+            Log::ReportUnhandled(std::current_exception(), owner);
         }
     };
     auto passes = std::move(_queuedPasses);
     _queuedPasses.clear();
     for (auto& p : passes) {
         if (!p || p->renderPassEvent != RenderPassEvent::BeforeRenderingOpaques) continue;
-        try {
+        guarded(this, [&] {
             p->Execute(pass);
             changed = true;
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), this);
-        }
+        });
     }
     for (auto& it : items) guarded(it.r, [&] { it.r->OnWillRenderObject(); });
     for (auto& it : items)
