@@ -60,26 +60,34 @@ Camera* CameraOf(const Canvas& c) {
     Camera* cam = c.worldCamera.get();
     return cam ? cam : Camera::main();
 }
+// The camera a canvas lays out against (none for an overlay) and the pixel size it covers.
+Camera* LayoutCamera(const Canvas& c, float& w, float& h) {
+    w = float(Screen::width()), h = float(Screen::height());
+    Camera* cam = c.renderMode == RenderMode::ScreenSpaceCamera ? CameraOf(c) : nullptr;
+    if (cam) w = float(cam->pixelWidth()), h = float(cam->pixelHeight());
+    return cam;
+}
+float ScaleFor(const Canvas& c, float w, float h) {
+    float lw = std::log2(w / c.referenceResolution.x), lh = std::log2(h / c.referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * Mathf::Clamp01(c.matchWidthOrHeight));
+}
 }  // namespace
 
 float Canvas::scaleFactor() const {
-    float w = float(Screen::width()), h = float(Screen::height());
-    if (renderMode == RenderMode::ScreenSpaceCamera)
-        if (Camera* cam = CameraOf(*this)) w = float(cam->pixelWidth()), h = float(cam->pixelHeight());
-    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
+    float w, h;
+    LayoutCamera(*this, w, h);
+    return ScaleFor(*this, w, h);
 }
 
 void Canvas::UpdateLayout() {
     auto* rt = rectTransform();
     if (!rt) return;
-    float scale = scaleFactor();
+    float w, h;
+    Camera* cam = LayoutCamera(*this, w, h);
+    float scale = ScaleFor(*this, w, h);
     Vector3 pos, s;
     Quaternion rot;
-    float w = float(Screen::width()), h = float(Screen::height());
-    Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? CameraOf(*this) : nullptr;
     if (cam) {
-        w = float(cam->pixelWidth()), h = float(cam->pixelHeight());
         float worldPerPixel = 2 * cam->orthographicSize() / h;
         rot = cam->transform()->rotation();
         pos = cam->transform()->position() + rot * Vector3{0, 0, planeDistance};
