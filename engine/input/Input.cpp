@@ -8,28 +8,19 @@
 #include <stdexcept>
 
 #include "engine/app/App.h"
+#include "engine/app/PerApp.h"
 
 namespace Engine {
-
-namespace {
-std::map<App*, std::weak_ptr<Input>>& instances() {
-    static std::map<App*, std::weak_ptr<Input>> m;
-    return m;
-}
-}  // namespace
 
 Input::Input(App&) {}
 
 Input& Input::Of(App& app) {
-    auto& m = instances();
-    for (auto it = m.begin(); it != m.end();) it = it->second.expired() ? m.erase(it) : std::next(it);
-    if (auto it = m.find(&app); it != m.end())
-        if (auto p = it->second.lock()) return *p;
-    auto in = std::make_shared<Input>(app);
-    m[&app] = in;
-    // The hook owns the input state, so it lives as long as the app.
-    app.AddPhaseHook(FramePhase::Input, [in] { in->Process(InputQueue::Main().Take()); });
-    return *in;
+    return *PerApp<Input>(app, [&] {
+        auto in = std::make_shared<Input>(app);
+        // The hook owns the input state, so it lives as long as the app.
+        app.AddPhaseHook(FramePhase::Input, [in] { in->Process(InputQueue::Main().Take()); });
+        return in;
+    });
 }
 
 Input& Input::Current() { return Of(App::Current()); }

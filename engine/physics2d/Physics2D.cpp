@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/app/App.h"
+#include "engine/app/PerApp.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Renderer.h"
@@ -19,11 +20,20 @@ struct TriggerState {
     std::set<std::pair<int, int>> overlapping;  // instance ids, smaller first
     std::map<int, Ref<Collider2D>> refs;
 };
-std::map<App*, std::weak_ptr<TriggerState>>& instances() {
-    static std::map<App*, std::weak_ptr<TriggerState>> m;
-    return m;
-}
 TriggerState* g_state = nullptr;
+
+// The app's trigger state, made with the fixed-step hook that owns it.
+std::shared_ptr<TriggerState> StateOf(App& app) {
+    return PerApp<TriggerState>(app, [&] {
+        auto state = std::make_shared<TriggerState>();
+        app.AddFixedStepHook([state] {
+            g_state = state.get();
+            Physics2D::UpdateTriggers();
+            g_state = nullptr;
+        });
+        return state;
+    });
+}
 
 struct SortKey {
     int layer, order;
@@ -96,18 +106,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
     return OverlapPointAll(point, buffer, layerMask) ? buffer[0] : nullptr;
 }
 
-void Physics2D::Attach(App& app) {
-    auto& m = instances();
-    for (auto it = m.begin(); it != m.end();) it = it->second.expired() ? m.erase(it) : std::next(it);
-    if (auto it = m.find(&app); it != m.end() && !it->second.expired()) return;
-    auto state = std::make_shared<TriggerState>();
-    m[&app] = state;
-    app.AddFixedStepHook([state] {
-        g_state = state.get();
-        UpdateTriggers();
-        g_state = nullptr;
-    });
-}
+void Physics2D::Attach(App& app) { StateOf(app); }
 
 void Physics2D::UpdateTriggers() {
     TriggerState* st = g_state;
@@ -115,8 +114,7 @@ void Physics2D::UpdateTriggers() {
     if (!st) {
         App* app = App::TryCurrent();
         if (!app) return;
-        Attach(*app);
-        keep = instances()[app].lock();
+        keep = StateOf(*app);
         st = keep.get();
     }
     std::vector<Collider2D*> live;

@@ -1,8 +1,8 @@
 #include "engine/render/Rendering.h"
 
-#include <map>
 
 #include "engine/app/App.h"
+#include "engine/app/PerApp.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderChanges.h"
@@ -13,13 +13,6 @@
 namespace Engine {
 
 namespace {
-// One rendering per app. The phase hook owns it, so it goes when the app does; the weak entry
-// notices a new app at a reused address.
-std::map<App*, std::weak_ptr<Rendering>>& instances() {
-    static std::map<App*, std::weak_ptr<Rendering>> m;
-    return m;
-}
-
 RenderTexturePtr& screenFrame() {
     static RenderTexturePtr f;
     return f;
@@ -63,14 +56,11 @@ Rendering::Rendering(App& app) : _app(app) {}
 Rendering::~Rendering() = default;
 
 Rendering& Rendering::Of(App& app) {
-    auto& m = instances();
-    for (auto it = m.begin(); it != m.end();) it = it->second.expired() ? m.erase(it) : std::next(it);
-    if (auto it = m.find(&app); it != m.end())
-        if (auto p = it->second.lock()) return *p;
-    auto r = std::make_shared<Rendering>(app);
-    m[&app] = r;
-    app.AddPhaseHook(FramePhase::Render, [r] { r->RenderFrame(); });
-    return *r;
+    return *PerApp<Rendering>(app, [&] {
+        auto r = std::make_shared<Rendering>(app);
+        app.AddPhaseHook(FramePhase::Render, [r] { r->RenderFrame(); });
+        return r;
+    });
 }
 
 Rendering* Rendering::Current() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/app/App.h"
+#include "engine/app/PerApp.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
@@ -14,25 +15,15 @@
 
 namespace Engine::UI {
 
-namespace {
-std::map<App*, std::weak_ptr<EventSystem>>& instances() {
-    static std::map<App*, std::weak_ptr<EventSystem>> m;
-    return m;
-}
-}  // namespace
-
 EventSystem::EventSystem(App&) {}
 
 EventSystem& EventSystem::Of(App& app) {
-    auto& m = instances();
-    for (auto it = m.begin(); it != m.end();) it = it->second.expired() ? m.erase(it) : std::next(it);
-    if (auto it = m.find(&app); it != m.end())
-        if (auto p = it->second.lock()) return *p;
-    Input::Of(app);  // its hook runs first, so events see this frame's input
-    auto es = std::make_shared<EventSystem>(app);
-    m[&app] = es;
-    app.AddPhaseHook(FramePhase::Input, [es] { es->Process(); });
-    return *es;
+    return *PerApp<EventSystem>(app, [&] {
+        Input::Of(app);  // its hook runs first, so events see this frame's input
+        auto es = std::make_shared<EventSystem>(app);
+        app.AddPhaseHook(FramePhase::Input, [es] { es->Process(); });
+        return es;
+    });
 }
 
 EventSystem* EventSystem::Current() {
