@@ -26,32 +26,25 @@ void ScrollRect::Range(int axis, float& lo, float& hi) const {
     lo = hi - excess;
 }
 
-float ScrollRect::horizontalNormalizedPosition() const {
+float ScrollRect::NormalizedPosition(int axis) const {
     float lo, hi;
-    Range(0, lo, hi);
+    Range(axis, lo, hi);
     if (hi <= lo || !content) return 0;
-    return Mathf::Clamp01((hi - content->anchoredPosition().x) / (hi - lo));
+    Vector2 p = content->anchoredPosition();
+    return Mathf::Clamp01((hi - (axis == 0 ? p.x : p.y)) / (hi - lo));
 }
-void ScrollRect::set_horizontalNormalizedPosition(float v) {
+void ScrollRect::SetNormalizedPosition(int axis, float v) {
     float lo, hi;
-    Range(0, lo, hi);
+    Range(axis, lo, hi);
     if (!content) return;
     Vector2 p = content->anchoredPosition();
-    content->set_anchoredPosition({hi - Mathf::Clamp01(v) * (hi - lo), p.y});
+    (axis == 0 ? p.x : p.y) = hi - Mathf::Clamp01(v) * (hi - lo);
+    content->set_anchoredPosition(p);
 }
-float ScrollRect::verticalNormalizedPosition() const {
-    float lo, hi;
-    Range(1, lo, hi);
-    if (hi <= lo || !content) return 0;
-    return Mathf::Clamp01((hi - content->anchoredPosition().y) / (hi - lo));
-}
-void ScrollRect::set_verticalNormalizedPosition(float v) {
-    float lo, hi;
-    Range(1, lo, hi);
-    if (!content) return;
-    Vector2 p = content->anchoredPosition();
-    content->set_anchoredPosition({p.x, hi - Mathf::Clamp01(v) * (hi - lo)});
-}
+float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+void ScrollRect::set_horizontalNormalizedPosition(float v) { SetNormalizedPosition(0, v); }
+float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
+void ScrollRect::set_verticalNormalizedPosition(float v) { SetNormalizedPosition(1, v); }
 
 Vector2 ScrollRect::PointerLocal(Vector2 screen) const {
     Canvas* canvas = GetComponentInParent<Canvas>();

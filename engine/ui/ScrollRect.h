@@ -34,6 +34,9 @@ private:
     // Moves content by `d` canvas units, clamped; returns the applied move.
     Vector2 MoveContent(Vector2 d);
     void Range(int axis, float& lo, float& hi) const;
+    // 0 at the content's high end, 1 at its low end, on axis 0 (x) or 1 (y).
+    float NormalizedPosition(int axis) const;
+    void SetNormalizedPosition(int axis, float v);
     bool _dragging = false;
     Vector2 _lastPointer, _velocity, _dragVelocity;
 };
