@@ -4,6 +4,15 @@
 
 namespace Tavo::Core {
 
+namespace {
+// Raises `changed` only when the lock state flips, never for a second key.
+void TrackLocked(bool& isLocked, bool locked, Engine::Event<>& changed) {
+    if (locked == isLocked) return;
+    isLocked = locked;
+    changed.Raise();
+}
+}  // namespace
+
 void Locks::Lock(const void* key) {
     _queries.insert(key);
     Update();
@@ -14,12 +23,7 @@ void Locks::UnLock(const void* key) {
     Update();
 }
 
-void Locks::Update() {
-    bool locked = !_queries.empty();
-    if (locked == _isLocked) return;
-    _isLocked = locked;
-    lockChanged.Raise();
-}
+void Locks::Update() { TrackLocked(_isLocked, !_queries.empty(), lockChanged); }
 
 std::shared_ptr<DisposeInstance> DisposeLocks::Lock() {
     auto instance = std::make_shared<DisposeInstance>();
@@ -43,11 +47,6 @@ void DisposeLocks::OnDisposed(DisposeInstance& instance) {
     Update();
 }
 
-void DisposeLocks::Update() {
-    bool locked = !_queries.empty();
-    if (locked == _isLocked) return;
-    _isLocked = locked;
-    lockChanged.Raise();
-}
+void DisposeLocks::Update() { TrackLocked(_isLocked, !_queries.empty(), lockChanged); }
 
 }  // namespace Tavo::Core
