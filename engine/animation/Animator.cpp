@@ -388,20 +388,16 @@ void Animator::FinishTransition(int li) {
     Exit(li, old);
 }
 
-void Animator::Enter(int li, int state) {
-    LayerRt& L = _layers[size_t(li)];
-    StateRt& s = L.states[size_t(state)];
-    if (s.behaviours.empty()) return;
-    AnimatorStateInfo info = Info(L, state, state == L.current ? L.time : L.nextTime);
-    for (auto& b : s.behaviours) Guard(this, [&] { b->OnStateEnter(*this, info, li); });
-}
+void Animator::Enter(int li, int state) { NotifyBehaviours(li, state, &StateMachineBehaviour::OnStateEnter); }
 
-void Animator::Exit(int li, int state) {
+void Animator::Exit(int li, int state) { NotifyBehaviours(li, state, &StateMachineBehaviour::OnStateExit); }
+
+void Animator::NotifyBehaviours(int li, int state, BehaviourHook hook) {
     LayerRt& L = _layers[size_t(li)];
     StateRt& s = L.states[size_t(state)];
     if (s.behaviours.empty()) return;
     AnimatorStateInfo info = Info(L, state, state == L.current ? L.time : L.nextTime);
-    for (auto& b : s.behaviours) Guard(this, [&] { b->OnStateExit(*this, info, li); });
+    for (auto& b : s.behaviours) Guard(this, [&] { ((*b).*hook)(*this, info, li); });
 }
 
 void Animator::FireEvents(const StateRt& s, float from, float to) {

@@ -115,6 +115,9 @@ private:
     float StartTime(const StateRt& s) const;
     void Enter(int li, int state);
     void Exit(int li, int state);
+    using BehaviourHook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+    // Calls `hook` on each behaviour of the state, each failure reported on its own.
+    void NotifyBehaviours(int li, int state, BehaviourHook hook);
     void FireEvents(const StateRt& s, float from, float to);
     void ApplyCurves(const LayerRt& L);
     AnimatorStateInfo Info(const LayerRt& L, int state, float time) const;
