@@ -127,11 +127,7 @@ protected:
 // throws here has no caller to reach: it is reported as unhandled.
 template <class F>
 void CompleteReporting(F&& complete) noexcept {
-    try {
-        complete();
-    } catch (...) {
-        Engine::Log::ReportUnhandled(std::current_exception());
-    }
+    Engine::Log::Guarded(nullptr, complete);
 }
 
 }  // namespace Detail

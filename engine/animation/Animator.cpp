@@ -10,16 +10,6 @@
 
 namespace Engine {
 
-namespace {
-template <class F>
-void Guard(const Object* context, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Log::ReportUnhandled(std::current_exception(), context);
-    }
-}
-}  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
     int h = Animator::StringToHash(name);
@@ -397,7 +387,7 @@ void Animator::NotifyBehaviours(int li, int state, BehaviourHook hook) {
     StateRt& s = L.states[size_t(state)];
     if (s.behaviours.empty()) return;
     AnimatorStateInfo info = Info(L, state, state == L.current ? L.time : L.nextTime);
-    for (auto& b : s.behaviours) Guard(this, [&] { ((*b).*hook)(*this, info, li); });
+    for (auto& b : s.behaviours) Log::Guarded(this, [&] { ((*b).*hook)(*this, info, li); });
 }
 
 void Animator::FireEvents(const StateRt& s, float from, float to) {
@@ -407,7 +397,7 @@ void Animator::FireEvents(const StateRt& s, float from, float to) {
     auto dispatch = [&](const AnimationEvent& e) {
         bool handled = false;
         for (auto* r : gameObject()->GetComponents<AnimationEventReceiver>())
-            Guard(this, [&] { handled = r->ReceiveAnimationEvent(e) || handled; });
+            Log::Guarded(this, [&] { handled = r->ReceiveAnimationEvent(e) || handled; });
         if (!handled)
             WarnOnce("event:" + e.functionName,
                      "[Animator] " + name() + ": no receiver for animation event '" + e.functionName + "'");
@@ -450,7 +440,7 @@ void Animator::ApplyCurves(const LayerRt& L) {
             return;
         }
         bool ok = false;
-        Guard(this, [&] { ok = (*set)(*g, v); });
+        Log::Guarded(this, [&] { ok = (*set)(*g, v); });
         if (!ok)
             WarnOnce("prop:" + b.path + ":" + b.property,
                      "[Animator] " + name() + ": '" + b.path + "' has nothing for property '" + b.property + "'");

@@ -10,15 +10,6 @@ namespace Engine {
 
 namespace {
 App* g_current = nullptr;
-
-template <class F>
-void Guarded(Component* c, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Log::ReportUnhandled(std::current_exception(), c);
-    }
-}
 }  // namespace
 
 App::App() : _mainContext(std::make_shared<MainThreadContext>()) {
@@ -156,7 +147,7 @@ void App::RunStarts() {
             c->_startQueued = false;
             if (c->_started || c->_destroyed || !c->_enableCalled) continue;
             c->_started = true;
-            Guarded(c, [&] { c->Start(); });
+            Log::Guarded(c, [&] { c->Start(); });
         }
     }
 }
@@ -168,9 +159,9 @@ void App::RunUpdates(int which) {
         Component* c = _components[i];
         if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
         switch (which) {
-            case 0: Guarded(c, [&] { c->Update(); }); break;
-            case 1: Guarded(c, [&] { c->LateUpdate(); }); break;
-            default: Guarded(c, [&] { c->FixedUpdate(); }); break;
+            case 0: Log::Guarded(c, [&] { c->Update(); }); break;
+            case 1: Log::Guarded(c, [&] { c->LateUpdate(); }); break;
+            default: Log::Guarded(c, [&] { c->FixedUpdate(); }); break;
         }
     }
 }
@@ -191,12 +182,12 @@ void App::Activate(Component* c) {
     if (!c->_injected) return;  // waits for its build scope to close
     if (!c->_awoken) {
         c->_awoken = true;
-        Guarded(c, [&] { c->Awake(); });
+        Log::Guarded(c, [&] { c->Awake(); });
         if (c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
     }
     if (c->_enabled && !c->_enableCalled) {
         c->_enableCalled = true;
-        Guarded(c, [&] { c->OnEnable(); });
+        Log::Guarded(c, [&] { c->OnEnable(); });
         if (!c->_started && !c->_startQueued) {
             c->_startQueued = true;
             _startQueue.emplace_back(c);
@@ -207,7 +198,7 @@ void App::Activate(Component* c) {
 void App::Deactivate(Component* c) {
     if (!c->_enableCalled) return;
     c->_enableCalled = false;
-    Guarded(c, [&] { c->OnDisable(); });
+    Log::Guarded(c, [&] { c->OnDisable(); });
 }
 
 App::BuildScope::BuildScope(App& app, Scene* scene) : _app(app), _previous(app._buildScene) {
@@ -232,7 +223,7 @@ void App::CloseBuildScope() {
         if (s && s->detached()) continue;  // template previews are data, never live objects
         DiContainer& container = (s && s != _persistent.get()) ? s->container() : _container;
         c->_injected = true;
-        Guarded(c, [&] { c->Inject(container); });
+        Log::Guarded(c, [&] { c->Inject(container); });
     }
     for (auto& ref : waiting) {
         Component* c = ref.get();
@@ -377,7 +368,7 @@ void App::DestroyComponentNow(Component* c) {
     c->_destroyed = true;
     if (!wasTransformSwap) {
         Deactivate(c);
-        if (c->_awoken) Guarded(c, [&] { c->OnDestroy(); });
+        if (c->_awoken) Log::Guarded(c, [&] { c->OnDestroy(); });
     }
     StopRoutinesOf(c);
     if (c->_updateIndex < _components.size() && _components[c->_updateIndex] == c) {
@@ -417,7 +408,7 @@ void App::DestroyTree(GameObject* root) {
             Component* c = g->_components[k].get();
             if (c->_destroyed) continue;
             c->_destroyed = true;
-            if (c->_awoken) Guarded(c, [&] { c->OnDestroy(); });
+            if (c->_awoken) Log::Guarded(c, [&] { c->OnDestroy(); });
         }
     }
     for (size_t i = 0; i < order.size(); ++i) {

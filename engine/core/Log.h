@@ -28,6 +28,16 @@ public:
     static void Error(std::string_view text, const Object* context = nullptr);
     // A failure that reached the top of a routine or a dispatch with nobody to catch it.
     static void ReportUnhandled(std::exception_ptr error, const Object* context = nullptr);
+    // Runs `f`; what it throws is reported as unhandled under `context` and goes no further, so
+    // one failing callback does not stop the others.
+    template <class F>
+    static void Guarded(const Object* context, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            ReportUnhandled(std::current_exception(), context);
+        }
+    }
     static void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
 
     // Writing to stderr can be silenced (tests, benchmarks); capture is independent of it.

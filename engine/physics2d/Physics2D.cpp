@@ -71,11 +71,7 @@ void Notify(Collider2D* self, Collider2D* other, bool enter) {
     for (auto& c : self->gameObject()->components()) {
         auto* h = dynamic_cast<TriggerHandler2D*>(c.get());
         if (!h || !c->isActiveAndEnabled()) continue;
-        try {
-            enter ? h->OnTriggerEnter2D(other) : h->OnTriggerExit2D(other);
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), c.get());
-        }
+        Log::Guarded(c.get(), [&] { enter ? h->OnTriggerEnter2D(other) : h->OnTriggerExit2D(other); });
     }
 }
 }  // namespace

@@ -150,28 +150,20 @@ void Camera::Render() {
         if (a.z != b.z) return a.z > b.z;  // farther first
         return a.id < b.id;
     });
-    // A failing pass or renderer is reported under its owner and the rest still draw.
-    auto guarded = [&](const Object* owner, auto&& f) {
-        try {
-            f();
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), owner);
-        }
-    };
     auto passes = std::move(_queuedPasses);
     _queuedPasses.clear();
     for (auto& p : passes) {
         if (!p || p->renderPassEvent != RenderPassEvent::BeforeRenderingOpaques) continue;
-        guarded(this, [&] {
+        Log::Guarded(this, [&] {
             p->Execute(pass);
             changed = true;
         });
     }
-    for (auto& it : items) guarded(it.r, [&] { it.r->OnWillRenderObject(); });
+    for (auto& it : items) Log::Guarded(it.r, [&] { it.r->OnWillRenderObject(); });
     for (auto& it : items)
-        if (it.r->isMask()) guarded(it.r, [&] { it.r->Render(pass); });
+        if (it.r->isMask()) Log::Guarded(it.r, [&] { it.r->Render(pass); });
     for (auto& it : items)
-        if (!it.r->isMask()) guarded(it.r, [&] { it.r->Render(pass); });
+        if (!it.r->isMask()) Log::Guarded(it.r, [&] { it.r->Render(pass); });
     if (changed || pass.pixelsDrawn() > 0) target.Apply();
 }
 

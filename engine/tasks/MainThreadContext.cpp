@@ -76,11 +76,7 @@ size_t MainThreadContext::Drain() {
     }
     size_t ran = 0;
     for (auto& item : batch) {
-        try {
-            item();
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception());
-        }
+        Log::Guarded(nullptr, item);
         ++ran;
         item = nullptr;  // release captures now, not at the end of the batch
     }

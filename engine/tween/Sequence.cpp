@@ -92,11 +92,7 @@ void Sequence::Render(float time) {
             it.tween->GotoNested(eased - it.start);
         } else if (forward && !it.fired) {
             it.fired = true;
-            try {
-                it.callback();
-            } catch (...) {
-                Log::ReportUnhandled(std::current_exception(), target());
-            }
+            Log::Guarded(target(), it.callback);
         }
     }
 }

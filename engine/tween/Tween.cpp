@@ -32,21 +32,11 @@ bool TweenCallbacks::Remove(TweenHandlerId id) {
 void TweenCallbacks::Raise(const Object* context) {
     if (_owner) {
         auto owner = _owner;  // the callback may replace itself
-        try {
-            owner();
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), context);
-        }
+        Log::Guarded(context, owner);
     }
     auto snapshot = _list;
     if (!snapshot) return;
-    for (auto& h : *snapshot) {
-        try {
-            h.second();
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), context);
-        }
-    }
+    for (auto& h : *snapshot) Log::Guarded(context, h.second);
 }
 
 void TweenCallbacks::Clear() {

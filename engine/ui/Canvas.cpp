@@ -128,11 +128,7 @@ void Canvas::DrawGraphics(RenderPass& pass) {
         if (alpha <= 0) continue;
         RectInt clip;
         bool clipped = RectMask2D::ClipAt(g->gameObject(), pass, clip);
-        try {
-            g->Draw(pass, alpha, clipped ? &clip : nullptr);
-        } catch (...) {
-            Log::ReportUnhandled(std::current_exception(), g);
-        }
+        Log::Guarded(g, [&] { g->Draw(pass, alpha, clipped ? &clip : nullptr); });
     }
 }
 

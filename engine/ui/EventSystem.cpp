@@ -31,13 +31,7 @@ EventSystem* EventSystem::Current() {
     return app ? &Of(*app) : nullptr;
 }
 
-void EventSystem::Guard(GameObject* g, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (...) {
-        Log::ReportUnhandled(std::current_exception(), g);
-    }
-}
+void EventSystem::Guard(GameObject* g, const std::function<void()>& f) { Log::Guarded(g, f); }
 
 const std::vector<RaycastResult>& EventSystem::RaycastAll(Vector2 screen) {
     _results.clear();
