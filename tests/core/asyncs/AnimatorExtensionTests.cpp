@@ -5,6 +5,7 @@
 #include "core/asyncs/TavoAsyncAnimatorProxy.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using Engine::Animator;
@@ -25,12 +26,8 @@ Promise<> Chain(Animator* a, Trace* t) {
     (*t)("second");
 }
 
-class AnimatorWaitTest : public TestSupport::AppTest {
+class AnimatorWaitTest : public TestSupport::RoutineFramesTest<TestSupport::Reclaim::Frame> {
 protected:
-    ~AnimatorWaitTest() override {
-        app.RunFrame(0.1f);  // reclaims the frames of terminated routines
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
     AnimatorWaitTest() {
         auto ctl = std::make_shared<Engine::AnimatorController>();
         Engine::AnimatorLayer layer;

@@ -11,18 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
 
 namespace {
 
-class PlannerTest : public TestSupport::AppTest {
+class PlannerTest : public TestSupport::RoutineFramesTest<> {
 protected:
-    ~PlannerTest() override {
-        app.mainContext()->Drain();
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
     std::function<void()> Record(std::string s) {
         return [this, s] { trace(s); };
     }

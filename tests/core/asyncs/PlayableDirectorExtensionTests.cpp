@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
@@ -17,15 +18,11 @@ Promise<> PlayThen(Engine::PlayableDirector* director, Trace* t, std::string nam
     (*t)(name);
 }
 
-class PlayAsyncTest : public TestSupport::AppTest {
+class PlayAsyncTest : public TestSupport::RoutineFramesTest<TestSupport::Reclaim::Frame> {
 protected:
     PlayAsyncTest() {
         director = Engine::GameObject::Create("Cutscene")->AddComponent<Engine::PlayableDirector>();
         director->set_duration(0.5);
-    }
-    ~PlayAsyncTest() override {
-        app.RunFrame(0.1f);
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
     }
     Engine::PlayableDirector* director = nullptr;
 };

@@ -10,20 +10,14 @@
 #include "core/asyncs/Exceptions.h"
 #include "engine/math/Vector.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
 
 namespace {
 
-class CompletionSourceTest : public TestSupport::AppTest {
-protected:
-    void Drain() { app.mainContext()->Drain(); }
-    ~CompletionSourceTest() override {
-        app.mainContext()->Drain();  // reclaims retired frames
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
-};
+class CompletionSourceTest : public TestSupport::RoutineFramesTest<> {};
 
 Promise<> Await(Promise<> p, Trace* t, std::string name) {
     co_await p;

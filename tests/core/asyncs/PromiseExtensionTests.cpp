@@ -9,19 +9,14 @@
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "core/asyncs/Timeline.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
 
 namespace {
 
-class PromiseRunnerTest : public TestSupport::AppTest {
-protected:
-    ~PromiseRunnerTest() override {
-        app.mainContext()->Drain();  // reclaims retired frames
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
-};
+class PromiseRunnerTest : public TestSupport::RoutineFramesTest<> {};
 
 // A scene component with routines the tests start on its object.
 class Scenario : public Engine::Component {

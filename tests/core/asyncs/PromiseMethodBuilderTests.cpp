@@ -8,20 +8,14 @@
 #include "core/asyncs/AsyncAwaiter.h"
 #include "core/asyncs/PromiseCompletionSource.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
 
 namespace {
 
-class PromiseMethodBuilderTest : public TestSupport::AppTest {
-protected:
-    void Drain() { app.mainContext()->Drain(); }
-    ~PromiseMethodBuilderTest() override {
-        app.mainContext()->Drain();  // reclaims retired frames
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
-};
+class PromiseMethodBuilderTest : public TestSupport::RoutineFramesTest<> {};
 
 struct Recorder {
     Trace* t;

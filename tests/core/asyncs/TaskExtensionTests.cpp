@@ -7,6 +7,7 @@
 #include "core/asyncs/AsyncOperationExtension.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
+#include "tests/core/asyncs/RoutineFramesFixture.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
@@ -30,13 +31,7 @@ Promise<> AwaitFailure(Promise<> p, Trace* t) {
     }
 }
 
-class TaskBridgeTest : public TestSupport::AppTest {
-protected:
-    ~TaskBridgeTest() override {
-        app.RunFrame(0.1f);
-        EXPECT_EQ(RoutineFrames::Live(), 0u) << "routine frames leaked";
-    }
-};
+class TaskBridgeTest : public TestSupport::RoutineFramesTest<TestSupport::Reclaim::Frame> {};
 
 }  // namespace
 
