@@ -15,6 +15,11 @@ namespace Engine {
 class Scene;
 
 namespace Detail {
+// What an empty handle answers for its address and error.
+inline const std::string& EmptyText() {
+    static const std::string empty;
+    return empty;
+}
 
 struct AssetLoadState : AsyncOperation {
     std::string address;
@@ -48,16 +53,12 @@ public:
     std::shared_ptr<T> Result() const {
         return _state ? std::static_pointer_cast<T>(_state->result) : nullptr;
     }
-    const std::string& address() const { return _state ? _state->address : Empty(); }
-    const std::string& error() const { return _state ? _state->error : Empty(); }
+    const std::string& address() const { return _state ? _state->address : Detail::EmptyText(); }
+    const std::string& error() const { return _state ? _state->error : Detail::EmptyText(); }
 
     operator std::shared_ptr<AsyncOperation>() const { return _state; }
 
 private:
-    static const std::string& Empty() {
-        static const std::string e;
-        return e;
-    }
     std::shared_ptr<Detail::AssetLoadState> _state;
 };
 
@@ -70,8 +71,8 @@ public:
     AsyncOperationStatus Status() const { return _state ? _state->status : AsyncOperationStatus::Failed; }
     bool IsDone() const { return !_state || _state->isDone(); }
     float PercentComplete() const { return _state ? _state->progress() : 1.0f; }
-    const std::string& address() const { return _state->address; }
-    const std::string& error() const { return _state->error; }
+    const std::string& address() const { return _state ? _state->address : Detail::EmptyText(); }
+    const std::string& error() const { return _state ? _state->error : Detail::EmptyText(); }
     // A load started with activateOnLoad false holds at 0.9 until this is called.
     void AllowActivation() {
         if (_state) _state->activationAllowed = true;

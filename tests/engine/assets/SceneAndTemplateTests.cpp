@@ -142,3 +142,14 @@ TEST_F(SceneAndTemplateTest, TemplateIsReadWithoutInstantiationAndInstantiatedTw
 }
 
 }  // namespace
+
+TEST(SceneLoadHandle, EmptyHandleReadsAsAFailedLoadWithoutCrashing) {
+    Engine::SceneLoadHandle handle;
+    Engine::AssetHandle<Engine::Asset> asset;
+    EXPECT_FALSE(handle.valid());
+    EXPECT_TRUE(handle.IsDone());
+    EXPECT_EQ(handle.Status(), Engine::AsyncOperationStatus::Failed);
+    EXPECT_EQ(handle.address(), "");
+    EXPECT_EQ(handle.error(), "");
+    EXPECT_EQ(asset.address(), "");
+}
