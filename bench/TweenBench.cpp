@@ -50,7 +50,7 @@ void BM_AnimatorStep50(benchmark::State& state) {
         clip->loop = true;
         for (const char* p : {"localPosition.x", "localPosition.y", "localScale.x", "localScale.y"})
             clip->curves.push_back({"", p, {{{0, 0}, {0.5f, 1}, {1, 0}}}});
-        clip->events.push_back({0.5f, "Tick"});
+        clip->events.push_back({0.5f, "Tick", "", 0, 0});
         Engine::AnimatorState st;
         st.name = "S" + std::to_string(s);
         st.clip = clip;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -54,7 +55,12 @@ public:
     template <class T = Asset>
     AssetHandle<T> LoadAssetAsync(const AssetRef& ref) {
         return AssetHandle<T>(StartLoad(
-            ref, [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; }, typeid(T)));
+            ref,
+            [](const Asset& a) {
+                if constexpr (std::is_same_v<T, Asset>) return true;
+                else return dynamic_cast<const T*>(&a) != nullptr;
+            },
+            typeid(T)));
     }
     // Gives back one reference taken by LoadAssetAsync; false when the address holds none.
     bool Release(const AssetRef& ref);

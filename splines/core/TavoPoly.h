@@ -39,12 +39,13 @@ struct TavoPolyExtension {
     template <ITavoPoly P>
     static Engine::Vector3 GetPoint(const P& poly, int index) {
         int count = poly.count();
-        if (index < 0) return poly.loop ? poly[count - 1] : poly[0];
-        if (index >= count) {
-            if (poly.loop) return poly[count != 0 ? index % count : index];
-            return poly[count - 1];
-        }
-        return poly[index];
+        if (count <= 0) return {};
+        int i = index;
+        if (index < 0)
+            i = poly.loop ? count - 1 : 0;
+        else if (index >= count)
+            i = poly.loop ? index % count : count - 1;
+        return poly[i];
     }
 
     template <ITavoPoly P>

@@ -68,7 +68,9 @@ TEST_F(AnimatorWaitsTest, RunAsyncCompletesAfterTheStateWasEnteredAndLeft) {
     for (int i = 0; i < 30 && !run.IsCompleted(); ++i) {
         app.RunFrame(0.02f);
         sawRun |= animator->GetCurrentAnimatorStateInfo(0).IsName("Run");
-        if (animator->GetCurrentAnimatorStateInfo(0).IsName("Run")) EXPECT_FALSE(run.IsCompleted());
+        if (animator->GetCurrentAnimatorStateInfo(0).IsName("Run")) {
+            EXPECT_FALSE(run.IsCompleted());
+        }
     }
     EXPECT_TRUE(sawRun);
     EXPECT_TRUE(run.IsCompleted());

@@ -34,6 +34,8 @@ TEST_F(TavoFpsCounterTest, ShowsTheRateEveryTenFramesRoundedHalfToEven) {
         std::string before = text->text();
         app.RunFrame(c.frameTime);
         EXPECT_EQ(text->text(), c.label) << c.frameTime;
-        if (c.frameTime == 0) EXPECT_EQ(text->text(), before);
+        if (c.frameTime == 0) {
+            EXPECT_EQ(text->text(), before);
+        }
     }
 }

@@ -53,7 +53,9 @@ TEST_F(UiFollowersTest, ParticlesCutOffAtTheGroupAlpha) {
         group->set_alpha(c.alpha);
         app.RunFrame(0.02f);
         EXPECT_EQ(ps->isEmitting(), c.playing) << c.alpha;
-        if (!c.playing) EXPECT_EQ(ps->particleCount(), 0) << "stopped with clear";
+        if (!c.playing) {
+            EXPECT_EQ(ps->particleCount(), 0) << "stopped with clear";
+        }
     }
     canvas->set_enabled(false);
     group->set_alpha(1);

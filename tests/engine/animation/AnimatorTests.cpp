@@ -144,7 +144,7 @@ TEST_F(AnimatorTest, LoopingClipEventsFireEveryLoopAndUnknownNamesWarnOnce) {
     auto clip = std::make_shared<AnimationClip>();
     clip->length = 0.5f;
     clip->loop = true;
-    clip->events = {{0.0f, "Tick"}, {0.25f, "Nobody"}};
+    clip->events = {{0.0f, "Tick", "", 0, 0}, {0.25f, "Nobody", "", 0, 0}};
     AnimatorLayer layer;
     layer.states.push_back({});
     layer.states[0].name = "Loop";
