@@ -167,8 +167,11 @@ void App::RunUpdates(int which) {
 }
 
 void App::RegisterComponent(Component* c) {
-    c->_updateIndex = _components.size();
-    _components.push_back(c);
+    // Every object has a transform and none of them updates: keep them out of the per-frame walks.
+    if (!dynamic_cast<Transform*>(c)) {
+        c->_updateIndex = _components.size();
+        _components.push_back(c);
+    }
     if (_buildDepth > 0) {
         _waitingForBuild.emplace_back(c);
         return;

@@ -155,7 +155,7 @@ private:
     int _buildDepth = 0;
     std::vector<Ref<Component>> _waitingForBuild;
 
-    std::vector<Component*> _components;  // creation order; null after destruction
+    std::vector<Component*> _components;  // those that update, in creation order; null after destruction
     bool _componentsDirty = false;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Object*> _destroyQueue;
