@@ -68,13 +68,13 @@ Rendering* Rendering::Current() {
     return app ? &Of(*app) : nullptr;
 }
 
-uint64_t Rendering::Signature() const {
+uint64_t Rendering::Signature(const std::vector<Camera*>& cameras) const {
     uint64_t h = Mix(Transform::ChangeStamp(), RenderChanges::Stamp());
     h = Mix(h, uint64_t(Screen::width()) << 32 | uint64_t(Screen::height()));
     // Enabling a component is not a transform change; the set of what draws tells it.
     for (Renderer* r : Renderer::All())
         if (r->gameObject() && r->isActiveAndEnabled()) h = Mix(h, uint64_t(r->GetInstanceID()));
-    for (Camera* c : Camera::allCameras()) h = Mix(h, uint64_t(c->GetInstanceID()) << 1);
+    for (Camera* c : cameras) h = Mix(h, uint64_t(c->GetInstanceID()) << 1);
     return h;
 }
 
@@ -84,17 +84,21 @@ Event<RenderPass&>& Rendering::onScreenOverlay() {
 }
 
 void Rendering::RenderFrame() {
-    for (Camera* c : Camera::allCameras())
+    // One list for the whole frame: rendering does not enable or disable cameras.
+    std::vector<Camera*> cameras = Camera::allCameras();
+    for (Camera* c : cameras)
         if (c->targetTexture()) c->Render();
-    CompositeScreen(_force);
+    CompositeScreen(_force, cameras);
 }
 
-bool Rendering::CompositeScreen(bool force) {
-    uint64_t sig = Signature();
+bool Rendering::CompositeScreen(bool force) { return CompositeScreen(force, Camera::allCameras()); }
+
+bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras) {
+    uint64_t sig = Signature(cameras);
     if (!force && sig == _lastSignature && _composites > 0) return false;
     RenderTexture& frame = Screen::frame();
     frame.Fill({0, 0, 0, 255});
-    for (Camera* c : Camera::allCameras())
+    for (Camera* c : cameras)
         if (!c->targetTexture()) c->Render();
     if (!onScreenOverlay().Empty()) {
         RenderPass pass(frame, nullptr, Matrix4x4::identity());
@@ -102,7 +106,7 @@ bool Rendering::CompositeScreen(bool force) {
     }
     frame.Apply();
     ++_composites;
-    _lastSignature = Signature();  // after drawing, whose own marks must not count as changes
+    _lastSignature = Signature(cameras);  // after drawing, whose own marks must not count as changes
     if (_presenter) _presenter->Present(frame);
     return true;
 }

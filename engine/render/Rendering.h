@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/render/RenderPass.h"
@@ -17,6 +18,7 @@
 namespace Engine {
 
 class App;
+class Camera;
 
 class FramePresenter {
 public:
@@ -53,7 +55,8 @@ public:
     static Event<RenderPass&>& onScreenOverlay();
 
 private:
-    uint64_t Signature() const;
+    bool CompositeScreen(bool force, const std::vector<Camera*>& cameras);
+    uint64_t Signature(const std::vector<Camera*>& cameras) const;
     App& _app;
     FramePresenter* _presenter = nullptr;
     bool _force = false;
