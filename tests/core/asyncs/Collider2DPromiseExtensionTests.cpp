@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
+#include "tests/common/TestInput.h"
 
 using namespace Tavo::Core::Asyncs;
 using TestSupport::Trace;
@@ -49,11 +50,7 @@ protected:
     }
     void Tap(Engine::Vector2 p) {
         for (auto type : {Engine::InputEventType::PointerDown, Engine::InputEventType::PointerUp}) {
-            Engine::InputEvent e;
-            e.type = type;
-            e.device = Engine::PointerDevice::Touch;
-            e.position = p;
-            Engine::InputQueue::Main().Push(e);
+            TestSupport::PushTouch(type, p);
             Frames(1);
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tests/common/TestApp.h"
+#include "tests/common/TestInput.h"
 
 namespace TestSupport {
 
@@ -44,13 +45,8 @@ protected:
 
     // A touch press and release at screen point `p`, then one frame.
     void Tap(Engine::Vector2 p) {
-        for (auto type : {Engine::InputEventType::PointerDown, Engine::InputEventType::PointerUp}) {
-            Engine::InputEvent e;
-            e.type = type;
-            e.device = Engine::PointerDevice::Touch;
-            e.position = p;
-            Engine::InputQueue::Main().Push(e);
-        }
+        TestSupport::PushTouch(Engine::InputEventType::PointerDown, p);
+        TestSupport::PushTouch(Engine::InputEventType::PointerUp, p);
         Frames(1);
     }
 
