@@ -17,20 +17,20 @@ std::string Digits(double v, int decimals) {
     return buf;
 }
 
-bool IsCustomPattern(std::string_view spec) {
-    if (spec.empty()) return false;
+bool IsCustomPattern(std::string_view pattern) {
+    if (pattern.empty()) return false;
     int dots = 0;
-    for (char c : spec) {
+    for (char c : pattern) {
         if (c == '.') ++dots;
         else if (c != '0' && c != '#') return false;
     }
     return dots <= 1;
 }
 
-std::string ApplyPattern(double v, std::string_view spec) {
-    size_t dot = spec.find('.');
-    std::string_view whole = spec.substr(0, dot);
-    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : spec.substr(dot + 1);
+std::string ApplyPattern(double v, std::string_view pattern) {
+    size_t dot = pattern.find('.');
+    std::string_view whole = pattern.substr(0, dot);
+    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : pattern.substr(dot + 1);
     int minWhole = 0;
     for (char c : whole)
         if (c == '0') ++minWhole;
@@ -72,26 +72,26 @@ int ParseCount(std::string_view s, int fallback) {
 
 }  // namespace
 
-std::string CompositeFormat::FormatValue(const FormatArg& value, std::string_view spec) {
+std::string CompositeFormat::FormatValue(const FormatArg& value, std::string_view pattern) {
     if (auto s = std::get_if<std::string>(&value)) return *s;
     if (auto b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-    char kind = spec.empty() ? 0 : spec[0];
+    char kind = pattern.empty() ? 0 : pattern[0];
     if (auto i = std::get_if<int64_t>(&value)) {
         if (kind == 'D' || kind == 'd') {
-            int width = ParseCount(spec.substr(1), 0);
+            int width = ParseCount(pattern.substr(1), 0);
             uint64_t magnitude = *i < 0 ? uint64_t(-(*i + 1)) + 1 : uint64_t(*i);
             std::string digits = std::to_string(magnitude);
             while (int(digits.size()) < width) digits.insert(digits.begin(), '0');
             return (*i < 0 ? "-" : "") + digits;
         }
-        if (kind == 'F' || kind == 'f') return Digits(double(*i), ParseCount(spec.substr(1), 2));
-        if (IsCustomPattern(spec)) return ApplyPattern(double(*i), spec);
+        if (kind == 'F' || kind == 'f') return Digits(double(*i), ParseCount(pattern.substr(1), 2));
+        if (IsCustomPattern(pattern)) return ApplyPattern(double(*i), pattern);
         return std::to_string(*i);
     }
     double d = std::get<double>(value);
     if (!std::isfinite(d)) return std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity");
-    if (kind == 'F' || kind == 'f') return Digits(d, ParseCount(spec.substr(1), 2));
-    if (IsCustomPattern(spec)) return ApplyPattern(d, spec);
+    if (kind == 'F' || kind == 'f') return Digits(d, ParseCount(pattern.substr(1), 2));
+    if (IsCustomPattern(pattern)) return ApplyPattern(d, pattern);
     // Shortest text that reads back the same, as a general format would write it.
     char buf[64];
     for (int precision = 1; precision <= 17; ++precision) {
@@ -129,9 +129,9 @@ std::string CompositeFormat::Format(std::string_view format, const FormatArgs& a
         if (close == std::string_view::npos)
             throw FormatError("Format: unclosed '{' at " + std::to_string(i) + " in \"" + std::string(format) + "\"");
         std::string_view body = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view pattern;
         if (size_t colon = body.find(':'); colon != std::string_view::npos) {
-            spec = body.substr(colon + 1);
+            pattern = body.substr(colon + 1);
             body = body.substr(0, colon);
         }
         int alignment = 0;
@@ -152,7 +152,7 @@ std::string CompositeFormat::Format(std::string_view format, const FormatArgs& a
         if (size_t(index) >= args.size())
             throw FormatError("Format: placeholder {" + std::to_string(index) + "} but " + std::to_string(args.size()) +
                               " argument(s) in \"" + std::string(format) + "\"");
-        std::string value = FormatValue(args[size_t(index)], spec);
+        std::string value = FormatValue(args[size_t(index)], pattern);
         size_t width = size_t(alignment < 0 ? -alignment : alignment);
         if (value.size() < width) {
             std::string pad(width - value.size(), ' ');

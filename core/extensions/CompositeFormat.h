@@ -28,8 +28,8 @@ public:
     // Throws FormatError for an unbalanced brace, a malformed placeholder or an index past the
     // arguments.
     static std::string Format(std::string_view format, const FormatArgs& args);
-    // One argument as a placeholder with `spec` (the part after ':') would write it.
-    static std::string FormatValue(const FormatArg& value, std::string_view spec);
+    // One argument as a placeholder with `pattern` (the part after ':') would write it.
+    static std::string FormatValue(const FormatArg& value, std::string_view pattern);
 };
 
 // Argument helpers, so call sites can write Args("a", 3, 1.5).
