@@ -1,8 +1,9 @@
 #pragma once
 // The asset kinds behind sound descriptions: WAV files as clips, and mixers as configuration
 // assets {"type": "AudioMixer", "groups": [{"name": "Master"}, {"name": "Voice", "parent":
-// "Master", "volume": 1}, ...]} (the first group is the master; a group without a parent hangs
-// below it). A sound description names its output as {"mixer": {"ref": ...}, "group": "Voice"}.
+// "Master", "volume": 1}, ...], "snapshots": [{"name": "Muted", "volumes": [{"group": "Master",
+// "volume": 0}]}]} (the first group is the master; a group without a parent hangs below it; a
+// snapshot moves only the groups it names). A sound description names its output as {"mixer": {"ref": ...}, "group": "Voice"}.
 // Loads of one address share one object, so clips and groups compare by identity.
 // RegisterAudioAssetTypes() must run before such assets load (the game host and the
 // test fixtures call it); static libraries drop self-registering objects nobody references.
@@ -27,7 +28,12 @@ public:
     void Read(Engine::FieldReader& r);
 };
 
-// ".wav" files, and the "AudioMixer" and "AudioConfig" configuration types.
+// Reads an output group {"mixer": {"ref": ...}, "group": "FX"} at `field`; a missing mixer or group
+// is logged and leaves no group (the default output). `keepAlive` holds the group's mixer.
+void ReadOutputGroup(Engine::FieldReader& r, const char* field, Engine::AudioMixerGroup*& group,
+                     Engine::AudioMixerPtr& keepAlive);
+
+// ".wav" files, and the "AudioMixer", "AudioConfig" and "AudioCreationConfig" configuration types.
 void RegisterAudioAssetTypes();
 
 }  // namespace Tavo::Audio
