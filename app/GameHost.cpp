@@ -11,6 +11,7 @@
 #include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
+#include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioSystem.h"
@@ -73,6 +74,7 @@ int RunGame(const CommandLine& cmd) {
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
+    Pigmo::Minigames::Components::RegisterHelpHandTemplate();
     Engine::Screen::SetResolution(kWidth, kHeight);
     Engine::App app;
     auto& rendering = Engine::Rendering::Of(app);
