@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shell/loading/SceneControllerBase.h"
 
 namespace Pigmo::App {
 
@@ -56,6 +57,12 @@ TexturePtr FilledRegions(const Texture& colorMap) {
     return out;
 }
 
+// The showcase needs nothing from the loading controller but a controller to initialise.
+class ShowcaseSceneController : public Pigmo::Controllers::Scenes::SceneControllerBase {
+public:
+    void Initialize() override {}
+};
+
 class DemoGallery : public Component {
 public:
     size_t index = 0;
@@ -84,7 +91,9 @@ void BuildPicture(size_t index) {
     camera->set_orthographicSize(5.4f);
     camera->set_backgroundColor(Color(0.98f, 0.95f, 0.88f, 1));
 
-    GameObject::Create("Gallery")->AddComponent<DemoGallery>()->index = index;
+    auto* gallery = GameObject::Create("Gallery");
+    gallery->AddComponent<DemoGallery>()->index = index;
+    gallery->AddComponent<ShowcaseSceneController>();
 
     auto path = Platform::ContentPath() / "coloring" / "fillmaps" / (std::string(kPictures[index]) + ".json");
     try {

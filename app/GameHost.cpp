@@ -18,17 +18,23 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
+#include "shell/installer/AppObject.h"
+#include "shell/utils/UiBuild.h"
 
 namespace Pigmo::App {
 
 namespace {
-const char* kBootScene = kDemoFirstScene;
+// The first-run scene once it exists; until then the loading controller brings up the menu from
+// the transition scene.
+constexpr const char* kFirstScene = "Scenes/Initialization";
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kStillFramesBeforeIdle = 30;
 constexpr float kIdleFrameSeconds = 0.1f;
@@ -36,6 +42,24 @@ constexpr float kIdleFrameSeconds = 0.1f;
 void RegisterScenes() {
     RegisterDemoGallery();
     RegisterEngineTestScenes();
+    Pigmo::Controllers::RegisterShellContent();
+}
+
+// A start-up that cannot go on still shows why, instead of a blank window.
+void ShowStartupError(Engine::App& app, const std::string& message) {
+    app.LoadScene("Scenes/StartupError", [message](Engine::Scene&) {
+        auto* cam = Engine::GameObject::Create("Main Camera");
+        cam->set_tag("MainCamera");
+        cam->transform()->set_position({0, 0, -10});
+        auto* camera = cam->AddComponent<Engine::Camera>();
+        camera->set_orthographicSize(5.4f);
+        camera->set_backgroundColor(Engine::Color(0.3f, 0.3f, 0.36f, 1));
+        auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
+        auto* label = Pigmo::Utils::UiBuild::AddLabel("Message", canvas->transform(), {0, 0}, {1700, 600},
+                                                       "The game cannot start:\n" + message, 44,
+                                                       Engine::Color(1, 1, 1, 1));
+        label->set_horizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
+    });
 }
 
 bool DisplayAvailable() {
@@ -112,7 +136,21 @@ int RunGame(const CommandLine& cmd) {
         script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(cmd.inputScript));
     double scriptTime = 0;
 
-    app.LoadScene(cmd.scene.empty() ? kBootScene : cmd.scene);
+    // The game: the app-wide object, then the first scene, before the first frame. A scene named
+    // on the command line opens instead (the picture showcase and the engine's test scenes).
+    bool started = true;
+    try {
+        Pigmo::Controllers::BuildAppObject(app);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("[Host] ") + e.what());
+        ShowStartupError(app, e.what());
+        started = false;
+    }
+    if (started) {
+        if (!cmd.scene.empty()) app.LoadScene(cmd.scene);
+        else if (Engine::SceneRegistry::Contains(kFirstScene)) app.LoadScene(kFirstScene);
+        else app.LoadScene(Pigmo::Controllers::kTransitionScene);
+    }
     int frames = cmd.frames.value_or(headless ? 600 : -1);
     const float fixedDt = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
@@ -158,7 +196,7 @@ int RunGame(const CommandLine& cmd) {
     }
     if (shots) shots->Take("exit");
     std::printf("pigmo: ran %d frames%s\n", ran, window ? " in a window" : " headless");
-    return 0;
+    return started ? 0 : 1;
 }
 
 }  // namespace Pigmo::App

@@ -1,0 +1,153 @@
+#include "shell/installer/AppObject.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/app/App.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/ConfigReader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "shell/assets/AssetsController.h"
+#include "shell/controllers/AnalyticsController.h"
+#include "shell/controllers/DebuggingController.h"
+#include "shell/installer/ProjectInstaller.h"
+#include "shell/loading/LoadingController.h"
+#include "shell/loading/ProgressLoadingScreen.h"
+#include "shell/saves/SavesController.h"
+#include "shell/utils/CameraAutoInjector.h"
+#include "shell/utils/UiBuild.h"
+
+namespace Pigmo::Controllers {
+
+namespace {
+using namespace Engine;
+using namespace Pigmo::Utils::UiBuild;
+
+constexpr int kAppCanvasOrder = 1000;  // above every scene's UI
+constexpr float kFadeSeconds = 0.25f;
+constexpr const char* kDebuggingConfigPath = "config/DebuggingConfig";
+constexpr const char* kBuildInfoPath = "app/BuildInfo";
+
+AnimationClipPtr FadeClip(const char* name, float from, float to, const char* endEvent) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = kFadeSeconds;
+    // The end event comes a hair before the clip's end so that it fires before the exit.
+    float end = kFadeSeconds * 0.96f;
+    clip->curves.push_back({"", "alpha", {{{0, from}, {end, to}}}});
+    if (endEvent) clip->events.push_back({end, endEvent, "", 0, 0});
+    return clip;
+}
+
+AnimationClipPtr HoldClip(const char* name, float alpha) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = 0.1f;
+    clip->loop = true;
+    clip->curves.push_back({"", "alpha", {{{0, alpha}}}});
+    return clip;
+}
+
+// Hided -> Showing -> Showed on "IsShowed", back through Hiding when it clears.
+AnimatorControllerPtr LoadingScreenController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "LoadingScreen";
+    c->parameters.push_back({"IsShowed", AnimatorParameterType::Bool});
+    AnimatorCondition shown{AnimatorConditionMode::If, "IsShowed"};
+    AnimatorCondition hidden{AnimatorConditionMode::IfNot, "IsShowed"};
+    AnimatorLayer layer;
+    layer.defaultState = "Hided";
+    layer.states.push_back({"Hided", "", HoldClip("Hided", 0), 1, 0, "", {{"Showing", {shown}}}, {}});
+    layer.states.push_back(
+        {"Showing", "", FadeClip("Showing", 0, 1, "ShowingFinished"), 1, 0, "", {{"Showed", {}, true, 1, 0}}, {}});
+    layer.states.push_back({"Showed", "", HoldClip("Showed", 1), 1, 0, "", {{"Hiding", {hidden}}}, {}});
+    layer.states.push_back({"Hiding", "", FadeClip("Hiding", 1, 0, "HidingFinished"), 1, 0, "",
+                            {{"Showing", {shown}}, {"Hided", {}, true, 1, 0}}, {}});
+    c->layers.push_back(std::move(layer));
+    c->Validate();
+    return c;
+}
+
+void BuildLoadingScreen(Transform* parent) {
+    auto* rt = AddStretched("LoadingScreen", parent);
+    GameObject* go = rt->gameObject();
+    auto* group = go->AddComponent<Engine::UI::CanvasGroup>();
+    group->set_alpha(0);
+    group->blocksRaycasts = false;
+    auto* panel = go->AddComponent<Engine::UI::Image>();
+    panel->set_color(Color(0.45f, 0.75f, 0.98f, 1));
+    auto* animator = go->AddComponent<Animator>();
+    animator->set_runtimeAnimatorController(LoadingScreenController());
+
+    auto* screen = go->AddComponent<UI::LoadingScreens::ProgressLoadingScreen>();
+    screen->_group = group;
+    auto spinner = AddImage("Spinner", rt, {0, 80}, {220, 220}, Color(1, 1, 1, 1), SpriteOf(Arc(220, 30, 300)));
+    spinner->raycastTarget = false;
+    screen->_spinner = spinner->transform();
+    AddImage("BarBack", rt, {0, -160}, {760, 56}, Color(0.2f, 0.45f, 0.75f, 1), SpriteOf(RoundedRect(760, 56, 28)))
+        ->raycastTarget = false;
+    auto* fill = AddImage("BarFill", rt, {0, -160}, {740, 40}, Color(1, 0.85f, 0.3f, 1), SpriteOf(RoundedRect(740, 40, 20)));
+    fill->set_type(Engine::UI::ImageType::Filled);
+    fill->set_fillMethod(Engine::UI::FillMethod::Horizontal);
+    fill->set_fillAmount(0);
+    fill->raycastTarget = false;
+    screen->_progressFill = fill;
+    screen->_message = AddLabel("Message", rt, {0, -300}, {1600, 120}, "", 48, Color(1, 1, 1, 1));
+}
+
+void BuildTransition(Scene&) {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->transform()->set_position({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->set_orthographicSize(5.4f);
+    camera->set_backgroundColor(Color(0.45f, 0.75f, 0.98f, 1));
+}
+}  // namespace
+
+void RegisterShellContent() {
+    ConfigRegistry::Register<Configs::Common::ScenesConfig>("ScenesConfig");
+    Debugging::DebuggingConfig::RegisterAssetTypes();
+    Tavo::Core::App::BuildInfo::RegisterAssetTypes();
+    SceneRegistry::Register(kTransitionScene, BuildTransition);
+}
+
+GameObject* BuildAppObject(App& app) {
+    GameObject* root = nullptr;
+    std::exception_ptr failure;
+    {
+        App::BuildScope scope(app, &app.persistentScene());
+        root = GameObject::Create("App");
+        root->AddComponent<Engine::UI::RectTransform>();
+        auto* canvas = root->AddComponent<Engine::UI::Canvas>();
+        canvas->set_sortingOrder(kAppCanvasOrder);
+        root->AddComponent<Utils::CameraAutoInjector>();
+        auto* installer = root->AddComponent<ProjectInstaller>();
+        installer->_scenesConfig = Resources::Load<Configs::Common::ScenesConfig>(kScenesConfigPath);
+
+        auto* debugging =
+            GameObject::Create("DebuggingController", root->transform())->AddComponent<Debugging::DebuggingController>();
+        debugging->_debuggingConfig = Resources::Load<Debugging::DebuggingConfig>(kDebuggingConfigPath);
+        debugging->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
+        GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
+        GameObject::Create("AssetsController", root->transform())->AddComponent<Assets::AssetsController>();
+        auto* loadingObject = GameObject::Create("LoadingController", root->transform());
+        loadingObject->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto* loading = loadingObject->AddComponent<Loading::LoadingController>();
+        loading->_transitionScene = kTransitionScene;
+        if (installer->_scenesConfig) loading->_menuFallback = installer->_scenesConfig->MenuSceneReference();
+        BuildLoadingScreen(loadingObject->transform());
+        GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
+
+        try {
+            installer->InstallBindings(app.container());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    return root;
+}
+
+}  // namespace Pigmo::Controllers

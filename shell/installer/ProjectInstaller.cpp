@@ -1,0 +1,49 @@
+#include "shell/installer/ProjectInstaller.h"
+
+#include "shell/assets/AssetsController.h"
+#include "shell/controllers/AnalyticsController.h"
+#include "shell/controllers/DebuggingController.h"
+#include "shell/loading/LoadingController.h"
+#include "shell/saves/SavesController.h"
+
+namespace Pigmo::Controllers {
+
+void ProjectInstaller::InstallBindings(Engine::DiContainer& container) {
+    _controllers.clear();
+    InitializeDebugging(container);
+    BindControllers(container);
+    BindConfigs(container);
+}
+
+// Row 1 of the registration order: the debugging controller, so that log lines written while the
+// others initialise already honour its settings.
+void ProjectInstaller::InitializeDebugging(Engine::DiContainer& container) {
+    BindController<Debugging::DebuggingController>(container);  // 1
+}
+
+// Rows 2 to 13, in this order; each controller's row is added with the controller.
+void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
+    BindController<Saves::SavesController, Saves::SavesControllerBase>(container);        // 2
+    BindController<Assets::AssetsController>(container);                                  // 3
+    // 4 GlobalSettingsController
+    BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);  // 5
+    // 6 MinigamesController as MinigamesControllerBase
+    // 7 CollectionsController as CollectionsControllerBase
+    // 8 WindowsController as WindowsControllerBase
+    // 9 TavoAudioController as AudioControllerBase
+    // 10 TutorialsController as TutorialsControllerBase
+    BindController<Analytics::AnalyticsController>(container);  // 11
+    // 12 ParentalController as ParentalControllerBase
+    // 13 LocalizationController
+}
+
+void ProjectInstaller::BindConfigs(Engine::DiContainer& container) {
+    if (!_scenesConfig) throw ConfigurationError("ProjectInstaller: no ScenesConfig is set");
+    container.Bind<Configs::Common::ScenesConfig, Configs::Common::ScenesConfig>(_scenesConfig.get());
+}
+
+void ProjectInstaller::InitializeControllers() {
+    for (IController* controller : _controllers) controller->Initialize();
+}
+
+}  // namespace Pigmo::Controllers

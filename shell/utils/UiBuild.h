@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers for scene builders: rectangles placed in reference units (1920 x 1080), images,
+// labels and procedurally drawn shapes (discs, rounded rectangles, arcs) for UI primitives.
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Pigmo::Utils::UiBuild {
+
+// A rect of `size` whose centre sits `pos` from its parent's centre.
+Engine::UI::RectTransform* AddRect(const std::string& name, Engine::Transform* parent, Engine::Vector2 pos,
+                                   Engine::Vector2 size);
+// A rect filling its parent.
+Engine::UI::RectTransform* AddStretched(const std::string& name, Engine::Transform* parent);
+Engine::UI::Image* AddImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 pos,
+                            Engine::Vector2 size, Engine::Color color, Engine::SpritePtr sprite = nullptr);
+Engine::UI::Text* AddLabel(const std::string& name, Engine::Transform* parent, Engine::Vector2 pos,
+                           Engine::Vector2 size, std::string text, int fontSize, Engine::Color color);
+
+// White shapes with soft (anti-aliased) edges, for tinting.
+Engine::TexturePtr Disc(int size);
+Engine::TexturePtr RoundedRect(int width, int height, int radius);
+// A ring from angle 0 (top) clockwise over `sweepDegrees`, fading along the sweep.
+Engine::TexturePtr Arc(int size, float thickness, float sweepDegrees);
+Engine::SpritePtr SpriteOf(Engine::TexturePtr texture);
+
+}  // namespace Pigmo::Utils::UiBuild
