@@ -44,6 +44,7 @@ TEST_F(ProjectInstallerTest, MissingControllerFailsNamingIt) {
     Engine::App::BuildScope scope(app, &app.persistentScene());
     auto* go = Engine::GameObject::Create("App");
     auto* installer = go->AddComponent<ProjectInstaller>();
+    Engine::GameObject::Create("Debugging", go->transform())->AddComponent<Pigmo::Debugging::DebuggingController>();
     Engine::GameObject::Create("Saves", go->transform())->AddComponent<Saves::SavesController>();
     try {
         installer->InstallBindings(app.container());
