@@ -14,6 +14,7 @@
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
 #include "engine/app/App.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,7 @@
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindowHost.h"
 #include "engine/ui/Canvas.h"
+#include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/audio/AudioAssets.h"
 #include "shell/installer/AppObject.h"
 #include "shell/utils/UiBuild.h"
@@ -96,6 +98,7 @@ int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
     Tavo::Audio::RegisterAudioAssetTypes();
+    Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
@@ -161,9 +164,19 @@ int RunGame(const CommandLine& cmd) {
     for (; frames < 0 || ran < frames; ++ran) {
         float dt = fixedDt;
         bool closing = false;
+        auto& settings = Engine::Application::Of(app);
         if (window) {
             // Input that came with the close request still gets its frame.
             closing = !window->PumpEvents();
+            settings.set_isFocused(window->focused());
+            window->SetScreenSaverEnabled(settings.sleepTimeout() != Engine::SleepTimeout::NeverSleep);
+            if (!settings.ShouldRun() && !closing) {
+                // In the background without permission to run: wait for focus, stepping nothing.
+                window->WaitForEvents(100);
+                last = Clock::now();
+                --ran;
+                continue;
+            }
             auto now = Clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
@@ -188,7 +201,7 @@ int RunGame(const CommandLine& cmd) {
             uint64_t composites = rendering.compositeCount();
             stillFrames = composites == lastComposites ? stillFrames + 1 : 0;
             lastComposites = composites;
-            float budget = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameSeconds : fixedDt;
+            float budget = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameSeconds : settings.FrameBudget();
             auto spent = std::chrono::duration<float>(Clock::now() - last).count();
             int rest = int((budget - spent) * 1000.0f);
             if (rest > 0) window->WaitForEvents(rest);

@@ -50,6 +50,11 @@ SdlWindowHost::~SdlWindowHost() { SDL_StopTextInput(); }
 
 uint32_t SdlWindowHost::windowId() const { return SDL_GetWindowID(_impl->window); }
 
+void SdlWindowHost::SetScreenSaverEnabled(bool on) {
+    if (on) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
 void SdlWindowHost::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("[Window] fullscreen toggle failed: ") + SDL_GetError());
@@ -97,6 +102,10 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                     sh = Screen::height();
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     _quit = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    _focused = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    _focused = false;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

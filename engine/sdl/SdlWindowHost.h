@@ -30,6 +30,9 @@ public:
     // What the window shows: the last presented frame read back from the window's renderer.
     Image CaptureWindow();
     void SetFullscreen(bool on);
+    // Lets the screen saver dim the screen, or keeps it awake.
+    void SetScreenSaverEnabled(bool on);
+    bool focused() const { return _focused; }
     bool fullscreen() const { return _fullscreen; }
     bool quitRequested() const { return _quit; }
     // The SDL window id, for tests that push events.
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<Impl> _impl;
     bool _fullscreen = false;
     bool _quit = false;
+    bool _focused = true;
 };
 
 }  // namespace Engine
