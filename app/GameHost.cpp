@@ -11,6 +11,7 @@
 #include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
+#include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
 #include "engine/app/App.h"
@@ -45,6 +46,7 @@ void RegisterScenes() {
     RegisterDemoGallery();
     RegisterEngineTestScenes();
     Pigmo::Controllers::RegisterShellContent();
+    Pigmo::Minigames::Components::RegisterComponentsTestScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.

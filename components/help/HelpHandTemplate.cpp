@@ -17,7 +17,7 @@ namespace Pigmo::Minigames::Components {
 
 namespace {
 constexpr int kPictureSize = 256;
-constexpr float kPixelsPerUnit = 160;  // the hand is 1.6 units tall
+constexpr float kPixelsPerUnit = 110;  // the hand is 2.3 units tall
 
 nlohmann::json ReadContentJson(const char* file) {
     auto path = Engine::Platform::ContentPath() / "components" / file;

@@ -66,11 +66,14 @@ protected:
         Down(p, finger);
         Up(p, finger);
     }
-    // Press at `from`, move in a few steps to `to` and release there.
-    void DragTo(Engine::Vector2 from, Engine::Vector2 to, int steps = 4) {
+    // Press at `from`, start the drag there (a first step just past the 10 pixel threshold), move
+    // in a few steps to `to`; with `release`, lift there.
+    void DragTo(Engine::Vector2 from, Engine::Vector2 to, bool release = true, int steps = 4) {
         Down(from);
-        for (int i = 1; i <= steps; ++i) Move(from + (to - from) * (float(i) / steps));
-        Up(to);
+        Engine::Vector2 start = from + Engine::Vector2{0.12f, 0};
+        Move(start);
+        for (int i = 1; i <= steps; ++i) Move(start + (to - start) * (float(i) / steps));
+        if (release) Up(to);
     }
 
     Engine::Camera* camera = nullptr;
