@@ -1,6 +1,8 @@
 #include "coloring/fillmap/ColoringAssetTypes.h"
 
 #include "coloring/fillmap/TextureRLEAsset.h"
+#include "coloring/painter/ColoringLevelConfig.h"
+#include "coloring/painter/PaintShaders.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
 #include "coloring/tools/ToolOptions.h"
 #include "engine/assets/ConfigReader.h"
@@ -11,6 +13,8 @@ void RegisterColoringAssetTypes() {
     Engine::ConfigRegistry::Register<TextureRLEAsset>("TextureRLEAsset");
     Engine::ConfigRegistry::Register<ColorCollection>("ColorCollection");
     Engine::ConfigRegistry::Register<TextureCollection>("TextureCollection");
+    Engine::ConfigRegistry::Register<ColoringLevelConfig>("ColoringLevelConfig");
+    RegisterPaintShaders();
     Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>("TavoSdfCreationConfig");
 }
 

@@ -1,0 +1,195 @@
+#include "coloring/painter/PaintShaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "coloring/painter/RegionMap.h"
+#include "coloring/painter/SpanKernels.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/ShaderKernel.h"
+
+namespace Pigmo::Minigames::Coloring {
+
+namespace {
+using namespace Engine;
+namespace K = SpanKernels;
+
+const int kRegionMap = PropertyId("_RegionMap");
+const int kClipPos = PropertyId("_ClipPos");
+const int kPatternTex = PropertyId("_PatternTex");
+const int kPaperTex = PropertyId("_PaperTex");
+
+// The clip set by the mask for the rest of one render.
+struct PaintClip {
+    const RegionMap* map = nullptr;
+    uint8_t id = 0;
+    RectInt box;
+};
+const char kClipKey = 0;
+const char kStampKey = 0;
+
+K::ImageView View(const Texture& t) {
+    return {t.data(), t.width(), t.height(), t.format() == TextureFormat::Alpha8, t.filterMode() == FilterMode::Bilinear,
+            t.wrapMode() == TextureWrapMode::Repeat};
+}
+
+// Opaque white in every texel: small brushes only, so the check stays cheap.
+bool IsSolidWhite(const Texture& t) {
+    if (t.byteSize() > 64 * 1024) return false;
+    const uint8_t* p = t.data();
+    return std::all_of(p, p + t.byteSize(), [](uint8_t b) { return b == 255; });
+}
+
+int64_t Fixed(double v) { return std::isfinite(v) && std::fabs(v) < 1e12 ? int64_t(std::llround(v * 65536.0)) : 0; }
+
+class MaskKernel final : public ShaderKernel {
+public:
+    bool BeginDraw(DrawContext& ctx) const override {
+        auto& clip = ctx.pass().State<PaintClip>(&kClipKey);
+        clip.map = dynamic_cast<const RegionMap*>(ctx.GetTexture(kRegionMap));
+        float pos = ctx.GetFloat(kClipPos, 0);
+        clip.id = uint8_t(std::isfinite(pos) ? std::clamp(std::nearbyint(pos * 255.0f), 0.0f, 255.0f) : 0.0f);
+        if (clip.map && (clip.map->width() != ctx.target().width() || clip.map->height() != ctx.target().height()))
+            clip.map = nullptr;  // a map of another canvas cannot clip this one
+        if (clip.map) clip.box = clip.map->Box(clip.id);
+        return false;
+    }
+    void DrawSpan(const DrawContext&, const Span&) const override {}
+};
+
+// What a stamp draw prepares once for its spans.
+struct StampDraw {
+    const PaintClip* clip = nullptr;
+    K::ImageView brush, pattern, paper;
+    bool hasBrush = false, solid = false, hasPattern = false, hasPaper = false;
+    double patternScaleX = 0, patternScaleY = 0;  // pattern texels per canvas pixel
+};
+
+template <bool EraseMode>
+class StampKernel final : public ShaderKernel {
+public:
+    bool BeginDraw(DrawContext& ctx) const override {
+        auto& d = ctx.pass().State<StampDraw>(&kStampKey);
+        d = StampDraw{};
+        auto& clip = ctx.pass().State<PaintClip>(&kClipKey);
+        d.clip = clip.map ? &clip : nullptr;
+        if (d.clip && d.clip->box.empty()) return false;
+        if (const Texture* main = ctx.mainTexture()) {
+            d.brush = View(*main);
+            d.hasBrush = true;
+            d.solid = IsSolidWhite(*main);
+        } else {
+            d.solid = true;
+        }
+        const Texture& target = ctx.target();
+        if (const Texture* pattern = ctx.GetTexture(kPatternTex)) {
+            d.pattern = View(*pattern);
+            d.pattern.repeat = true;
+            Vector2 s = ctx.GetTextureScale(kPatternTex);
+            d.patternScaleX = double(s.x) * pattern->width() / target.width();
+            d.patternScaleY = double(s.y) * pattern->height() / target.height();
+            d.hasPattern = true;
+        }
+        if (const Texture* paper = ctx.GetTexture(kPaperTex)) {
+            d.paper = View(*paper);
+            d.paper.repeat = true;
+            d.paper.bilinear = false;
+            d.hasPaper = true;
+        }
+        ctx.user = &d;
+        return true;
+    }
+
+    void DrawSpan(const DrawContext& ctx, const Span& span) const override {
+        const auto& d = *static_cast<const StampDraw*>(ctx.user);
+        int x0 = span.x, x1 = span.x + span.count;
+        const uint8_t* ids = nullptr;
+        uint8_t clipId = 0;
+        if (d.clip) {
+            const RectInt& box = d.clip->box;
+            if (span.y < box.y || span.y >= box.yMax()) return;
+            x0 = std::max(x0, box.x);
+            x1 = std::min(x1, box.xMax());
+            if (x1 <= x0) return;
+            ids = d.clip->map->row(span.y) + x0;
+            clipId = d.clip->id;
+        }
+        const int skip = x0 - span.x;
+        K::StampRun run;
+        run.dst = span.dst + int64_t(skip) * 4;
+        run.count = x1 - x0;
+        run.ids = ids;
+        run.clip = clipId;
+        Color32 tint = Color32::FromColor(span.color);
+        run.tint = {tint.r, tint.g, tint.b, tint.a};
+        run.solidBrush = d.solid;
+        if (d.hasBrush && !d.solid) {
+            run.brush = d.brush;
+            PixelOps::TexelWalk w = ctx.MainWalk(span);
+            run.brushWalk = {w.x + w.dx * skip, w.y + w.dy * skip, w.dx, w.dy};
+        }
+        const double cy = span.y + 0.5;
+        if (d.hasPattern) {
+            run.pattern = &d.pattern;
+            run.patternWalk = {Fixed((x0 + 0.5) * d.patternScaleX), Fixed(cy * d.patternScaleY), Fixed(d.patternScaleX), 0};
+        }
+        if (d.hasPaper) {
+            run.paper = &d.paper;
+            run.paperWalk = {Fixed(x0 + 0.5), Fixed(cy), 65536, 0};
+        }
+        if constexpr (EraseMode) K::Erase(run);
+        else K::Stamp(run);
+    }
+};
+
+class ClearKernel final : public ShaderKernel {
+public:
+    void DrawSpan(const DrawContext&, const Span& s) const override { K::FillRow(s.dst, s.count, K::Blank); }
+};
+
+class LoadKernel final : public ShaderKernel {
+public:
+    bool BeginDraw(DrawContext& ctx) const override { return ctx.mainTexture() != nullptr; }
+    void DrawSpan(const DrawContext& ctx, const Span& s) const override {
+        PixelOps::TexelWalk w = ctx.MainWalk(s);
+        K::ImageView view = View(*ctx.mainTexture());
+        view.repeat = false;
+        K::LoadRow(s.dst, s.count, view, {w.x, w.y, w.dx, w.dy});
+    }
+};
+
+// Draws with another registered kernel (looked up at each draw, so a replacement is honoured).
+class AliasKernel final : public ShaderKernel {
+public:
+    explicit AliasKernel(const char* name) : _name(name) {}
+    bool BeginDraw(DrawContext& ctx) const override {
+        const ShaderKernel* k = ShaderKernels::Find(_name);
+        ctx.user = const_cast<ShaderKernel*>(k);
+        return k && k->BeginDraw(ctx);
+    }
+    void DrawSpan(const DrawContext& ctx, const Span& s) const override {
+        static_cast<const ShaderKernel*>(ctx.user)->DrawSpan(ctx, s);
+    }
+
+private:
+    const char* _name;
+};
+
+}  // namespace
+
+void RegisterPaintShaders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ShaderKernels::Register("Paint/Mask", std::make_shared<MaskKernel>());
+        ShaderKernels::Register("Paint/Stamp", std::make_shared<StampKernel<false>>());
+        ShaderKernels::Register("Paint/Erase", std::make_shared<StampKernel<true>>());
+        ShaderKernels::Register("Paint/Clear", std::make_shared<ClearKernel>());
+        ShaderKernels::Register("Paint/Load", std::make_shared<LoadKernel>());
+        ShaderKernels::Register("Paint/Outline", std::make_shared<AliasKernel>("Sprites/AlphaTint"));
+        ShaderKernels::Register("Paint/Canvas", std::make_shared<AliasKernel>("Sprites/Default"));
+    });
+}
+
+}  // namespace Pigmo::Minigames::Coloring

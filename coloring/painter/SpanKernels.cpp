@@ -1,0 +1,143 @@
+#include "coloring/painter/SpanKernels.h"
+
+#include <cstring>
+
+namespace Pigmo::Minigames::Coloring::SpanKernels {
+
+namespace {
+
+// Round(x / 255) for x in 0..65025.
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+inline uint8_t Mul8(uint32_t a, uint32_t b) { return uint8_t(Div255(a * b)); }
+inline Rgba Mul(Rgba a, Rgba b) { return {Mul8(a.r, b.r), Mul8(a.g, b.g), Mul8(a.b, b.b), Mul8(a.a, b.a)}; }
+
+inline int Index(int64_t i, int n, bool repeat) {
+    if (repeat) {
+        if ((n & (n - 1)) == 0) return int(i & (n - 1));
+        int64_t r = i % n;
+        return int(r < 0 ? r + n : r);
+    }
+    return i < 0 ? 0 : (i >= n ? n - 1 : int(i));
+}
+
+inline Rgba Texel(const ImageView& im, int x, int y) {
+    if (im.alphaOnly) return {255, 255, 255, im.data[int64_t(y) * im.width + x]};
+    const uint8_t* p = im.data + (int64_t(y) * im.width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+inline void BlendOver(uint8_t* d, Rgba s) {
+    uint32_t a = s.a, ia = 255 - a;
+    d[0] = uint8_t(Div255(s.r * a + d[0] * ia));
+    d[1] = uint8_t(Div255(s.g * a + d[1] * ia));
+    d[2] = uint8_t(Div255(s.b * a + d[2] * ia));
+    d[3] = uint8_t(a + Div255(d[3] * ia));
+}
+
+inline void Put(uint8_t* d, Rgba s) {
+    d[0] = s.r;
+    d[1] = s.g;
+    d[2] = s.b;
+    d[3] = s.a;
+}
+
+inline Rgba SourceAt(const StampRun& run, int64_t i) {
+    Rgba src = run.tint;
+    if (!run.solidBrush) {
+        Rgba b = Sample(run.brush, run.brushWalk.x + i * run.brushWalk.dx, run.brushWalk.y + i * run.brushWalk.dy);
+        src = run.brush.alphaOnly ? Rgba{src.r, src.g, src.b, Mul8(src.a, b.a)} : Mul(src, b);
+    }
+    if (run.pattern)
+        src = Mul(src, Sample(*run.pattern, run.patternWalk.x + i * run.patternWalk.dx,
+                              run.patternWalk.y + i * run.patternWalk.dy));
+    if (run.paper)
+        src = Mul(src, Sample(*run.paper, run.paperWalk.x + i * run.paperWalk.dx, run.paperWalk.y + i * run.paperWalk.dy));
+    return src;
+}
+
+}  // namespace
+
+Rgba Sample(const ImageView& im, int64_t fx, int64_t fy) {
+    if (!im.bilinear) return Texel(im, Index(fx >> 16, im.width, im.repeat), Index(fy >> 16, im.height, im.repeat));
+    fx -= 32768;
+    fy -= 32768;
+    int64_t ix = fx >> 16, iy = fy >> 16;
+    uint32_t wx = uint32_t((fx >> 8) & 255), wy = uint32_t((fy >> 8) & 255);
+    int x0 = Index(ix, im.width, im.repeat), x1 = Index(ix + 1, im.width, im.repeat);
+    int y0 = Index(iy, im.height, im.repeat), y1 = Index(iy + 1, im.height, im.repeat);
+    auto mix = [&](uint8_t p, uint8_t q, uint8_t r, uint8_t s) {
+        uint32_t lo = p * (256 - wx) + q * wx, hi = r * (256 - wx) + s * wx;
+        return uint8_t((lo * (256 - wy) + hi * wy + 32768) >> 16);
+    };
+    if (im.alphaOnly) {
+        const uint8_t* r0 = im.data + int64_t(y0) * im.width;
+        const uint8_t* r1 = im.data + int64_t(y1) * im.width;
+        return {255, 255, 255, mix(r0[x0], r0[x1], r1[x0], r1[x1])};
+    }
+    Rgba a = Texel(im, x0, y0), b = Texel(im, x1, y0), c = Texel(im, x0, y1), d = Texel(im, x1, y1);
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+
+void Stamp(const StampRun& run) {
+    uint8_t* d = run.dst;
+    const uint8_t* ids = run.ids;
+    const uint8_t clip = run.clip;
+    // A solid, opaque stamp replaces pixels outright: the fill's fast path.
+    if (run.solidBrush && !run.pattern && !run.paper && run.tint.a == 255) {
+        const Rgba c = run.tint;
+        if (!ids) {
+            FillRow(d, run.count, c);
+            return;
+        }
+        for (int i = 0; i < run.count; ++i)
+            if (ids[i] == clip) Put(d + int64_t(i) * 4, c);
+        return;
+    }
+    for (int i = 0; i < run.count; ++i) {
+        if (ids && ids[i] != clip) continue;
+        Rgba s = SourceAt(run, i);
+        if (s.a == 0) continue;
+        BlendOver(d + int64_t(i) * 4, s);
+    }
+}
+
+void Erase(const StampRun& run) {
+    uint8_t* d = run.dst;
+    for (int i = 0; i < run.count; ++i) {
+        if (run.ids && run.ids[i] != run.clip) continue;
+        uint32_t a = SourceAt(run, i).a;
+        if (a == 0) continue;
+        uint8_t* p = d + int64_t(i) * 4;
+        uint32_t ia = 255 - a;
+        p[0] = uint8_t(Div255(255 * a + p[0] * ia));
+        p[1] = uint8_t(Div255(255 * a + p[1] * ia));
+        p[2] = uint8_t(Div255(255 * a + p[2] * ia));
+        p[3] = uint8_t(Div255(p[3] * ia));
+    }
+}
+
+void FillRow(uint8_t* dst, int count, Rgba c) {
+    const uint32_t v = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+    for (int i = 0; i < count; ++i) {
+        uint8_t* p = dst + int64_t(i) * 4;
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+        p[3] = uint8_t(v >> 24);
+    }
+}
+
+void LoadRow(uint8_t* dst, int count, const ImageView& image, Walk w) {
+    // Texel for texel at texel centres: a straight copy, whatever the filter.
+    if (!image.alphaOnly && w.dx == 65536 && w.dy == 0 && (w.x & 0xFFFF) == 32768 && (w.y & 0xFFFF) == 32768) {
+        int64_t tx = w.x >> 16, ty = w.y >> 16;
+        if (tx >= 0 && ty >= 0 && ty < image.height && tx + count <= image.width) {
+            const uint8_t* src = image.data + (ty * image.width + tx) * 4;
+            std::memcpy(dst, src, size_t(count) * 4);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) Put(dst + int64_t(i) * 4, Sample(image, w.x + i * w.dx, w.y + i * w.dy));
+}
+
+}  // namespace Pigmo::Minigames::Coloring::SpanKernels
