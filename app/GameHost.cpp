@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/DemoGallery.h"
+#include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -45,6 +46,7 @@ constexpr float kIdleFrameSeconds = 0.1f;
 void RegisterScenes() {
     RegisterDemoGallery();
     RegisterEngineTestScenes();
+    RegisterAudioCheckScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
 }

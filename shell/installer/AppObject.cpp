@@ -8,9 +8,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "services/audio/AudioAssets.h"
 #include "shell/assets/AssetsController.h"
+#include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/installer/ProjectInstaller.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
@@ -111,6 +114,8 @@ void RegisterShellContent() {
     Debugging::DebuggingConfig::RegisterAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
+    Tavo::Audio::RegisterAudioAssetTypes();
+    Configs::Common::AudioConfigCollection::Register();
 }
 
 GameObject* BuildAppObject(App& app) {
@@ -138,6 +143,7 @@ GameObject* BuildAppObject(App& app) {
         loading->_transitionScene = kTransitionScene;
         if (installer->_scenesConfig) loading->_menuFallback = installer->_scenesConfig->MenuSceneReference();
         BuildLoadingScreen(loadingObject->transform());
+        Audio::TavoAudioController::Build(root->transform());
         GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
 
         try {

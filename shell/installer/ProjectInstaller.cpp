@@ -3,6 +3,7 @@
 #include "shell/assets/AssetsController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
 
@@ -30,7 +31,7 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     // 6 MinigamesController as MinigamesControllerBase
     // 7 CollectionsController as CollectionsControllerBase
     // 8 WindowsController as WindowsControllerBase
-    // 9 TavoAudioController as AudioControllerBase
+    BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);  // 9
     // 10 TutorialsController as TutorialsControllerBase
     BindController<Analytics::AnalyticsController>(container);  // 11
     // 12 ParentalController as ParentalControllerBase
