@@ -3,6 +3,7 @@
 #include "shell/assets/AssetsController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/audio/AudioControllerBase.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -28,6 +29,7 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
     std::vector<IController*> expected{&c.Resolve<Pigmo::Debugging::DebuggingController>(),
                                        &c.Resolve<Saves::SavesControllerBase>(), &c.Resolve<Assets::AssetsController>(),
                                        &c.Resolve<Loading::LoadingControllerBase>(),
+                                       &c.Resolve<Audio::AudioControllerBase>(),
                                        &c.Resolve<Analytics::AnalyticsController>()};
     EXPECT_EQ(list, expected);
 
