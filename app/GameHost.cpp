@@ -31,6 +31,7 @@
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/audio/AudioAssets.h"
 #include "shell/installer/AppObject.h"
+#include "shell/ui/windows/WindowsTestScene.h"
 #include "shell/utils/UiBuild.h"
 
 namespace Pigmo::App {
@@ -49,6 +50,7 @@ void RegisterScenes() {
     RegisterAudioCheckScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
+    Pigmo::UI::Windows::RegisterWindowsTestScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.

@@ -18,6 +18,7 @@
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
 #include "shell/saves/SavesController.h"
+#include "shell/ui/windows/SharedWindows.h"
 #include "shell/utils/CameraAutoInjector.h"
 #include "shell/utils/UiBuild.h"
 
@@ -137,6 +138,9 @@ GameObject* BuildAppObject(App& app) {
         debugging->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
         GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
         GameObject::Create("AssetsController", root->transform())->AddComponent<Assets::AssetsController>();
+        // The shared windows draw over the scenes' UI and under the loading screen.
+        UI::Windows::BuildWindowsController(root->transform());
+        UI::Windows::BuildParentalController(root->transform());
         auto* loadingObject = GameObject::Create("LoadingController", root->transform());
         loadingObject->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* loading = loadingObject->AddComponent<Loading::LoadingController>();

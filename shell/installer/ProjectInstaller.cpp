@@ -4,6 +4,8 @@
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
+#include "shell/controllers/parental/ParentalController.h"
+#include "shell/controllers/windows/WindowsController.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
 
@@ -30,11 +32,11 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);  // 5
     // 6 MinigamesController as MinigamesControllerBase
     // 7 CollectionsController as CollectionsControllerBase
-    // 8 WindowsController as WindowsControllerBase
+    BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);  // 8
     BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);  // 9
     // 10 TutorialsController as TutorialsControllerBase
     BindController<Analytics::AnalyticsController>(container);  // 11
-    // 12 ParentalController as ParentalControllerBase
+    BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);  // 12
     // 13 LocalizationController
 }
 

@@ -1,13 +1,43 @@
 #include "shell/ui/windows/WindowTemplate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ConfigReader.h"
+#include "engine/localization/Localize.h"
 #include "engine/ui/Canvas.h"
+#include "shell/utils/UiBuild.h"
 
 namespace Pigmo::UI::Windows {
 
 using namespace Engine;
+using namespace Pigmo::Utils::UiBuild;
+
+namespace {
+// A white "X" of two rounded strokes, for tinting.
+TexturePtr Cross(int size, float thickness) {
+    auto t = Texture::Create(size, size, TextureFormat::RGBA32, "Cross");
+    float c = size * 0.5f, arm = size * 0.3f, half = thickness * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float px = x + 0.5f - c, py = y + 0.5f - c;
+            float d = 1e9f;
+            for (float s : {1.0f, -1.0f}) {
+                // Distance to the segment from (-arm, -s*arm) to (arm, s*arm).
+                float ax = -arm, ay = -s * arm, bx = arm, by = s * arm;
+                float vx = bx - ax, vy = by - ay;
+                float h = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+                d = std::min(d, std::hypot(px - ax - h * vx, py - ay - h * vy) - half);
+            }
+            uint8_t a = uint8_t(std::clamp(0.5f - d, 0.0f, 1.0f) * 255 + 0.5f);
+            t->SetPixel32(x, y, {255, 255, 255, a});
+        }
+    t->Apply();
+    return t;
+}
+}  // namespace
 
 AnimatorControllerPtr WindowAnimatorController() {
     if (!ConfigRegistry::Contains("AnimatorController")) AnimatorControllerAsset::RegisterAssetType();
@@ -15,34 +45,57 @@ AnimatorControllerPtr WindowAnimatorController() {
     return asset ? asset->controller : nullptr;
 }
 
-Engine::UI::RectTransform* AddRect(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    auto* rt = GameObject::Create(name, parent)->AddComponent<Engine::UI::RectTransform>();
-    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    return rt;
-}
-
-Engine::UI::RectTransform* AddStretchedRect(const std::string& name, Transform* parent) {
-    auto* rt = GameObject::Create(name, parent)->AddComponent<Engine::UI::RectTransform>();
-    rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    return rt;
-}
-
 WindowTemplateParts BuildWindowTree(const std::string& name, Transform* parent, Vector2 frameSize) {
     WindowTemplateParts parts;
-    auto* rect = AddStretchedRect(name, parent);
+    auto* rect = AddStretched(name, parent);
     parts.object = rect->gameObject();
     parts.object->AddComponent<Engine::UI::CanvasGroup>();
     auto* animator = parts.object->AddComponent<Animator>();
     animator->set_runtimeAnimatorController(WindowAnimatorController());
 
-    auto* root = AddStretchedRect("Root", rect);
+    auto* root = AddStretched("Root", rect);
     // Hidden until the animator first shows it, so a new window never flashes on screen.
     root->gameObject()->SetActive(false);
-    parts.dim = AddStretchedRect("Dim", root)->gameObject()->AddComponent<Engine::UI::Image>();
-    parts.dim->set_color(Color(0.08f, 0.06f, 0.2f, 0.6f));
-    parts.frame = AddRect("Frame", root, {0, 0}, frameSize);
-    parts.frame->gameObject()->AddComponent<Engine::UI::Image>()->set_color(Color(1, 0.97f, 0.9f, 1));
+    parts.dim = AddImage("Dim", root, {0, 0}, {0, 0}, Color(0.08f, 0.06f, 0.2f, 0.6f));
+    dynamic_cast<Engine::UI::RectTransform*>(parts.dim->transform())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    int w = int(frameSize.x), h = int(frameSize.y);
+    auto* edge = AddImage("Frame", root, {0, 0}, frameSize, Palette::kFrameEdge, SpriteOf(RoundedRect(w, h, 64)));
+    parts.frame = dynamic_cast<Engine::UI::RectTransform*>(edge->transform());
+    AddImage("Paper", parts.frame, {0, 0}, {frameSize.x - 28, frameSize.y - 28}, Palette::kPaper,
+             SpriteOf(RoundedRect(w - 28, h - 28, 52)))
+        ->raycastTarget = false;
     return parts;
+}
+
+Engine::UI::Button* AddTextButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                                  Color color, std::string text, int fontSize) {
+    int radius = int(std::min(size.x, size.y) * 0.3f);
+    auto* image = AddImage(name, parent, position, size, color, SpriteOf(RoundedRect(int(size.x), int(size.y), radius)));
+    auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = image;
+    AddLabel("Label", image->transform(), {0, 0}, size, std::move(text), fontSize, Color::white());
+    return button;
+}
+
+Engine::UI::Button* AddCloseButton(Engine::UI::RectTransform* frame) {
+    Vector2 half = frame->sizeDelta() * 0.5f;
+    auto* image = AddImage("Close", frame, {half.x - 30, half.y - 30}, {130, 130}, Palette::kClose, SpriteOf(Disc(130)));
+    auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = image;
+    AddImage("X", image->transform(), {0, 0}, {80, 80}, Color::white(), SpriteOf(Cross(80, 16)))->raycastTarget = false;
+    return button;
+}
+
+void LocalizeLabel(Engine::UI::Text* label, const std::string& term) {
+    label->set_text(term);
+    label->gameObject()->AddComponent<Localization::Localize>()->mTerm = term;
+}
+
+Engine::UI::Text* AddLocalizedLabel(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                                    const std::string& term, int fontSize, Color color) {
+    auto* label = AddLabel(name, parent, position, size, term, fontSize, color);
+    LocalizeLabel(label, term);
+    return label;
 }
 
 }  // namespace Pigmo::UI::Windows

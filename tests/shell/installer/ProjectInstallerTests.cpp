@@ -4,6 +4,8 @@
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/audio/AudioControllerBase.h"
+#include "shell/controllers/parental/ParentalController.h"
+#include "shell/controllers/windows/WindowsController.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -29,8 +31,10 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
     std::vector<IController*> expected{&c.Resolve<Pigmo::Debugging::DebuggingController>(),
                                        &c.Resolve<Saves::SavesControllerBase>(), &c.Resolve<Assets::AssetsController>(),
                                        &c.Resolve<Loading::LoadingControllerBase>(),
+                                       &c.Resolve<Windows::WindowsControllerBase>(),
                                        &c.Resolve<Audio::AudioControllerBase>(),
-                                       &c.Resolve<Analytics::AnalyticsController>()};
+                                       &c.Resolve<Analytics::AnalyticsController>(),
+                                       &c.Resolve<Parental::ParentalControllerBase>()};
     EXPECT_EQ(list, expected);
 
     // The first scene's controller is initialised by the loading controller's Initialize.

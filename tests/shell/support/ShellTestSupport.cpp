@@ -28,7 +28,9 @@ UiTest::~UiTest() {
 
 void UiTest::Seconds(float seconds) { Frames(int(std::ceil(seconds * 60 - 1e-3f))); }
 
-Engine::Vector2 UiTest::ScreenPoint(const Engine::Component* element) {
+Engine::Vector2 UiTest::ScreenPoint(const Engine::Component* element) { return UiTestPoint(element); }
+
+Engine::Vector2 UiTestPoint(const Engine::Component* element) {
     Engine::UI::Canvas::ForceUpdateCanvases();
     auto* rt = dynamic_cast<Engine::UI::RectTransform*>(element->transform());
     Engine::Vector3 corners[4];

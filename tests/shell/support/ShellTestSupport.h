@@ -33,6 +33,9 @@ public:
     void EnableSounds(bool) override {}
 };
 
+// The screen point at the centre of a UI element.
+Engine::Vector2 UiTestPoint(const Engine::Component* element);
+
 class UiTest : public TestSupport::AppTest {
 protected:
     UiTest();

@@ -6,10 +6,12 @@
 #include "shell/ui/windows/MessageWindow.h"
 #include "shell/ui/windows/ModalWindow.h"
 #include "shell/ui/windows/WindowTemplate.h"
+#include "shell/utils/UiBuild.h"
 #include "tests/shell/support/ShellTestSupport.h"
 
 using namespace Pigmo::UI::Windows;
 using Pigmo::Controllers::Windows::WindowsController;
+using namespace Pigmo::Utils::UiBuild;
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(WindowTest, AWindowWithoutAnimatorLogsOnceAndNeverShows) {
     Window* w;
     {
         Engine::App::BuildScope scope(app);
-        w = AddStretchedRect("Bare", canvas->transform())->gameObject()->AddComponent<Window>();
+        w = AddStretched("Bare", canvas->transform())->gameObject()->AddComponent<Window>();
     }
     w->Show();
     w->OnShowed(false);
