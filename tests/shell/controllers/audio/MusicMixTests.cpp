@@ -36,7 +36,7 @@ TEST(MusicMix, LoudWhileSoundIsOnAndSilentAfterMuting) {
     TestSupport::TempDir dir;
     auto mix = dir.path() / "mix.raw";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + mix.string() + "' '" +
-                      PIGMO_EXECUTABLE + "' --headless --frames 150 --scene Scenes/AudioCheck --data-dir '" +
+                      PIGMO_EXECUTABLE + "' --headless --frames 180 --scene Scenes/AudioCheck --data-dir '" +
                       (dir.path() / "data").string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Engine::Files::ReadAllText(dir.path() / "out.txt");
     std::string out = Engine::Files::ReadAllText(dir.path() / "out.txt");
@@ -45,9 +45,10 @@ TEST(MusicMix, LoudWhileSoundIsOnAndSilentAfterMuting) {
 
     std::vector<double> levels = Levels(Engine::Files::ReadAllBytes(mix));
     ASSERT_GE(levels.size(), 20u) << "at least two seconds of mix";
+    // The device opens before the game has built its first scene, so the music starts at some
+    // point into the file; it plays for a second, then the switch silences the mix to the end.
     double loudest = 0;
-    for (size_t i = 0; i < 9; ++i) loudest = std::max(loudest, levels[i]);  // the first 0.9 s, sound on
+    for (size_t i = 0; i + 5 < levels.size(); ++i) loudest = std::max(loudest, levels[i]);
     EXPECT_GT(loudest, 500) << "the music is audible";
-    // The switch flips after one second; the last half second is well after it.
     for (size_t i = levels.size() - 5; i < levels.size(); ++i) EXPECT_LT(levels[i], 1.0) << "window " << i;
 }
