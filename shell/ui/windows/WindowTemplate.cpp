@@ -37,6 +37,13 @@ TexturePtr Cross(int size, float thickness) {
     t->Apply();
     return t;
 }
+
+// Panels are drawn at half their size and stretched: the soft edges stay smooth, and building the
+// app's windows at start-up stays cheap.
+SpritePtr Panel(Vector2 size, float radius) {
+    return SpriteOf(RoundedRect(std::max(1, int(size.x * 0.5f)), std::max(1, int(size.y * 0.5f)),
+                                std::max(1, int(radius * 0.5f))));
+}
 }  // namespace
 
 AnimatorControllerPtr WindowAnimatorController() {
@@ -58,19 +65,17 @@ WindowTemplateParts BuildWindowTree(const std::string& name, Transform* parent, 
     root->gameObject()->SetActive(false);
     parts.dim = AddImage("Dim", root, {0, 0}, {0, 0}, Color(0.08f, 0.06f, 0.2f, 0.6f));
     dynamic_cast<Engine::UI::RectTransform*>(parts.dim->transform())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    int w = int(frameSize.x), h = int(frameSize.y);
-    auto* edge = AddImage("Frame", root, {0, 0}, frameSize, Palette::kFrameEdge, SpriteOf(RoundedRect(w, h, 64)));
+    auto* edge = AddImage("Frame", root, {0, 0}, frameSize, Palette::kFrameEdge, Panel(frameSize, 64));
     parts.frame = dynamic_cast<Engine::UI::RectTransform*>(edge->transform());
-    AddImage("Paper", parts.frame, {0, 0}, {frameSize.x - 28, frameSize.y - 28}, Palette::kPaper,
-             SpriteOf(RoundedRect(w - 28, h - 28, 52)))
+    Vector2 paper{frameSize.x - 28, frameSize.y - 28};
+    AddImage("Paper", parts.frame, {0, 0}, paper, Palette::kPaper, Panel(paper, 52))
         ->raycastTarget = false;
     return parts;
 }
 
 Engine::UI::Button* AddTextButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
                                   Color color, std::string text, int fontSize) {
-    int radius = int(std::min(size.x, size.y) * 0.3f);
-    auto* image = AddImage(name, parent, position, size, color, SpriteOf(RoundedRect(int(size.x), int(size.y), radius)));
+    auto* image = AddImage(name, parent, position, size, color, Panel(size, std::min(size.x, size.y) * 0.3f));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = image;
     AddLabel("Label", image->transform(), {0, 0}, size, std::move(text), fontSize, Color::white());
