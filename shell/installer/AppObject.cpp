@@ -13,6 +13,9 @@
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/GlobalSettingsController.h"
+#include "shell/controllers/InternetConfig.h"
+#include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/installer/ProjectInstaller.h"
 #include "shell/loading/LoadingController.h"
@@ -31,6 +34,7 @@ using namespace Pigmo::Utils::UiBuild;
 constexpr int kAppCanvasOrder = 1000;  // above every scene's UI
 constexpr float kFadeSeconds = 0.25f;
 constexpr const char* kDebuggingConfigPath = "config/DebuggingConfig";
+constexpr const char* kInternetConfigPath = "config/InternetConfig";
 constexpr const char* kBuildInfoPath = "app/BuildInfo";
 
 AnimationClipPtr FadeClip(const char* name, float from, float to, const char* endEvent) {
@@ -113,6 +117,7 @@ void BuildTransition(Scene&) {
 void RegisterShellContent() {
     ConfigRegistry::Register<Configs::Common::ScenesConfig>("ScenesConfig");
     Debugging::DebuggingConfig::RegisterAssetTypes();
+    Configs::Common::InternetConfig::RegisterAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Tavo::Audio::RegisterAudioAssetTypes();
@@ -138,6 +143,9 @@ GameObject* BuildAppObject(App& app) {
         debugging->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
         GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
         GameObject::Create("AssetsController", root->transform())->AddComponent<Assets::AssetsController>();
+        auto* settings = GameObject::Create("GlobalSettingsController", root->transform())
+                             ->AddComponent<GlobalSettings::GlobalSettingsController>();
+        settings->_internetConfig = Resources::Load<Configs::Common::InternetConfig>(kInternetConfigPath);
         // The shared windows draw over the scenes' UI and under the loading screen.
         UI::Windows::BuildWindowsController(root->transform());
         UI::Windows::BuildParentalController(root->transform());
@@ -149,6 +157,8 @@ GameObject* BuildAppObject(App& app) {
         BuildLoadingScreen(loadingObject->transform());
         Audio::TavoAudioController::Build(root->transform());
         GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
+        GameObject::Create("LocalizationController", root->transform())
+            ->AddComponent<Localization::LocalizationController>();
 
         try {
             installer->InstallBindings(app.container());

@@ -3,6 +3,8 @@
 #include "shell/assets/AssetsController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/GlobalSettingsController.h"
+#include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/controllers/parental/ParentalController.h"
 #include "shell/controllers/windows/WindowsController.h"
@@ -28,7 +30,7 @@ void ProjectInstaller::InitializeDebugging(Engine::DiContainer& container) {
 void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     BindController<Saves::SavesController, Saves::SavesControllerBase>(container);        // 2
     BindController<Assets::AssetsController>(container);                                  // 3
-    // 4 GlobalSettingsController
+    BindController<GlobalSettings::GlobalSettingsController>(container);                    // 4
     BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);  // 5
     // 6 MinigamesController as MinigamesControllerBase
     // 7 CollectionsController as CollectionsControllerBase
@@ -37,7 +39,7 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     // 10 TutorialsController as TutorialsControllerBase
     BindController<Analytics::AnalyticsController>(container);  // 11
     BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);  // 12
-    // 13 LocalizationController
+    BindController<Localization::LocalizationController>(container);  // 13
 }
 
 void ProjectInstaller::BindConfigs(Engine::DiContainer& container) {
