@@ -3,6 +3,8 @@
 #include "shell/assets/AssetsController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
+#include "shell/controllers/GlobalSettingsController.h"
+#include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/AudioControllerBase.h"
 #include "shell/controllers/parental/ParentalController.h"
 #include "shell/controllers/windows/WindowsController.h"
@@ -30,11 +32,13 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
     const auto& list = installer->controllers();
     std::vector<IController*> expected{&c.Resolve<Pigmo::Debugging::DebuggingController>(),
                                        &c.Resolve<Saves::SavesControllerBase>(), &c.Resolve<Assets::AssetsController>(),
+                                       &c.Resolve<GlobalSettings::GlobalSettingsController>(),
                                        &c.Resolve<Loading::LoadingControllerBase>(),
                                        &c.Resolve<Windows::WindowsControllerBase>(),
                                        &c.Resolve<Audio::AudioControllerBase>(),
                                        &c.Resolve<Analytics::AnalyticsController>(),
-                                       &c.Resolve<Parental::ParentalControllerBase>()};
+                                       &c.Resolve<Parental::ParentalControllerBase>(),
+                                       &c.Resolve<Localization::LocalizationController>()};
     EXPECT_EQ(list, expected);
 
     // The first scene's controller is initialised by the loading controller's Initialize.
