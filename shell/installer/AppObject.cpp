@@ -20,6 +20,7 @@
 #include "shell/installer/ProjectInstaller.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
+#include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/saves/SavesController.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -119,6 +120,7 @@ void RegisterShellContent() {
     Debugging::DebuggingConfig::RegisterAssetTypes();
     Configs::Common::InternetConfig::RegisterAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
+    Configs::Tutorials::TutorialConfig::RegisterAssetType();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
@@ -149,6 +151,7 @@ GameObject* BuildAppObject(App& app) {
         // The shared windows draw over the scenes' UI and under the loading screen.
         UI::Windows::BuildWindowsController(root->transform());
         UI::Windows::BuildParentalController(root->transform());
+        GameObject::Create("TutorialsController", root->transform())->AddComponent<Tutorials::TutorialsController>();
         auto* loadingObject = GameObject::Create("LoadingController", root->transform());
         loadingObject->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* loading = loadingObject->AddComponent<Loading::LoadingController>();

@@ -7,6 +7,7 @@
 #include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/controllers/parental/ParentalController.h"
+#include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/controllers/windows/WindowsController.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
@@ -36,7 +37,7 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     // 7 CollectionsController as CollectionsControllerBase
     BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);  // 8
     BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);  // 9
-    // 10 TutorialsController as TutorialsControllerBase
+    BindController<Tutorials::TutorialsController, Tutorials::TutorialsControllerBase>(container);  // 10
     BindController<Analytics::AnalyticsController>(container);  // 11
     BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);  // 12
     BindController<Localization::LocalizationController>(container);  // 13

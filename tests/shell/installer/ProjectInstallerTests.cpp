@@ -7,6 +7,7 @@
 #include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/AudioControllerBase.h"
 #include "shell/controllers/parental/ParentalController.h"
+#include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/controllers/windows/WindowsController.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/saves/SavesController.h"
@@ -36,6 +37,7 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
                                        &c.Resolve<Loading::LoadingControllerBase>(),
                                        &c.Resolve<Windows::WindowsControllerBase>(),
                                        &c.Resolve<Audio::AudioControllerBase>(),
+                                       &c.Resolve<Tutorials::TutorialsControllerBase>(),
                                        &c.Resolve<Analytics::AnalyticsController>(),
                                        &c.Resolve<Parental::ParentalControllerBase>(),
                                        &c.Resolve<Localization::LocalizationController>()};
