@@ -1,105 +1,260 @@
-// Fill-map load on a 2048x2048 demo picture: RLE64 decode throughput, region labelling by the
-// queue fill and by runs (and their ratio), and the ink expansion.
+// The fill-map load pipeline at 512, 1024, 2048 and 4096 pixels a side, on a demo picture (Fish)
+// and on the stress map (bench/data/StressLineArt.json: about 200 regions, short runs, thin
+// wedges), both drawn by the project's line-art renderer and made into fill maps by the maker.
+// Each benchmark prints its baseline beside its figure:
+//   BM_RleDecode       the block-store decoder's bytes/s, memcpy of the same output and the
+//                      straightforward clamped-memset loop
+//   BM_Label           run labelling against one read of the map and write of the labels
+//                      (memcpy) and against the queue flood fill
+//   BM_Expand          the per-pixel ink expansion and the sweep form
+//   BM_LevelLoad       CreateColoringTextures with its breakdown (allocation, decode, outline,
+//                      labelling, expansion; what is left is "unexplained") and the Color32 path
+//                      it replaced
+//   BM_OutlineThumbnail  CreateTexture
+//   BM_OpenPicture     the whole road from the asset file to the two textures: read, JSON,
+//                      Base64, textures
+// Arguments: kind (0 demo, 1 stress) and size.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "coloring/fillmap/RLECompression.h"
 #include "coloring/fillmap/RegionLabels.h"
 #include "coloring/fillmap/TextureRLEAsset.h"
-#include "engine/core/Log.h"
+#include "coloring/maker/FillMapMaker.h"
+#include "coloring/maker/LineArt.h"
+#include "engine/platform/Files.h"
 
 namespace {
 
 using namespace Pigmo::Minigames::Coloring;
+namespace RLE = Tavo::Game::Coloring::Core::RLECompression;
+using Clock = std::chrono::steady_clock;
 
-struct Picture {
+const std::filesystem::path Root = PIGMO_BENCH_DATA_DIR;
+
+struct Map {
     TextureRLEAsset asset;
-    std::vector<uint8_t> r;   // scaled values
-    std::vector<uint8_t> g;   // labels
+    std::vector<uint8_t> values;
+    std::vector<uint8_t> labels;
+    std::filesystem::path file;  // the asset as a file, for the whole road
 };
 
-const Picture& Demo() {
-    static Picture picture = [] {
-        Picture p;
-        p.asset = TextureRLEAsset::Load(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "content/coloring/fillmaps/Fish.json");
-        std::vector<uint8_t> values = p.asset.Decompress();
-        p.r.resize(values.size());
-        for (size_t i = 0; i < values.size(); ++i) p.r[i] = TextureRLEAsset::Scale(values[i], p.asset.BPP());
-        p.g.resize(values.size());
-        LabelRegionsRuns(p.r.data(), p.asset.Width(), p.asset.Height(), p.g.data());
-        return p;
-    }();
-    return picture;
+const Map& GetMap(int kind, int size) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Map>> cache;
+    auto& slot = cache[{kind, size}];
+    if (!slot) {
+        slot = std::make_unique<Map>();
+        const char* source = kind == 0 ? "content/coloring/lineart/Fish.json" : "bench/data/StressLineArt.json";
+        auto art = nlohmann::json::parse(Engine::Files::ReadAllText(Root / source));
+        slot->asset = MakeFillMap(RenderLineArt(art, size), kind == 0 ? "Fish" : "Stress");
+        slot->values = slot->asset.Decompress();
+        slot->labels.resize(slot->values.size());
+        LabelRegionsRuns(slot->values.data(), size, size, slot->labels.data());
+        slot->file = std::filesystem::temp_directory_path() /
+                     ("pigmo-bench-" + std::to_string(kind) + "-" + std::to_string(size) + ".json");
+        slot->asset.Save(slot->file);
+    }
+    return *slot;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int kind : {0, 1})
+        for (int size : {512, 1024, 2048, 4096}) b->Args({kind, size});
+    b->ArgNames({"kind", "size"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_RleDecode(benchmark::State& state) {
-    const Picture& p = Demo();
-    std::vector<uint8_t> out(size_t(p.asset.Width()) * p.asset.Height());
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    const size_t n = m.values.size();
+    std::unique_ptr<uint8_t[]> out(new uint8_t[n + RLE::DecodeSlack]);
+    std::vector<uint8_t> loop(n);
+    double fast = 0, copy = 0, plain = 0;
     for (auto _ : state) {
-        Tavo::Game::Coloring::Core::RLECompression::DecodeRLE64(p.asset.Data(), out.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
+        auto t0 = Clock::now();
+        RLE::DecodeRLE64Fast(m.asset.Data(), out.get(), n);
+        benchmark::DoNotOptimize(out.get());
+        auto t1 = Clock::now();
+        std::memcpy(loop.data(), m.values.data(), n);
+        benchmark::DoNotOptimize(loop.data());
+        auto t2 = Clock::now();
+        RLE::DecodeRLE64(m.asset.Data(), loop.data(), n);
+        benchmark::DoNotOptimize(loop.data());
+        auto t3 = Clock::now();
+        fast += Seconds(t0, t1), copy += Seconds(t1, t2), plain += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+    double it = double(state.iterations()), bytes = double(n) * it;
+    state.SetBytesProcessed(int64_t(bytes));
+    state.counters["decode_GBps"] = bytes / fast / 1e9;
+    state.counters["memcpy_GBps"] = bytes / copy / 1e9;
+    state.counters["loop_GBps"] = bytes / plain / 1e9;
+    state.counters["vs_memcpy"] = copy / fast;
+    state.counters["runs_per_row"] = double(m.asset.Data().size() - 4) / double(state.range(1));
 }
-BENCHMARK(BM_RleDecode)->Name("BM_RleDecode/2048x2048")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RleDecode)->Apply(Sizes);
 
-template <int (*Label)(const uint8_t*, int, int, uint8_t*)>
 void BM_Label(benchmark::State& state) {
-    const Picture& p = Demo();
-    std::vector<uint8_t> g(p.r.size());
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    const int side = int(state.range(1));
+    std::vector<uint8_t> g(m.values.size());
+    double runs = 0, copy = 0, queue = 0;
+    int regions = 0;
+    const bool withQueue = side <= 2048;  // the flood fill at 4096 adds nothing but waiting
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Label(p.r.data(), p.asset.Width(), p.asset.Height(), g.data()));
+        auto t0 = Clock::now();
+        regions = LabelRegionsRuns(m.values.data(), side, side, g.data());
+        benchmark::DoNotOptimize(g.data());
+        auto t1 = Clock::now();
+        std::memcpy(g.data(), m.values.data(), g.size());
+        benchmark::DoNotOptimize(g.data());
+        auto t2 = Clock::now();
+        if (withQueue) LabelRegionsQueueFill(m.values.data(), side, side, g.data());
+        auto t3 = Clock::now();
+        runs += Seconds(t0, t1), copy += Seconds(t1, t2), queue += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.size()));
+    double it = double(state.iterations());
+    state.SetItemsProcessed(int64_t(double(g.size()) * it));
+    state.counters["runs_ms"] = runs / it * 1e3;
+    state.counters["readwrite_ms"] = copy / it * 1e3;
+    state.counters["vs_readwrite"] = runs / copy;
+    if (withQueue) state.counters["queue_ms"] = queue / it * 1e3;
+    state.counters["regions"] = regions;
 }
-BENCHMARK(BM_Label<LabelRegionsQueueFill>)->Name("BM_LabelQueueFill/2048x2048")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Label<LabelRegionsRuns>)->Name("BM_LabelRuns/2048x2048")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Label)->Apply(Sizes);
 
-// Both labellings on the same picture each iteration: prints their times and the speed-up.
-void BM_LabelSpeedup(benchmark::State& state) {
-    const Picture& p = Demo();
-    std::vector<uint8_t> g(p.r.size());
-    double queueSeconds = 0, runsSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        LabelRegionsQueueFill(p.r.data(), p.asset.Width(), p.asset.Height(), g.data());
-        auto t1 = std::chrono::steady_clock::now();
-        LabelRegionsRuns(p.r.data(), p.asset.Width(), p.asset.Height(), g.data());
-        auto t2 = std::chrono::steady_clock::now();
-        queueSeconds += std::chrono::duration<double>(t1 - t0).count();
-        runsSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double n = double(state.iterations());
-    state.counters["queue_ms"] = queueSeconds / n * 1000;
-    state.counters["runs_ms"] = runsSeconds / n * 1000;
-    state.counters["speedup"] = runsSeconds > 0 ? queueSeconds / runsSeconds : 0;
-}
-BENCHMARK(BM_LabelSpeedup)->Name("BM_LabelSpeedup/2048x2048")->Unit(benchmark::kMillisecond);
-
-template <void (*Expand)(const uint8_t*, int, int, uint8_t*)>
 void BM_Expand(benchmark::State& state) {
-    const Picture& p = Demo();
-    std::vector<uint8_t> a(p.g.size());
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    const int side = int(state.range(1));
+    std::vector<uint8_t> a(m.labels.size());
+    double pixel = 0, sweeps = 0;
     for (auto _ : state) {
-        Expand(p.g.data(), p.asset.Width(), p.asset.Height(), a.data());
+        auto t0 = Clock::now();
+        ExpandRegions(m.labels.data(), side, side, a.data());
         benchmark::DoNotOptimize(a.data());
+        auto t1 = Clock::now();
+        ExpandRegionsSweeps(m.labels.data(), side, side, a.data());
+        benchmark::DoNotOptimize(a.data());
+        auto t2 = Clock::now();
+        pixel += Seconds(t0, t1), sweeps += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+    double it = double(state.iterations());
+    state.SetItemsProcessed(int64_t(double(a.size()) * it));
+    state.counters["perpixel_ms"] = pixel / it * 1e3;
+    state.counters["sweeps_ms"] = sweeps / it * 1e3;
 }
-BENCHMARK(BM_Expand<ExpandRegionsSweeps>)->Name("BM_ExpandSweeps/2048x2048")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Expand<ExpandRegions>)->Name("BM_Expand/2048x2048")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expand)->Apply(Sizes);
 
-// Decode, outline and color map as a level load builds them.
-void BM_ConvertFills(benchmark::State& state) {
-    Engine::Log::SetConsoleEnabled(false);
-    const Picture& p = Demo();
-    std::vector<uint8_t> values = p.asset.Decompress();
-    for (auto _ : state) benchmark::DoNotOptimize(p.asset.ConvertFills(values).data());
-    Engine::Log::SetConsoleEnabled(true);
+void BM_LevelLoad(benchmark::State& state) {
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    const int side = int(state.range(1));
+    const size_t n = m.values.size();
+    double total = 0, alloc = 0, decode = 0, outline = 0, label = 0, expand = 0, color32 = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        auto textures = m.asset.CreateColoringTextures();
+        benchmark::DoNotOptimize(textures.first.get());
+        auto t1 = Clock::now();
+        textures = {};
+        // The same stages one by one.
+        auto s0 = Clock::now();
+        auto outlineTex = Engine::Texture::Create(side, side, Engine::TextureFormat::Alpha8);
+        auto mapTex = Engine::Texture::Create(side, side, Engine::TextureFormat::Alpha8);
+        std::unique_ptr<uint8_t[]> values(new uint8_t[n + RLE::DecodeSlack]);
+        std::unique_ptr<uint8_t[]> g(new uint8_t[n]);
+        auto s1 = Clock::now();
+        RLE::DecodeRLE64Fast(m.asset.Data(), values.get(), n);
+        auto s2 = Clock::now();
+        m.asset.WriteOutline(values.get(), outlineTex->data());
+        auto s3 = Clock::now();
+        LabelRegionsRuns(values.get(), side, side, g.get());
+        auto s4 = Clock::now();
+        ExpandRegions(g.get(), side, side, mapTex->data());
+        benchmark::DoNotOptimize(mapTex->data());
+        auto s5 = Clock::now();
+        // The Color32 road it replaced: value vector, two RGBA images, then the alpha bytes.
+        {
+            std::vector<uint8_t> v = m.asset.Decompress();
+            auto lines = m.asset.Convert(v);
+            auto fills = m.asset.ConvertFills(v);
+            auto a = Engine::Texture::Create(side, side, Engine::TextureFormat::Alpha8);
+            auto b = Engine::Texture::Create(side, side, Engine::TextureFormat::Alpha8);
+            for (size_t i = 0; i < n; ++i) a->data()[i] = lines[i].a, b->data()[i] = fills[i].a;
+            benchmark::DoNotOptimize(b->data());
+        }
+        auto s6 = Clock::now();
+        total += Seconds(t0, t1), alloc += Seconds(s0, s1), decode += Seconds(s1, s2), outline += Seconds(s2, s3);
+        label += Seconds(s3, s4), expand += Seconds(s4, s5), color32 += Seconds(s5, s6);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    double it = double(state.iterations()) / 1e3;
+    state.counters["total_ms"] = total / it;
+    state.counters["alloc_ms"] = alloc / it;
+    state.counters["decode_ms"] = decode / it;
+    state.counters["outline_ms"] = outline / it;
+    state.counters["label_ms"] = label / it;
+    state.counters["expand_ms"] = expand / it;
+    state.counters["unexplained_ms"] = (total - alloc - decode - outline - label - expand) / it;
+    state.counters["color32_ms"] = color32 / it;
 }
-BENCHMARK(BM_ConvertFills)->Name("BM_ConvertFills/2048x2048")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->Apply(Sizes);
+
+void BM_ConvertFills(benchmark::State& state) {
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(m.asset.ConvertFills(m.values).data());
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+}
+BENCHMARK(BM_ConvertFills)->Apply(Sizes);
+
+void BM_OutlineThumbnail(benchmark::State& state) {
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(m.asset.CreateTexture().get());
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+}
+BENCHMARK(BM_OutlineThumbnail)->Apply(Sizes);
+
+void BM_OpenPicture(benchmark::State& state) {
+    const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
+    double read = 0, json = 0, fields = 0, textures = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::string text = Engine::Files::ReadAllText(m.file);
+        auto t1 = Clock::now();
+        auto doc = nlohmann::json::parse(text);
+        auto t2 = Clock::now();
+        TextureRLEAsset asset = TextureRLEAsset::FromJson(doc, "Picture");  // fields and Base64
+        auto t3 = Clock::now();
+        auto tex = asset.CreateColoringTextures();
+        benchmark::DoNotOptimize(tex.second.get());
+        auto t4 = Clock::now();
+        read += Seconds(t0, t1), json += Seconds(t1, t2), fields += Seconds(t2, t3), textures += Seconds(t3, t4);
+        state.SetIterationTime(Seconds(t0, t4));
+    }
+    double it = double(state.iterations()) / 1e3;
+    state.counters["read_ms"] = read / it;
+    state.counters["json_ms"] = json / it;
+    state.counters["base64_ms"] = fields / it;
+    state.counters["textures_ms"] = textures / it;
+    state.counters["file_KB"] = double(std::filesystem::file_size(m.file)) / 1024;
+}
+BENCHMARK(BM_OpenPicture)->Apply(Sizes);
 
 }  // namespace

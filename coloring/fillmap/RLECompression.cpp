@@ -1,6 +1,10 @@
 #include "coloring/fillmap/RLECompression.h"
 
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <stdexcept>
 #include <string>
 
@@ -145,7 +149,9 @@ std::vector<uint8_t> RLECompressor::Compress() {
     return writer.Take();
 }
 
-void DecodeRLE64(std::span<const uint8_t> stream, uint8_t* out, size_t count) {
+namespace {
+// The run records of a stream whose header is sound.
+std::span<const uint8_t> CheckedRuns(std::span<const uint8_t> stream) {
     BinaryReader reader(stream);
     int32_t n;
     try {
@@ -156,7 +162,58 @@ void DecodeRLE64(std::span<const uint8_t> stream, uint8_t* out, size_t count) {
     if (n < 0) throw FillMapError(fmt::format("negative run count {}", n));
     if (size_t(n) > reader.Remaining())
         throw FillMapError(fmt::format("stream ends after {} of {} runs", reader.Remaining(), n));
-    const uint8_t* runs = reader.Current();
+    return {reader.Current(), size_t(n)};
+}
+
+// Every pixel value an RLE64 run can hold, as a block of a run's longest length.
+struct RunBlocks {
+    alignas(64) uint8_t block[4][RLE64Const::lineMax];
+    RunBlocks() {
+        for (int v = 0; v < 4; ++v) std::memset(block[v], v, sizeof block[v]);
+    }
+};
+const RunBlocks kRunBlocks;
+
+// A run is stored as one whole 64-byte block, running on past its end; the next run overwrites
+// that, and the last run's overrun stays within the slack. Where the processor has AVX2 the
+// block goes out in two 32-byte stores instead of four 16-byte ones.
+void StoreRunsPlain(const uint8_t* runs, size_t count, uint8_t* out) {
+    size_t pos = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t b = runs[i];
+        std::memcpy(out + pos, kRunBlocks.block[b >> RLE64Const::offset], RLE64Const::lineMax);
+        pos += size_t(b & RLE64Const::offsetMask) + 1;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void StoreRunsAvx2(const uint8_t* runs, size_t count, uint8_t* out) {
+    const __m256i fill[4] = {_mm256_set1_epi8(0), _mm256_set1_epi8(1), _mm256_set1_epi8(2), _mm256_set1_epi8(3)};
+    size_t pos = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t b = runs[i];
+        __m256i v = fill[b >> RLE64Const::offset];
+        size_t len = size_t(b & RLE64Const::offsetMask) + 1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pos), v);
+        if (len > 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + pos + 32), v);
+        pos += len;
+    }
+}
+
+void StoreRuns(const uint8_t* runs, size_t count, uint8_t* out) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) StoreRunsAvx2(runs, count, out);
+    else StoreRunsPlain(runs, count, out);
+}
+#else
+void StoreRuns(const uint8_t* runs, size_t count, uint8_t* out) { StoreRunsPlain(runs, count, out); }
+#endif
+}  // namespace
+
+void DecodeRLE64(std::span<const uint8_t> stream, uint8_t* out, size_t count) {
+    std::span<const uint8_t> checked = CheckedRuns(stream);
+    const uint8_t* runs = checked.data();
+    const int32_t n = int32_t(checked.size());
     size_t pos = 0;
     for (int32_t i = 0; i < n && pos < count; ++i) {
         RLELine line = RLELine64Reader::Decode(runs[i]);
@@ -165,6 +222,27 @@ void DecodeRLE64(std::span<const uint8_t> stream, uint8_t* out, size_t count) {
         pos += len;
     }
     if (pos < count) throw FillMapError(fmt::format("decoded {} pixels, expected {}", pos, count));
+}
+
+void DecodeRLE64Fast(std::span<const uint8_t> stream, uint8_t* out, size_t count) {
+    std::span<const uint8_t> checked = CheckedRuns(stream);
+    const uint8_t* runs = checked.data();
+    const size_t n = checked.size();
+    // How many runs reach `count`, found before any write: in blocks of 32 runs (whose lengths
+    // the compiler sums with vector adds), then run by run within the last block.
+    size_t pos = 0, used = 0;
+    constexpr size_t kBlock = 32;
+    while (used + kBlock <= n) {
+        size_t sum = kBlock;
+        for (size_t j = 0; j < kBlock; ++j) sum += runs[used + j] & RLE64Const::offsetMask;
+        if (pos + sum >= count) break;
+        pos += sum;
+        used += kBlock;
+    }
+    while (used < n && pos < count) pos += size_t(runs[used++] & RLE64Const::offsetMask) + 1;
+    if (pos < count) throw FillMapError(fmt::format("decoded {} pixels, expected {}", pos, count));
+
+    StoreRuns(runs, used, out);
 }
 
 }  // namespace Tavo::Game::Coloring::Core::RLECompression

@@ -175,7 +175,15 @@ private:
 };
 
 // Decodes an RLE64 stream straight into `out` (count pixels). Runs past the end are ignored;
-// throws FillMapError when the stream ends early or decodes fewer than count pixels.
+// throws FillMapError when the stream ends early or decodes fewer than count pixels. This is the
+// straightforward loop, one clamped memset a run; the fast form below gives identical pixels.
 void DecodeRLE64(std::span<const uint8_t> stream, uint8_t* out, size_t count);
+
+// Bytes past `count` that DecodeRLE64Fast may write.
+inline constexpr size_t DecodeSlack = 64;
+// As DecodeRLE64, but every run is stored as one whole 64-byte block, so `out` must have room for
+// count + DecodeSlack bytes (what lies past `count` afterwards is garbage). The stream is checked
+// in full before anything is written: a bad stream leaves `out` untouched.
+void DecodeRLE64Fast(std::span<const uint8_t> stream, uint8_t* out, size_t count);
 
 }  // namespace Tavo::Game::Coloring::Core::RLECompression

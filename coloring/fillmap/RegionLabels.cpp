@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/math/Vector.h"
 
 namespace Pigmo::Minigames::Coloring {
@@ -38,6 +42,63 @@ private:
     size_t _head = 0;
     size_t _count = 0;
 };
+
+// Bit i set when p[i] is not zero, for 64 bytes.
+inline uint64_t NonZeroMask64(const uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t zeros = 0;
+    for (int k = 0; k < 4; ++k) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        zeros |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << (16 * k);
+    }
+    return ~zeros;
+#else
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= uint64_t(p[i] != 0) << i;
+    return m;
+#endif
+}
+
+// Appends the runs of non-zero bytes of one row (end inclusive). Sixty-four bytes are classified
+// at once and only the places where zero and non-zero meet cost work, so the time follows the
+// number of runs rather than the width, and no byte-at-a-time loop decides the speed.
+void RowRuns(const uint8_t* row, int width, std::vector<int32_t>& start, std::vector<int32_t>& end) {
+    bool inRun = false;
+    int x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint64_t m = NonZeroMask64(row + x);
+        // Flip so that set bits mark where the current state ends.
+        uint64_t edges = inRun ? ~m : m;
+        while (edges) {
+            int bit = __builtin_ctzll(edges);
+            if (inRun) end.push_back(x + bit - 1);
+            else start.push_back(x + bit);
+            inRun = !inRun;
+            // The next change is a bit of the opposite kind at or above `bit`.
+            uint64_t above = ~uint64_t(0) << bit;
+            edges = (inRun ? ~m : m) & above;
+        }
+    }
+    for (; x < width; ++x) {
+        bool on = row[x] != 0;
+        if (on == inRun) continue;
+        if (inRun) end.push_back(x - 1);
+        else start.push_back(x);
+        inRun = on;
+    }
+    if (inRun) end.push_back(width - 1);
+}
+
+// Fills [p, p + n) with v in 16-byte stores that may run on up to 15 bytes past the end.
+inline void FillOver(uint8_t* p, size_t n, uint8_t v) {
+#if defined(__SSE2__)
+    const __m128i fill = _mm_set1_epi8(char(v));
+    for (size_t k = 0; k < n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), fill);
+#else
+    std::memset(p, v, n);
+#endif
+}
 
 }  // namespace
 
@@ -74,20 +135,11 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
     // Runs of non-zero pixels per row, in storage order.
     std::vector<int32_t> start, end;  // end inclusive
     std::vector<int32_t> rowFirst(size_t(height) + 1);
-    start.reserve(size_t(height) * 16);
-    end.reserve(size_t(height) * 16);
+    start.reserve(size_t(height) * 32);
+    end.reserve(size_t(height) * 32);
     for (int y = 0; y < height; ++y) {
         rowFirst[y] = int32_t(start.size());
-        const uint8_t* row = r + size_t(y) * width;
-        int x = 0;
-        while (x < width) {
-            while (x < width && row[x] == 0) ++x;
-            if (x == width) break;
-            int x0 = x;
-            while (x < width && row[x] != 0) ++x;
-            start.push_back(x0);
-            end.push_back(x - 1);
-        }
+        RowRuns(r + size_t(y) * width, width, start, end);
     }
     rowFirst[height] = int32_t(start.size());
     const size_t runs = start.size();
@@ -110,7 +162,7 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
         int32_t a = rowFirst[y - 1], aEnd = rowFirst[y];
         int32_t b = rowFirst[y], bEnd = rowFirst[y + 1];
         while (a < aEnd && b < bEnd) {
-            if (start[a] <= end[b] && start[b] <= end[a]) {
+            if (start[a] <= end[b] && start[b] <= end[a] && parent[a] != parent[b]) {
                 int32_t ra = find(a), rb = find(b);
                 if (ra != rb) {
                     if (ra < rb) parent[rb] = ra;
@@ -136,15 +188,28 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
         }
     }
 
-    std::memset(g, 0, size_t(width) * size_t(height));
+    // Each row's gaps and runs in order, in stores that run on into what comes next and is
+    // written next; rows with fewer than 16 bytes after them keep to their bounds.
     for (int y = 0; y < height; ++y) {
         uint8_t* row = g + size_t(y) * width;
-        for (int32_t i = rowFirst[y]; i < rowFirst[y + 1]; ++i) std::memset(row + start[i], label[i], size_t(end[i] - start[i] + 1));
+        const bool last = size_t(height - 1 - y) * size_t(width) < 16;
+        auto fill = [&](int32_t from, int32_t to, uint8_t v) {  // [from, to)
+            if (to <= from) return;
+            if (last) std::memset(row + from, v, size_t(to - from));
+            else FillOver(row + from, size_t(to - from), v);
+        };
+        int32_t x = 0;
+        for (int32_t i = rowFirst[y]; i < rowFirst[y + 1]; ++i) {
+            fill(x, start[i], 0);
+            fill(start[i], end[i] + 1, label[i]);
+            x = end[i] + 1;
+        }
+        fill(x, width, 0);
     }
     return count;
 }
 
-void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
+void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             size_t i = size_t(y) * width + x;
@@ -166,6 +231,46 @@ void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
                     break;
                 }
             }
+        }
+    }
+}
+
+void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
+    constexpr int None = FillExpandDistance + 1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = g + size_t(y) * width;
+        uint8_t* out = alpha + size_t(y) * width;
+        std::memcpy(out, row, size_t(width));
+        int x = 0;
+        while (x < width) {
+            const void* hit = std::memchr(row + x, 0, size_t(width - x));
+            if (!hit) break;
+            const int x0 = int(static_cast<const uint8_t*>(hit) - row);
+            int x1 = x0;
+            while (x1 + 1 < width && row[x1 + 1] == 0) ++x1;
+            for (int i = x0; i <= x1; ++i) {
+                // Along the row only the labelled pixels bounding the ink run can be nearest;
+                // left wins a tie with right.
+                int d = None;
+                uint8_t label = 0;
+                if (x0 > 0) d = i - x0 + 1, label = row[x0 - 1];
+                if (x1 + 1 < width && x1 + 1 - i < d) d = x1 + 1 - i, label = row[x1 + 1];
+                if (d > FillExpandDistance) d = None, label = 0;
+                // Below and above win only when strictly nearer, below first.
+                const uint8_t* column = g + i;
+                for (int k = 1; k < d; ++k) {
+                    if (y - k >= 0 && column[size_t(y - k) * width]) {
+                        label = column[size_t(y - k) * width];
+                        break;
+                    }
+                    if (y + k < height && column[size_t(y + k) * width]) {
+                        label = column[size_t(y + k) * width];
+                        break;
+                    }
+                }
+                out[i] = label;
+            }
+            x = x1 + 1;
         }
     }
 }

@@ -5,9 +5,11 @@
 // along their row or column within 15 pixels, trying left, right, below, above at each distance.
 //
 // Two labellings give identical output: the queue flood fill, kept as the reference, and a run
-// based union-find that does the work per row span instead of per pixel. The expansion has two
-// forms with identical output: the per-pixel search, which stops at the first hit and so is the
-// faster on line art (ink is thin), and a sweep form whose cost does not grow with ink width.
+// based union-find that does the work per row span instead of per pixel. The expansion has three
+// forms with identical output: the plain per-pixel search (the reference), the same search that
+// takes the row neighbours from the ink run's ends and looks up and down only while that can
+// still win (the one levels use: ink is thin), and a sweep form whose cost does not grow with
+// ink width.
 // All buffers are width * height bytes; callers check the sizes.
 
 #include <cstdint>
@@ -22,6 +24,7 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g);
 
 // g: region ids (0 = ink). alpha: receives g, or for ink the nearest id as described above.
 void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha);
+void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* alpha);
 void ExpandRegionsSweeps(const uint8_t* g, int width, int height, uint8_t* alpha);
 
 }  // namespace Pigmo::Minigames::Coloring

@@ -1,6 +1,8 @@
 #include "coloring/fillmap/TextureRLEAsset.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -61,6 +63,61 @@ uint8_t TextureRLEAsset::Scale(int value, int bpp) {
     return uint8_t(std::clamp<int64_t>(s, 0, 255));
 }
 
+std::unique_ptr<uint8_t[]> TextureRLEAsset::DecodeFast() const {
+    CheckFields();
+    const size_t n = size_t(_width) * size_t(_height);
+    // Left uninitialised: the decoder writes every pixel or throws before writing any.
+    std::unique_ptr<uint8_t[]> values(new uint8_t[n + RLE::DecodeSlack]);
+    try {
+        RLE::DecodeRLE64Fast(_data, values.get(), n);
+    } catch (const FillMapError& e) {
+        Fail(e.what());
+    }
+    return values;
+}
+
+void TextureRLEAsset::WriteOutline(const uint8_t* values, uint8_t* alpha) const {
+    uint8_t table[256];
+    for (int v = 0; v < 256; ++v) table[v] = uint8_t(255 - Scale(v, _bpp));
+    const size_t n = size_t(_width) * size_t(_height);
+    size_t i = 0;
+    // Decoded values are 0..3. Where the outline steps evenly over them (2 bpp: 255, 170, 85, 0)
+    // eight pixels are one multiply: no byte's product reaches the next byte.
+    const int step = table[0] - table[1];
+    if (step > 0 && table[2] == table[0] - 2 * step && table[3] == table[0] - 3 * step) {
+        const uint64_t base = 0x0101010101010101ull * table[0];
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, values + i, 8);
+            uint64_t a = base - v * uint64_t(step);
+            std::memcpy(alpha + i, &a, 8);
+        }
+    }
+    for (; i < n; ++i) alpha[i] = table[values[i]];
+}
+
+void TextureRLEAsset::WriteColorMap(const uint8_t* values, uint8_t* alpha) const {
+    // A scaled value is zero exactly when the value is (at most 255 steps), so the values label
+    // as their scaled form would.
+    const size_t n = size_t(_width) * size_t(_height);
+    std::unique_ptr<uint8_t[]> g(new uint8_t[n]);
+    int count = LabelRegionsRuns(values, _width, _height, g.get());
+    ExpandRegions(g.get(), _width, _height, alpha);
+    LogRegionCount(count);
+}
+
+void TextureRLEAsset::LogRegionCount(int count) const {
+    if (count > 255)
+        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", name(), count));
+    Engine::Log::Info(fmt::format("Fill texture number of colors(shapes): {0}", count));
+}
+
+Engine::TexturePtr TextureRLEAsset::NewAlphaTexture(const char* name) const {
+    auto texture = Engine::Texture::Create(_width, _height, Engine::TextureFormat::Alpha8, name);
+    texture->set_filterMode(Engine::FilterMode::Point);
+    return texture;
+}
+
 std::vector<uint8_t> TextureRLEAsset::Decompress() const {
     CheckFields();
     std::vector<uint8_t> values(size_t(_width) * size_t(_height));
@@ -92,9 +149,7 @@ std::vector<Engine::Color32> TextureRLEAsset::ConvertFills(std::span<const uint8
     ExpandRegions(g.data(), _width, _height, a.data());
     std::vector<Engine::Color32> colors(n);
     for (size_t i = 0; i < n; ++i) colors[i] = {0, g[i], 0, a[i]};
-    if (count > 255)
-        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", name(), count));
-    Engine::Log::Info(fmt::format("Fill texture number of colors(shapes): {0}", count));
+    LogRegionCount(count);
     return colors;
 }
 
@@ -129,8 +184,15 @@ Engine::TexturePtr TextureRLEAsset::MakeTexture(const char* name, const std::vec
 }
 
 std::pair<Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColoringTextures() const {
-    std::vector<uint8_t> values = Decompress();
-    return {MakeTexture("OutlineTexture", Convert(values)), MakeTexture("ColorMapTexture", ConvertFills(values))};
+    // Straight into the textures' bytes: no value vector, no Color32 images in between.
+    std::unique_ptr<uint8_t[]> values = DecodeFast();
+    Engine::TexturePtr outline = NewAlphaTexture("OutlineTexture");
+    WriteOutline(values.get(), outline->data());
+    Engine::TexturePtr colorMap = NewAlphaTexture("ColorMapTexture");
+    WriteColorMap(values.get(), colorMap->data());
+    outline->Apply();
+    colorMap->Apply();
+    return {std::move(outline), std::move(colorMap)};
 }
 
 std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColoringTexturesWithAlpha(
@@ -143,10 +205,20 @@ std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> TextureRL
     return {MakeTexture("OutlineTexture", Convert(values)), std::move(colorMap), MakeTexture("AlphaTexture", fills)};
 }
 
-Engine::TexturePtr TextureRLEAsset::CreateTexture() const { return MakeTexture("OutlineTexture", Convert(Decompress())); }
+Engine::TexturePtr TextureRLEAsset::CreateTexture() const {
+    std::unique_ptr<uint8_t[]> values = DecodeFast();
+    Engine::TexturePtr outline = NewAlphaTexture("OutlineTexture");
+    WriteOutline(values.get(), outline->data());
+    outline->Apply();
+    return outline;
+}
 
 Engine::TexturePtr TextureRLEAsset::CreateTextureFills() const {
-    return MakeTexture("ColorMapTexture", ConvertFills(Decompress()));
+    std::unique_ptr<uint8_t[]> values = DecodeFast();
+    Engine::TexturePtr colorMap = NewAlphaTexture("ColorMapTexture");
+    WriteColorMap(values.get(), colorMap->data());
+    colorMap->Apply();
+    return colorMap;
 }
 
 TextureRLEAsset TextureRLEAsset::FromJson(const nlohmann::json& json, std::string name) {

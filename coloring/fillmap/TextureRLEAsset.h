@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -67,6 +68,10 @@ public:
     Engine::TexturePtr CreateTexture() const;
     Engine::TexturePtr CreateTextureFills() const;
 
+    // The outline's alpha bytes (255 - scaled value) from decoded values (0..3), width * height;
+    // the level load's outline stage.
+    void WriteOutline(const uint8_t* values, uint8_t* alpha) const;
+
     // v * 255 / (2^bpp - 1) in integers, at most 255; 0 when bpp is 0.
     static uint8_t Scale(int value, int bpp);
 
@@ -86,6 +91,11 @@ private:
     void CheckCount(size_t count, const char* what) const;
     [[noreturn]] void Fail(const std::string& message) const;
     Engine::TexturePtr MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const;
+    Engine::TexturePtr NewAlphaTexture(const char* name) const;
+    // The values with RLE DecodeSlack bytes of room behind them.
+    std::unique_ptr<uint8_t[]> DecodeFast() const;
+    void WriteColorMap(const uint8_t* values, uint8_t* alpha) const;
+    void LogRegionCount(int count) const;
 
     std::string _name;
     int32_t _width = 0;

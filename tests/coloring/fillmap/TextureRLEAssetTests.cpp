@@ -157,7 +157,9 @@ TEST(RegionLabels, RunLabellingMatchesTheQueueFillOnRandomMaps) {
     struct Size {
         int w, h;
     };
-    for (Size s : {Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{37, 23}, Size{64, 64}, Size{200, 150}}) {
+    // Widths on both sides of the 16-byte scan blocks.
+    for (Size s : {Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{15, 9}, Size{16, 9}, Size{17, 9}, Size{33, 20}, Size{37, 23},
+                   Size{64, 64}, Size{200, 150}}) {
         for (int density : {10, 45, 55, 90}) {
             const size_t n = size_t(s.w) * s.h;
             std::vector<uint8_t> r(n), g1(n), g2(n), a1(n), a2(n);
