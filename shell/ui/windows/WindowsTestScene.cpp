@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "shell/ui/buttons/ProgressButtonTemplate.h"
 #include "shell/ui/windows/ModalWindow.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/WindowTemplate.h"
@@ -66,6 +67,14 @@ void BuildWindowsTest(Scene&) {
         parental->Show([windows] { windows->ShowMessageWindow({{"", "Hello, grown-up!", ""}, nullptr}); }, nullptr,
                        nullptr);
     });
+    // The third tile fills the progress button a third at a time; full, it lights up.
+    auto* progress = Buttons::BuildProgressButton(root, {790, -380});
+    tiles[2]->onClick.AddListener([progress] {
+        progress->SetProgress(progress->GetProgress() + 1.0f / 3);
+        if (progress->GetProgress() >= 0.999f) progress->EnableButton();
+    });
+    progress->onClick.AddListener([progress] { progress->ResetProgress(); });
+
     // The scene's own controllers: the windows controller needs no initialisation.
     parental->Initialize();
 }

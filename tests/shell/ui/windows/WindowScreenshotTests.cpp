@@ -15,6 +15,7 @@
 #include "engine/render/Screenshot.h"
 #include "shell/controllers/parental/ParentalController.h"
 #include "shell/controllers/windows/WindowsController.h"
+#include "shell/ui/buttons/ProgressButton.h"
 #include "shell/ui/windows/WindowsTestScene.h"
 #include "tests/common/TestInput.h"
 #include "tests/shell/support/ShellTestSupport.h"
@@ -116,6 +117,23 @@ TEST_F(WindowScreenshotTest, QuestionWindowBecomesTheCurrentWindow) {
     Tap(Find<Engine::UI::Button>("No"));
     Frames(40);
     EXPECT_EQ(windows->currentWindow(), nullptr);
+}
+
+TEST_F(WindowScreenshotTest, ProgressButtonFillsByTapsAndLightsUp) {
+    auto* tile = Find<Engine::UI::Button>("Section3");
+    auto* progress = app.FindObjectOfType<Pigmo::UI::Buttons::ProgressButton>();
+    for (int i = 0; i < 3; ++i) {
+        Tap(tile);
+        Frames(12);
+    }
+    Frames(20);
+    Shot("windows-progress-full");
+    EXPECT_TRUE(progress->button()->interactable());
+    EXPECT_FLOAT_EQ(progress->_fillImage->fillAmount(), 1);
+    Tap(progress->button());
+    Frames(35);
+    EXPECT_FALSE(progress->button()->interactable());
+    EXPECT_FLOAT_EQ(progress->_fillImage->fillAmount(), 0);
 }
 
 }  // namespace
