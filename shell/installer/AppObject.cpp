@@ -11,6 +11,7 @@
 #include "services/audio/AudioAssets.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/configs/common/AudioConfigCollection.h"
+#include "shell/collections/CollectionsController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
@@ -21,6 +22,8 @@
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
 #include "shell/controllers/tutorials/TutorialsController.h"
+#include "shell/minigames/MinigamesController.h"
+#include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -37,6 +40,8 @@ constexpr float kFadeSeconds = 0.25f;
 constexpr const char* kDebuggingConfigPath = "config/DebuggingConfig";
 constexpr const char* kInternetConfigPath = "config/InternetConfig";
 constexpr const char* kBuildInfoPath = "app/BuildInfo";
+constexpr const char* kCollectionPath = "collectibles/Collectibles";
+constexpr const char* kEmptyPartPath = "collectibles/Collectibles#EmptyPart";
 
 AnimationClipPtr FadeClip(const char* name, float from, float to, const char* endEvent) {
     auto clip = std::make_shared<AnimationClip>();
@@ -121,6 +126,8 @@ void RegisterShellContent() {
     Configs::Common::InternetConfig::RegisterAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Configs::Tutorials::TutorialConfig::RegisterAssetType();
+    Configs::Minigames::RegisterMinigameAssetTypes();
+    Configs::Collectibles::RegisterCollectibleAssetTypes();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
@@ -159,6 +166,14 @@ GameObject* BuildAppObject(App& app) {
         if (installer->_scenesConfig) loading->_menuFallback = installer->_scenesConfig->MenuSceneReference();
         BuildLoadingScreen(loadingObject->transform());
         Audio::TavoAudioController::Build(root->transform());
+        GameObject::Create("MinigamesController", root->transform())
+            ->AddComponent<Controllers::Minigames::MinigamesController>();
+        auto* collections = GameObject::Create("CollectionsController", root->transform())
+                                ->AddComponent<Controllers::Collections::CollectionsController>();
+        collections->_collectiblesReceivingRules = {2, 3};
+        collections->_collectiblesCollectionConfig =
+            Resources::Load<Configs::Collectibles::CollectiblesCollectionConfig>(kCollectionPath);
+        collections->_emptyCollectibleConfig = Resources::Load<Configs::Collectibles::EmptyCollectiblePartConfig>(kEmptyPartPath);
         GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
         GameObject::Create("LocalizationController", root->transform())
             ->AddComponent<Localization::LocalizationController>();

@@ -1,6 +1,8 @@
 #include "shell/installer/ProjectInstaller.h"
 
 #include "shell/assets/AssetsController.h"
+#include "shell/collections/CollectionsController.h"
+#include "shell/minigames/MinigamesController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
@@ -33,8 +35,8 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
     BindController<Assets::AssetsController>(container);                                  // 3
     BindController<GlobalSettings::GlobalSettingsController>(container);                    // 4
     BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);  // 5
-    // 6 MinigamesController as MinigamesControllerBase
-    // 7 CollectionsController as CollectionsControllerBase
+    BindController<Minigames::MinigamesController, Minigames::MinigamesControllerBase>(container);            // 6
+    BindController<Collections::CollectionsController, Collections::CollectionsControllerBase>(container);  // 7
     BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);  // 8
     BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);  // 9
     BindController<Tutorials::TutorialsController, Tutorials::TutorialsControllerBase>(container);  // 10

@@ -1,6 +1,8 @@
 #include "shell/installer/ProjectInstaller.h"
 
 #include "shell/assets/AssetsController.h"
+#include "shell/collections/CollectionsController.h"
+#include "shell/minigames/MinigamesController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
@@ -35,6 +37,8 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
                                        &c.Resolve<Saves::SavesControllerBase>(), &c.Resolve<Assets::AssetsController>(),
                                        &c.Resolve<GlobalSettings::GlobalSettingsController>(),
                                        &c.Resolve<Loading::LoadingControllerBase>(),
+                                       &c.Resolve<Minigames::MinigamesControllerBase>(),
+                                       &c.Resolve<Collections::CollectionsControllerBase>(),
                                        &c.Resolve<Windows::WindowsControllerBase>(),
                                        &c.Resolve<Audio::AudioControllerBase>(),
                                        &c.Resolve<Tutorials::TutorialsControllerBase>(),
