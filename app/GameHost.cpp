@@ -12,6 +12,7 @@
 #include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
+#include "coloring/scenes/PaintTestScene.h"
 #include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
@@ -51,6 +52,7 @@ void RegisterScenes() {
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
+    Pigmo::Minigames::Coloring::RegisterPaintTestScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.

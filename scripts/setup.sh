@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev python3 python3-aiosmtpd openssl
   xvfb xauth xdotool
+  libpixman-1-dev
 )
 
 missing=()
