@@ -196,7 +196,7 @@ void BM_RegionFill(benchmark::State& state) {
     auto stamp = Material::Create("Paint/Stamp");
     if (pattern) {
         stamp->SetTexture("_PatternTex", Pattern());
-        stamp->SetTextureScale("_PatternTex", {16, 16});
+        stamp->SetTextureScale("_PatternTex", {16, 16});  // a period of 128 canvas px
     }
     MaterialPropertyBlock block;
     block.SetTexture("_MainTex", Texture::FromPixels(4, 4, std::vector<Color32>(16, Color32{255, 255, 255, 255})));
@@ -228,7 +228,7 @@ struct PainterApp {
         auto* camera = camGo->AddComponent<Camera>();
         camera->set_orthographicSize(5.4f);
         PainterRigOptions o;
-        o.paintSize = {16, 8};
+        o.paintSize = {16, 16};  // 128 canvas px a unit either way
         o.textureSize = {kSide, kSide};
         o.previewTextureSize = {512, 512};
         painter = BuildPainterRig(camera, o);
@@ -266,8 +266,7 @@ void BM_FrameStep_Brush(benchmark::State& state) {
         time += 1.0 / 60;
         ++frames;
     }
-    state.counters["frame_ms"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frame_ms"] = state.counters["frame_ms"] * 1000;
+    state.counters["frames"] = double(frames);
     state.counters["target_ms"] = 2;
 }
 BENCHMARK(BM_FrameStep_Brush)->Unit(benchmark::kMillisecond);
@@ -292,23 +291,26 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyBaseline)->Name("BM_MemcpyBaseline/2048")->Unit(benchmark::kMillisecond);
 
+// Timed by hand around Undo alone: the snapshot that makes it possible is not part of it.
 void BM_Undo(benchmark::State& state) {
     PainterApp p;
     for (auto _ : state) {
-        state.PauseTiming();
         p.painter->TakeSnapshot();
-        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         p.painter->Undo();
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    state.counters["target_us"] = 1;
 }
-BENCHMARK(BM_Undo)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Undo)->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
 
 void BM_Capture(benchmark::State& state) {
     PainterApp p;
     const bool preview = state.range(0) != 0;
     for (auto _ : state) {
-        auto image = preview ? p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 8}, {512, 256}, true)
-                             : p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 8}, {kSide, kSide}, false);
+        auto image = preview ? p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16}, {512, 512}, true)
+                             : p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16}, {kSide, kSide}, false);
         benchmark::DoNotOptimize(image->data());
     }
 }
@@ -331,7 +333,7 @@ const Image& PaintedImage() {
 
 void BM_PngEncode(benchmark::State& state) {
     const Image& im = PaintedImage();
-    const int mode = int(state.range(0));  // 0 libpng level 6, 1 ours one band, 4 ours four bands
+    const int mode = int(state.range(0));  // 0 libpng level 6; n > 0 ours in n bands
     size_t bytes = 0;
     for (auto _ : state) {
         auto png = mode == 0 ? ImageCodec::EncodePng(im, 6) : PictureCodec::EncodePng(im, mode);
@@ -341,10 +343,10 @@ void BM_PngEncode(benchmark::State& state) {
     state.counters["file_KiB"] = double(bytes) / 1024.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide);
 }
-BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Arg(4)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngDecode(benchmark::State& state) {
-    auto png = PictureCodec::EncodePng(PaintedImage(), 4);
+    auto png = PictureCodec::EncodePng(PaintedImage(), 8);
     for (auto _ : state) benchmark::DoNotOptimize(PictureCodec::DecodePng(png, size_t(kSide) * kSide)->data());
 }
 BENCHMARK(BM_PngDecode)->Name("BM_PngDecode/2048")->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "core/asyncs/Timeline.h"
 #include "engine/app/Time.h"
 #include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/GameObject.h"
@@ -116,6 +117,10 @@ void PaintController::LoadInner(const std::string&) {
 const std::string& PaintController::AssetName() const {
     static const std::string none;
     return _level && _level->GetTextureRLEAsset() ? _level->GetTextureRLEAsset()->name() : none;
+}
+
+void PaintController::Inject(DiContainer& container) {
+    _audioController = container.TryResolve<Controllers::Audio::AudioControllerBase>();
 }
 
 void PaintController::OnDestroy() {
@@ -321,7 +326,7 @@ void PaintController::BeginPaint(ToolOptions& tool, Vector2 paintPoint, Vector2 
     }
     if (tool._soundAudioConfig) {
         if (tool._once) {
-            if (playSound) playSound(tool._soundAudioConfig);
+            if (auto* audio = _audioController.get()) audio->Play(tool._soundAudioConfig);
         } else if (_loopingAudioSource) {
             _loopingAudioSource->audioConfig = tool._soundAudioConfig;
             _loopingAudioSource->Play();

@@ -12,7 +12,6 @@
 // Stages: ToolController (stroke sampling), PaintShaders/SpanKernels (clipped stamps),
 // CanvasRing (canvases, undo, dirty rectangles), PictureCodec (files).
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "services/audio/TavoAudioSource.h"
+#include "shell/controllers/audio/AudioControllerBase.h"
 
 namespace Pigmo::Minigames::Coloring {
 
@@ -64,9 +64,6 @@ public:
     Engine::Event<> OnPaintEnd;
     Engine::Event<int> OnToolChange;
     Engine::Event<int> OnColorChange;
-
-    // Plays a one-shot tool sound; the game's sound service is wired here by the scene.
-    std::function<void(const std::shared_ptr<Tavo::Audio::AudioConfig>&)> playSound;
 
     ~PaintController() override;
 
@@ -119,6 +116,7 @@ public:
     static std::string PicturePath(const std::string& folder, const std::string& assetName);
     static std::string PreviewPath(const std::string& folder, const std::string& assetName);
 
+    void Inject(Engine::DiContainer& container) override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -142,7 +140,7 @@ protected:
     Engine::Vector2 _worldPosition, _worldPositionOffsetted;
     std::shared_ptr<ClearRenderPass> _clearRenderPass;
     bool _clearPassEnabled = false;
-    Engine::EventConnection _preRenderConnection;
+    Engine::Ref<Controllers::Audio::AudioControllerBase> _audioController;
     Tavo::Core::Asyncs::PromiseCompletionSource<> _gameFinishSource;
     Tavo::Core::Asyncs::Promise<> _runPromise;
 };

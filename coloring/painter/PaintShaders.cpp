@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "coloring/painter/RegionMap.h"
 #include "coloring/painter/SpanKernels.h"
@@ -27,8 +28,27 @@ struct PaintClip {
     uint8_t id = 0;
     RectInt box;
 };
-const char kClipKey = 0;
-const char kStampKey = 0;
+// Distinct objects: their addresses key the per-render states.
+char kClipKey, kStampKey;
+
+// One period of a pattern at canvas resolution. Kept from render to render (rendering is on the
+// main thread), keyed by the pattern's pixels as well as its address, since a texture freed and
+// another made in its place could share both address and version.
+struct PatternTile {
+    const Texture* source = nullptr;
+    uint64_t version = 0, contentHash = 0;
+    int width = 0, height = 0;
+    double scaleX = 0, scaleY = 0;
+    bool bilinear = false;
+    std::vector<uint8_t> pixels;
+};
+PatternTile g_tile;
+
+uint64_t ContentHash(const Texture& t) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < t.byteSize(); ++i) h = (h ^ t.data()[i]) * 1099511628211ull;
+    return h;
+}
 
 K::ImageView View(const Texture& t) {
     return {t.data(), t.width(), t.height(), t.format() == TextureFormat::Alpha8, t.filterMode() == FilterMode::Bilinear,
@@ -91,6 +111,38 @@ public:
             d.patternScaleX = double(s.x) * pattern->width() / target.width();
             d.patternScaleY = double(s.y) * pattern->height() / target.height();
             d.hasPattern = true;
+            // A pattern repeating every whole number of canvas pixels is resampled once into one
+            // period at canvas resolution: the same samples, looked up instead of filtered.
+            double px = d.patternScaleX > 0 ? pattern->width() / d.patternScaleX : 0;
+            double py = d.patternScaleY > 0 ? pattern->height() / d.patternScaleY : 0;
+            if (px >= 1 && py >= 1 && px * py <= 512.0 * 512.0 && std::fabs(px - std::round(px)) < 1e-6 &&
+                std::fabs(py - std::round(py)) < 1e-6 && pattern->byteSize() <= 1024 * 1024) {
+                const int tw = int(std::round(px)), th = int(std::round(py));
+                auto& tile = g_tile;
+                const K::ImageView src = d.pattern;
+                const uint64_t hash = ContentHash(*pattern);
+                if (tile.source != pattern || tile.version != pattern->version() || tile.contentHash != hash ||
+                    tile.width != tw || tile.height != th || tile.bilinear != src.bilinear ||
+                    tile.scaleX != d.patternScaleX || tile.scaleY != d.patternScaleY) {
+                    tile.pixels.resize(size_t(tw) * size_t(th) * 4);
+                    for (int j = 0; j < th; ++j)
+                        for (int i = 0; i < tw; ++i) {
+                            K::Rgba c = K::Sample(src, Fixed((i + 0.5) * d.patternScaleX), Fixed((j + 0.5) * d.patternScaleY));
+                            uint8_t* o = tile.pixels.data() + (size_t(j) * size_t(tw) + size_t(i)) * 4;
+                            o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
+                        }
+                    tile.source = pattern;
+                    tile.version = pattern->version();
+                    tile.width = tw;
+                    tile.height = th;
+                    tile.bilinear = src.bilinear;
+                    tile.contentHash = hash;
+                    tile.scaleX = d.patternScaleX;
+                    tile.scaleY = d.patternScaleY;
+                }
+                d.pattern = {tile.pixels.data(), tw, th, false, false, true};
+                d.patternScaleX = d.patternScaleY = 1;
+            }
         }
         if (const Texture* paper = ctx.GetTexture(kPaperTex)) {
             d.paper = View(*paper);

@@ -43,7 +43,7 @@ void DeflateBand(const Engine::Image& im, int y0, int y1, bool last, Band& band)
     const size_t rowBytes = size_t(im.width) * 4;
     std::vector<uint8_t> line(rowBytes + 1);
     z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         band.error = "deflate cannot start";
         return;
     }
@@ -135,7 +135,7 @@ Engine::TexturePtr DecodePng(const std::vector<uint8_t>& bytes, size_t maxPixels
 Tavo::Core::Asyncs::Promise<> WriteAsync(std::string path, Engine::Image rgba) {
     auto task = Engine::TaskRun([path = std::move(path), image = std::move(rgba)] {
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        auto bytes = EncodePng(image, int(std::min(4u, cores)));
+        auto bytes = EncodePng(image, int(std::min(8u, cores)));
         Engine::Files::WriteAllBytes(path, bytes);
     });
     return Tavo::Core::Asyncs::TaskExtension::ToPromise(std::move(task));

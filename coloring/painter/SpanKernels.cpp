@@ -1,6 +1,9 @@
 #include "coloring/painter/SpanKernels.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "engine/render/PixelOps.h"
 
 namespace Pigmo::Minigames::Coloring::SpanKernels {
 
@@ -57,6 +60,10 @@ inline Rgba SourceAt(const StampRun& run, int64_t i) {
 
 }  // namespace
 
+void BlendRow(uint8_t* dst, const uint8_t* src, int count, Rgba tint) {
+    Engine::PixelOps::BlendOverRow(dst, src, count, Engine::Color32{tint.r, tint.g, tint.b, tint.a});
+}
+
 Rgba Sample(const ImageView& im, int64_t fx, int64_t fy) {
     if (!im.bilinear) return Texel(im, Index(fx >> 16, im.width, im.repeat), Index(fy >> 16, im.height, im.repeat));
     fx -= 32768;
@@ -82,15 +89,40 @@ void Stamp(const StampRun& run) {
     uint8_t* d = run.dst;
     const uint8_t* ids = run.ids;
     const uint8_t clip = run.clip;
-    // A solid, opaque stamp replaces pixels outright: the fill's fast path.
-    if (run.solidBrush && !run.pattern && !run.paper && run.tint.a == 255) {
-        const Rgba c = run.tint;
-        if (!ids) {
-            FillRow(d, run.count, c);
-            return;
+    // A solid, opaque stamp replaces pixels outright (the fill), and a solid stamp over a pattern
+    // laid out texel for texel blends pattern rows (the pattern fill): both work on the runs of
+    // pixels inside the region, whole rows at a time.
+    const bool solidFill = run.solidBrush && !run.pattern && !run.paper && run.tint.a == 255;
+    const bool patternFill = run.solidBrush && run.pattern && !run.paper && !run.pattern->bilinear &&
+                             !run.pattern->alphaOnly && run.patternWalk.dx == 65536 && run.patternWalk.dy == 0;
+    if (solidFill || patternFill) {
+        const ImageView* p = run.pattern;
+        const uint8_t* prow = patternFill ? p->data + int64_t(Index(run.patternWalk.y >> 16, p->height, true)) * p->width * 4 : nullptr;
+        const int col0 = patternFill ? Index(run.patternWalk.x >> 16, p->width, true) : 0;
+        int i = 0;
+        while (i < run.count) {
+            if (ids)
+                while (i < run.count && ids[i] != clip) ++i;
+            int j = i;
+            if (ids)
+                while (j < run.count && ids[j] == clip) ++j;
+            else
+                j = run.count;
+            if (j > i) {
+                if (solidFill) {
+                    FillRow(d + int64_t(i) * 4, j - i, run.tint);
+                } else {
+                    int col = int((int64_t(col0) + i) % p->width);
+                    for (int k = i; k < j;) {
+                        int len = std::min(j - k, p->width - col);
+                        BlendRow(d + int64_t(k) * 4, prow + int64_t(col) * 4, len, run.tint);
+                        k += len;
+                        col = 0;
+                    }
+                }
+            }
+            i = j;
         }
-        for (int i = 0; i < run.count; ++i)
-            if (ids[i] == clip) Put(d + int64_t(i) * 4, c);
         return;
     }
     for (int i = 0; i < run.count; ++i) {
@@ -117,14 +149,10 @@ void Erase(const StampRun& run) {
 }
 
 void FillRow(uint8_t* dst, int count, Rgba c) {
-    const uint32_t v = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
-    for (int i = 0; i < count; ++i) {
-        uint8_t* p = dst + int64_t(i) * 4;
-        p[0] = uint8_t(v);
-        p[1] = uint8_t(v >> 8);
-        p[2] = uint8_t(v >> 16);
-        p[3] = uint8_t(v >> 24);
-    }
+    const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+    uint32_t v;
+    std::memcpy(&v, px, 4);
+    for (int i = 0; i < count; ++i) std::memcpy(dst + int64_t(i) * 4, &v, 4);
 }
 
 void LoadRow(uint8_t* dst, int count, const ImageView& image, Walk w) {

@@ -1,6 +1,7 @@
 #pragma once
 // The painter's pixel kernels: one horizontal run of canvas pixels at a time, already clipped to
-// the canvas and to the region's box by the caller. They include nothing from the scene, never
+// the canvas and to the region's box by the caller. They include nothing from the scene (only the
+// engine's SIMD row blend), never
 // allocate and never check bounds per pixel; every sampled image is described by a view and
 // walked in 16.16 fixed-point texel coordinates (texel i spans [i, i + 1)).
 // Blends: paint is rgb = lerp(dst, src, a), a = sa + da * (1 - sa); erase moves every channel
@@ -51,6 +52,8 @@ struct StampRun {
 void Stamp(const StampRun& run);
 void Erase(const StampRun& run);
 
+// Blends `count` RGBA source pixels times `tint` over the destination.
+void BlendRow(uint8_t* dst, const uint8_t* src, int count, Rgba tint);
 // Writes `count` pixels of one color (the clear).
 void FillRow(uint8_t* dst, int count, Rgba color);
 // Replaces `count` pixels with the image sampled along the walk (the load).
