@@ -16,6 +16,7 @@
 #include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
+#include "core/reachability/InternetReachability.h"
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
@@ -30,6 +31,7 @@
 #include "engine/sdl/SdlWindowHost.h"
 #include "engine/ui/Canvas.h"
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
+#include "services/feedback/FeedbackHelpwellConfig.h"
 #include "services/audio/AudioAssets.h"
 #include "shell/installer/AppObject.h"
 #include "shell/ui/windows/WindowsTestScene.h"
@@ -107,6 +109,8 @@ int RunGame(const CommandLine& cmd) {
     RegisterScenes();
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
+    Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
+    Tavo::Core::CheckInternetConfig::RegisterAssetTypes();
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
