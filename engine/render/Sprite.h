@@ -36,6 +36,9 @@ public:
     float pixelsPerUnit() const { return _ppu; }
     const std::string& name() const { return _name; }
     void set_name(std::string n) { _name = std::move(n); }
+    // Nine-slice borders in pixels: x left, y bottom, z right, w top; zero by default.
+    Vector4 border() const { return _border; }
+    void set_border(Vector4 b) { _border = b; }
 
     // Size in world units.
     Vector2 size() const { return {_rect.width / _ppu, _rect.height / _ppu}; }
@@ -56,6 +59,7 @@ private:
     Vector2 _pivot;
     float _ppu;
     std::string _name;
+    Vector4 _border;
 };
 
 }  // namespace Engine
