@@ -13,6 +13,7 @@
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/collections/CollectionsController.h"
 #include "shell/controllers/AnalyticsController.h"
+#include "shell/controllers/DebugConsole.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
 #include "shell/controllers/InternetConfig.h"
@@ -177,6 +178,8 @@ GameObject* BuildAppObject(App& app) {
         GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
         GameObject::Create("LocalizationController", root->transform())
             ->AddComponent<Localization::LocalizationController>();
+        // Last, so it draws over the shared windows.
+        debugging->_debugConsole = Debugging::DebugConsole::Build(root->transform());
 
         try {
             installer->InstallBindings(app.container());

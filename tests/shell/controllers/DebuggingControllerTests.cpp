@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+#include "shell/controllers/DebugConsole.h"
 #include "tests/common/TestApp.h"
 
 using Pigmo::Debugging::DebuggingConfig;
@@ -64,4 +66,20 @@ TEST_F(DebuggingControllerTest, PublishedConfigurationGoesWithItsController) {
     EXPECT_EQ(DebuggingController::DebuggingConfig(), nullptr);
     DebuggingController::Log("S", "after");
     EXPECT_TRUE(log.Contains("[S] after"));
+}
+
+TEST_F(DebuggingControllerTest, ConsoleShowsTheNewestLinesOnlyWhileShown) {
+    auto* root = Engine::GameObject::Create("Root");
+    auto* panel = Pigmo::Debugging::DebugConsole::Build(root->transform());
+    auto* console = panel->GetComponent<Pigmo::Debugging::DebugConsole>();
+    console->_lines = 3;
+    Engine::Log::Info("while hidden");
+    Frames(1);
+    EXPECT_TRUE(console->lines().empty());
+    panel->SetActive(true);
+    for (int i = 1; i <= 5; ++i) DebuggingController::Log("S", "line " + std::to_string(i));
+    Engine::Log::Warning("careful");
+    Frames(1);
+    EXPECT_EQ(console->lines(), (std::deque<std::string>{"[S] line 4", "[S] line 5", "warning: careful"}));
+    EXPECT_EQ(panel->GetComponentInChildren<Engine::UI::Text>()->text(), "[S] line 4\n[S] line 5\nwarning: careful");
 }
