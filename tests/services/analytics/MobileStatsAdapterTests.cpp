@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -67,9 +68,12 @@ TEST_F(MobileStatsTest, DefaultConfigurationPlacesTheSdkAndWritesEachEventAsAJso
 
 TEST_F(MobileStatsTest, DeviceIdIsAnsweredOnAWorkerThreadAndResumedOnTheMainThread) {
     Configure(IdAnswerMode::Answer);
-    std::thread::id callbackThread;
+    std::promise<std::thread::id> callbackThread;
+    auto callbackThreadId = callbackThread.get_future();
     MobileStatsSdk::SharedInstance().RequestDeviceId(
-        [&](const std::string&, const std::optional<std::string>&) { callbackThread = std::this_thread::get_id(); });
+        [&](const std::string&, const std::optional<std::string>&) { callbackThread.set_value(std::this_thread::get_id()); });
+    ASSERT_EQ(callbackThreadId.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(callbackThreadId.get(), std::this_thread::get_id());
 
     MobileStatsAdapter adapter;
     std::thread::id resumedOn;
@@ -85,8 +89,6 @@ TEST_F(MobileStatsTest, DeviceIdIsAnsweredOnAWorkerThreadAndResumedOnTheMainThre
     Await(task);
     ASSERT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.Result(), Engine::Platform::DeviceUniqueIdentifier());
-    EXPECT_NE(callbackThread, std::this_thread::get_id());
-    EXPECT_NE(callbackThread, std::thread::id());
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
