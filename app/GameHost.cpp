@@ -11,6 +11,7 @@
 #include "app/DemoGallery.h"
 #include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
+#include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -54,6 +55,7 @@ void RegisterScenes() {
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
+    Tavo::Fx::Sprites::RegisterEffectsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
 }
 
