@@ -11,6 +11,7 @@
 #include "app/DemoGallery.h"
 #include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
+#include "app/SkeletonTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -29,6 +30,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
@@ -51,6 +53,7 @@ void RegisterScenes() {
     RegisterDemoGallery();
     RegisterEngineTestScenes();
     RegisterAudioCheckScene();
+    RegisterSkeletonTestScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
@@ -107,6 +110,7 @@ private:
 int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
+    Engine::SkeletonJson::RegisterAssetTypes();
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
     Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
