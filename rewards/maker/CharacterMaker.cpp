@@ -453,7 +453,9 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
     tap["events"] = OJson::array({{{"time", 0.05}, {"name", "sound"}}});
     tap["duration"] = 0.9;
 
-    sk["animations"] = {{"idle", idle}, {"menu", menu}, {"tap", tap}};
+    // The rewards scene captures the animal in "stop" (the setup pose) and reveals it with "idle_0".
+    OJson stop = {{"duration", 1.0}};
+    sk["animations"] = {{"idle", idle}, {"idle_0", idle}, {"menu", menu}, {"stop", stop}, {"tap", tap}};
     return out;
 }
 

@@ -60,7 +60,7 @@ TEST_F(CharacterContentTest, EveryCharacterLoadsWithItsAnimationsAndTapSound) {
         auto asset = Engine::Resources::Load<Engine::SkeletonDataAsset>("skeletons/" + name);
         ASSERT_TRUE(asset);
         auto data = asset->data;
-        for (const char* anim : {"idle", "menu", "tap"}) EXPECT_NE(data->FindAnimation(anim), nullptr) << anim;
+        for (const char* anim : {"idle", "idle_0", "menu", "tap", "stop"}) EXPECT_NE(data->FindAnimation(anim), nullptr) << anim;
         for (const char* bone : {"body", "head"}) EXPECT_NE(data->FindBone(bone), nullptr) << bone;
         for (const auto& [key, att] : data->defaultSkin.attachments())
             if (att->isMesh() && static_cast<const Engine::MeshAttachment&>(*att).IsWeighted()) ++weighted;
