@@ -12,6 +12,7 @@
 #include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
 #include "coloring/effects/EffectsTestScene.h"
+#include "app/SkeletonTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -30,6 +31,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
@@ -52,6 +54,7 @@ void RegisterScenes() {
     RegisterDemoGallery();
     RegisterEngineTestScenes();
     RegisterAudioCheckScene();
+    RegisterSkeletonTestScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
@@ -109,6 +112,7 @@ private:
 int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
     RegisterScenes();
+    Engine::SkeletonJson::RegisterAssetTypes();
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
     Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();

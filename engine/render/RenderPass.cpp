@@ -152,6 +152,11 @@ void RenderPass::DrawConvex(const RasterVertex* vertices, int count, const DrawS
 }
 
 void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state) {
+    DrawMesh(mesh, localToWorld, tint, state, 0, mesh.triangles.size());
+}
+
+void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state,
+                          size_t firstIndex, size_t indexCount) {
     const Material& material = state.material ? *state.material : *Material::DefaultSprite();
     const ShaderKernel& kernel = material.kernel();
     DrawContext ctx(*this, material, state.block);
@@ -160,7 +165,8 @@ void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color
     Matrix4x4 m = _worldToPixel * localToWorld;
     RectInt clip = ClipFor(_target, state.clip);
     size_t nv = mesh.vertices.size();
-    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    size_t endIndex = std::min(mesh.triangles.size(), firstIndex + indexCount);
+    for (size_t t = firstIndex; t + 2 < endIndex; t += 3) {
         RasterVertex tri[3];
         bool ok = true;
         for (int k = 0; k < 3; ++k) {

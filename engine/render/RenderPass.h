@@ -57,6 +57,9 @@ public:
     void DrawConvex(const RasterVertex* vertices, int count, const DrawState& state);
     // The triangles of a mesh, its vertices placed by `localToWorld` and colored by `tint`.
     void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state);
+    // Only the triangles whose indices start at `firstIndex` (a sub-mesh drawn with its own state).
+    void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state,
+                  size_t firstIndex, size_t indexCount);
     // Adds a sprite mask's shape: pixels whose texel alpha is above `alphaCutoff`.
     void AddMask(const RasterVertex* vertices, int count, const Texture* texture, Vector2 uvScale, Vector2 uvOffset,
                  float alphaCutoff);
