@@ -71,7 +71,15 @@ std::string Lower(std::string s) {
 }  // namespace
 
 const TestCertificates& TestCertificates::Get() {
-    static TestCertificates certs = [] {
+    // Removed with the process's static objects.
+    struct Holder {
+        TestCertificates certs;
+        ~Holder() {
+            std::error_code ec;
+            std::filesystem::remove_all(certs.dir, ec);
+        }
+    };
+    static Holder holder{[] {
         TestCertificates c;
         c.dir = MakeTempDir("certs");
         MakeChain(c.dir, "server", "ca");
@@ -83,8 +91,8 @@ const TestCertificates& TestCertificates::Get() {
         c.rogueCertFile = c.dir / "rogue.pem";
         c.rogueKeyFile = c.dir / "rogue.key";
         return c;
-    }();
-    return certs;
+    }()};
+    return holder.certs;
 }
 
 std::string RecordedRequest::Header(const std::string& name) const {
