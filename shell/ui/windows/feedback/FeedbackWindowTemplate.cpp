@@ -60,18 +60,18 @@ FeedbackWindow* BuildFeedbackWindow(Transform* parent) {
     });
     AddLocalizedLabel("Info", frame, {0, 285}, {1400, 120}, "Feedback/Info", 36, Palette::kInk);
 
-    window->_emailField = AddField("EmailField", frame, {0, 150}, {1300, 110}, "Feedback/Email", false);
+    window->_emailField = AddField("EmailField", frame, {0, 150}, {1300, 100}, "Feedback/Email", false);
     window->_emailField->set_contentType(Engine::UI::ContentType::EmailAddress);
-    auto* emailHint = AddLocalizedLabel("EmailHint", frame, {0, 72}, {1300, 50}, "Feedback/InvalidEmail", 36, kHint);
+    auto* emailHint = AddLocalizedLabel("EmailHint", frame, {0, 70}, {1300, 44}, "Feedback/InvalidEmail", 36, kHint);
     window->_emailValidation = emailHint->gameObject();
-    window->_messageField = AddField("MessageField", frame, {0, -110}, {1300, 360}, "Feedback/Message", true);
+    window->_messageField = AddField("MessageField", frame, {0, -120}, {1300, 320}, "Feedback/Message", true);
     auto* messageHint =
-        AddLocalizedLabel("MessageHint", frame, {0, -318}, {1300, 50}, "Feedback/EmptyMessage", 36, kHint);
+        AddLocalizedLabel("MessageHint", frame, {0, -312}, {1300, 44}, "Feedback/EmptyMessage", 36, kHint);
     window->_messageValidation = messageHint->gameObject();
     emailHint->gameObject()->SetActive(false);
     messageHint->gameObject()->SetActive(false);
 
-    auto* send = AddTextButton("Send", frame, {0, -410}, {460, 120}, Palette::kAccept, "", 58);
+    auto* send = AddTextButton("Send", frame, {0, -410}, {460, 110}, Palette::kAccept, "", 58);
     LocalizeLabel(send->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "Feedback/Send");
     send->onClick.AddListener([window] { window->TryToSend(); });
     window->_sendButton = send;
