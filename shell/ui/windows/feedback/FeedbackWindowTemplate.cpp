@@ -53,7 +53,7 @@ FeedbackWindow* BuildFeedbackWindow(Transform* parent) {
     // For the support team, so in one language whatever the game shows.
     window->_info = "Feedback from the coloring game";
     Engine::UI::RectTransform* frame = parts.frame;
-    AddLocalizedLabel("Title", frame, {0, 400}, {1100, 100}, "Feedback/Title", 70, Palette::kInk);
+    AddLocalizedLabel("FeedbackTitle", frame, {0, 400}, {1100, 100}, "Feedback/Title", 70, Palette::kInk);
     AddCloseButton(frame)->onClick.AddListener([window] {
         window->Hide();
         window->CloseWindow();

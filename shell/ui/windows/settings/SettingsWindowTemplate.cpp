@@ -67,7 +67,7 @@ SettingsWindow* BuildSettingsWindow(Transform* parent, Controllers::Audio::Music
     window->_musicPlayer = musicPlayer;
     window->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
     Engine::UI::RectTransform* frame = parts.frame;
-    AddLocalizedLabel("Title", frame, {0, 360}, {1000, 110}, "Settings/Title", 76, Palette::kInk);
+    AddLocalizedLabel("SettingsTitle", frame, {0, 360}, {1000, 110}, "Settings/Title", 76, Palette::kInk);
     AddCloseButton(frame)->onClick.AddListener([window] { window->Hide(); });
 
     const char* tabs[] = {"Settings/Tabs/General", "Settings/Tabs/Language", "Settings/Tabs/About"};

@@ -61,9 +61,9 @@ protected:
 
 TEST_F(SettingsScreenshotTest, EnglishAndRussianTabsAreTranslatedAndFit) {
     ShootAllTabs("English");
-    EXPECT_EQ(Find<Engine::UI::Text>("Title")->text(), "Settings");
+    EXPECT_EQ(Find<Engine::UI::Text>("SettingsTitle")->text(), "Settings");
     ShootAllTabs("Russian");
-    EXPECT_EQ(Find<Engine::UI::Text>("Title")->text(), "Настройки");
+    EXPECT_EQ(Find<Engine::UI::Text>("SettingsTitle")->text(), "Настройки");
 }
 
 TEST_F(SettingsScreenshotTest, FeedbackAndRateUsWindowsFitInBothLanguages) {

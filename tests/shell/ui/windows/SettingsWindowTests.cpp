@@ -105,7 +105,7 @@ TEST_F(SettingsWindowTest, ALanguageButtonRelabelsEveryLiveText) {
     EXPECT_EQ(loc.currentLanguage(), "Russian");
     EXPECT_FALSE(settings->_languageButtons[0]->IsActive());
     EXPECT_TRUE(settings->_languageButtons[1]->IsActive());
-    EXPECT_EQ(Find<Engine::UI::Text>("Title")->text(), "Настройки");
+    EXPECT_EQ(Find<Engine::UI::Text>("SettingsTitle")->text(), "Настройки");
     EXPECT_GE(checkShown("language tab"), 6);
     Tap(settings->_tabButtons[0].get());
     EXPECT_EQ(Find<Engine::UI::Text>("SoundLabel")->text(), "Звук");
@@ -116,7 +116,7 @@ TEST_F(SettingsWindowTest, ALanguageButtonRelabelsEveryLiveText) {
     Frames(40);
     windows->Show(rateUs);
     Frames(40);
-    EXPECT_EQ(Find<Engine::UI::Text>("Question")->text(), "Вам нравится игра?");
+    EXPECT_EQ(Find<Engine::UI::Text>("RateUsQuestion")->text(), "Вам нравится игра?");
     checkShown("rate-us window");
     rateUs->Hide();
     Frames(40);
@@ -124,7 +124,7 @@ TEST_F(SettingsWindowTest, ALanguageButtonRelabelsEveryLiveText) {
     Frames(40);
     Tap(settings->_tabButtons[1].get());
     Tap(settings->_languageButtons[0].get());
-    EXPECT_EQ(Find<Engine::UI::Text>("Title")->text(), "Settings");
+    EXPECT_EQ(Find<Engine::UI::Text>("SettingsTitle")->text(), "Settings");
 }
 
 TEST_F(SettingsWindowTest, TheVersionLabelShowsTheBuildsFullVersion) {
