@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
+#include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/collections/CollectionsController.h"
@@ -45,7 +46,8 @@ constexpr const char* kInternetConfigPath = "config/InternetConfig";
 constexpr const char* kBuildInfoPath = "app/BuildInfo";
 constexpr const char* kCollectionPath = "collectibles/Collectibles";
 constexpr const char* kEmptyPartPath = "collectibles/Collectibles#EmptyPart";
-constexpr const char* kCheckInternetConfigPath = "config/CheckInternetConfig";
+constexpr const char* kCheckInternetConfigPath = "feedback/CheckInternetConfig";
+constexpr const char* kFeedbackConfigPath = "feedback/FeedbackHelpwellConfig";
 
 AnimationClipPtr FadeClip(const char* name, float from, float to, const char* endEvent) {
     auto clip = std::make_shared<AnimationClip>();
@@ -136,6 +138,7 @@ void RegisterShellContent() {
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();
+    Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
 }
 
 GameObject* BuildAppObject(App& app) {
@@ -165,6 +168,7 @@ GameObject* BuildAppObject(App& app) {
         if (auto* feedback = windows->GetFeedbackWindow()) {
             feedback->_userFilesConfig = std::make_shared<Tavo::Storage::UserFilesConfig>(saves->UserFiles());
             feedback->_checkInternetConfig = Resources::Load<Tavo::Core::CheckInternetConfig>(kCheckInternetConfigPath);
+            feedback->_feedbackConfig = Resources::Load<Tavo::Helpwell::FeedbackHelpwellConfig>(kFeedbackConfigPath);
         }
         UI::Windows::BuildParentalController(root->transform());
         GameObject::Create("TutorialsController", root->transform())->AddComponent<Tutorials::TutorialsController>();

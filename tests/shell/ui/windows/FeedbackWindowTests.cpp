@@ -37,7 +37,7 @@ protected:
         feedback->_checkInternetConfig = probe;
         feedback->_feedbackConfig = channel;
         feedback->Show();
-        Frames(40);
+        Frames(20);
     }
     ~FeedbackWindowTest() override { Engine::Platform::SetInternetReachabilityForTests(std::nullopt); }
 
@@ -50,7 +50,7 @@ protected:
     void UntilAsked(size_t count) {
         TestSupport::FramesUntil(app, [&] { return channel->sent.size() >= count || !feedback->isSending(); });
     }
-    void Settle() { TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); }); Frames(40); }
+    void Settle() { TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); }); Frames(20); }
     bool Usable() {
         return !feedback->isSending() && feedback->_sendButton->interactable() && feedback->canvasGroup()->interactable;
     }
@@ -138,7 +138,7 @@ TEST_F(FeedbackWindowTest, EveryFailedAttemptLeavesTheWindowUsableAndTheTextsKep
             offline ? std::optional(Engine::NetworkReachability::NotReachable) : std::nullopt);
         if (!feedback->IsShowed()) {
             feedback->Show();
-            Frames(40);
+            Frames(20);
         }
         Fill("parent@example.org", "Привет! Hello.");
         size_t before = channel->sent.size();
@@ -155,7 +155,7 @@ TEST_F(FeedbackWindowTest, EveryFailedAttemptLeavesTheWindowUsableAndTheTextsKep
         EXPECT_EQ(feedback->_emailField->text(), "parent@example.org");
         if (c.noInternetWindow) {
             windows->_noInternetWindow->Hide();
-            Frames(40);
+            Frames(20);
         }
     }
     EXPECT_TRUE(log.Contains("sending failed: peer broke"));
@@ -171,7 +171,7 @@ TEST_F(FeedbackWindowTest, AProbeThatNeverAnswersEndsInTheNoInternetWindow) {
     Fill("parent@example.org", "Hello");
     Send();
     TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); }, 8000);
-    Frames(40);
+    Frames(20);
     EXPECT_TRUE(Usable());
     EXPECT_TRUE(windows->_noInternetWindow->IsShowed());
     EXPECT_TRUE(channel->sent.empty());
@@ -191,7 +191,7 @@ TEST_F(FeedbackWindowTest, TheSubjectIsCutBeforeACharacterThatWouldNotFitAndTheB
         channel->answer = {};
         if (!feedback->IsShowed()) {
             feedback->Show();
-            Frames(40);
+            Frames(20);
         }
         Fill("a@b.c", c.message);
         size_t before = channel->sent.size();

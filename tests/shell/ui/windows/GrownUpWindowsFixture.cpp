@@ -95,7 +95,7 @@ void GrownUpWindowsTest::Type(Engine::UI::InputField* field, const std::string& 
 
 void GrownUpWindowsTest::OpenSettings() {
     Tap(Find<Engine::UI::Button>("Gear"));
-    Frames(40);
+    Frames(20);
     auto* gate = app.FindObjectOfType<Pigmo::UI::Windows::Parental::ParentalWindow>(true);
     ASSERT_TRUE(gate && gate->IsShowed());
     std::string sum = std::to_string(gate->firstNumber() + gate->secondNumber());
@@ -104,7 +104,7 @@ void GrownUpWindowsTest::OpenSettings() {
             Tap(b.get());
             break;
         }
-    Frames(60);
+    Frames(40);
     ASSERT_TRUE(settings->IsShowed());
 }
 

@@ -15,12 +15,11 @@ protected:
     std::string Offers(int count) {
         std::string shown;
         for (int i = 1; i <= count; ++i) {
+            // Showing and hiding set the window's state at once; the animations need no frames here.
             rateUs->TryToShow();
-            Frames(40);
             if (rateUs->IsShowed()) {
                 shown += (shown.empty() ? "" : ",") + std::to_string(i);
                 rateUs->Close();
-                Frames(40);
             }
         }
         return shown;
@@ -51,11 +50,11 @@ TEST_F(RateUsWindowTest, OfferedOnEveryShowRateThRequestAndZeroNeverShows) {
 TEST_F(RateUsWindowTest, APositiveAnswerOpensTheStoreAndEndsTheOffersForGood) {
     rateUs->TryToShow();
     rateUs->TryToShow();
-    Frames(40);
+    Frames(20);
     ASSERT_TRUE(rateUs->IsShowed());
     EXPECT_EQ(windows->currentWindow(), rateUs);
     Tap(Button("Positive"));
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(rateUs->IsShowed());
     EXPECT_EQ(opened, std::vector<std::string>{rateUs->_androidUrl});  // the desktop opens the Android page
     // Saved with the answer: a fresh load keeps it.
@@ -73,15 +72,15 @@ TEST_F(RateUsWindowTest, APositiveAnswerOpensTheStoreAndEndsTheOffersForGood) {
 TEST_F(RateUsWindowTest, ANegativeAnswerOpensFeedbackAndTheOffersGoOn) {
     rateUs->TryToShow();
     rateUs->TryToShow();
-    Frames(40);
+    Frames(20);
     Tap(Button("Negative"));
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(rateUs->IsShowed());
     EXPECT_TRUE(feedback->IsShowed());
     EXPECT_TRUE(opened.empty());
     feedback->CloseWindow();  // leads nowhere: the rate-us window stays closed
     feedback->Hide();
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(rateUs->IsShowed());
     EXPECT_FALSE(saves->GetMainData()->rateUsComplete);
     EXPECT_EQ(Offers(2), "2");

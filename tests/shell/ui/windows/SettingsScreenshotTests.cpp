@@ -43,7 +43,7 @@ protected:
     void ShootAllTabs(const std::string& language) {
         Engine::Localization::LocalizationManager::Current().SetCurrentLanguage(language);
         settings->Show();
-        Frames(40);
+        Frames(20);
         const char* tabs[] = {"general", "language", "about"};
         for (int i = 0; i < 3; ++i) {
             Tap(settings->_tabButtons[size_t(i)].get());
@@ -53,7 +53,7 @@ protected:
             EXPECT_LT(Luma(image, 0.02f, 0.5f), 140) << "the dimmed menu";
         }
         settings->Hide();
-        Frames(40);
+        Frames(20);
     }
 };
 
@@ -72,16 +72,16 @@ TEST_F(SettingsScreenshotTest, FeedbackAndRateUsWindowsFitInBothLanguages) {
         feedback->_emailValidation->SetActive(true);  // the hints too
         feedback->_messageValidation->SetActive(true);
         feedback->Show();
-        Frames(40);
+        Frames(20);
         Shot(std::string("feedback-") + language);
         CheckLabels(feedback, std::string("feedback ") + language);
         feedback->Hide();
-        Frames(40);
+        Frames(20);
         windows->Show(rateUs);
-        Frames(40);
+        Frames(20);
         Shot(std::string("rateus-") + language);
         CheckLabels(rateUs, std::string("rate-us ") + language);
         rateUs->Hide();
-        Frames(40);
+        Frames(20);
     }
 }

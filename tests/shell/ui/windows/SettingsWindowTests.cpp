@@ -34,17 +34,17 @@ TEST_F(SettingsWindowTest, OpensBehindTheGateOnTheFirstTabEveryTime) {
     EXPECT_TRUE(Active(settings->_tabObjects[2].get()));
 
     Tap(Find<Engine::UI::Button>("Close"));
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(settings->IsShowed());
     settings->Show();
-    Frames(40);
+    Frames(20);
     EXPECT_TRUE(Active(settings->_tabObjects[0].get()));
     EXPECT_FALSE(Active(settings->_tabObjects[2].get()));
 }
 
 TEST_F(SettingsWindowTest, AWrongGateAnswerKeepsTheWindowClosed) {
     Tap(Find<Engine::UI::Button>("Gear"));
-    Frames(40);
+    Frames(20);
     auto* gate = app.FindObjectOfType<Pigmo::UI::Windows::Parental::ParentalWindow>(true);
     std::string sum = std::to_string(gate->firstNumber() + gate->secondNumber());
     for (auto& b : gate->buttons())
@@ -52,7 +52,7 @@ TEST_F(SettingsWindowTest, AWrongGateAnswerKeepsTheWindowClosed) {
             Tap(b.get());
             break;
         }
-    Frames(60);
+    Frames(40);
     EXPECT_FALSE(settings->IsShowed());
 }
 
@@ -69,14 +69,14 @@ TEST_F(SettingsWindowTest, TheSoundSwitchMutesAtOnceStopsTheMusicAndIsSavedOnHid
 
     // Saved when the window hides: a fresh load of the record reads the switch.
     Tap(Find<Engine::UI::Button>("Close"));
-    Frames(40);
+    Frames(20);
     saves->GetSettingsData()->enableSounds = true;
     saves->LoadAll();
     EXPECT_FALSE(saves->GetSettingsData()->enableSounds);
 
     // On again: the mix comes back and so does the music.
     settings->Show();
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(settings->_soundsButton->IsActive());
     Calls();
     Tap(settings->_soundsButton.get());
@@ -113,15 +113,15 @@ TEST_F(SettingsWindowTest, ALanguageButtonRelabelsEveryLiveText) {
     Tap(settings->_tabButtons[2].get());
     EXPECT_EQ(Find<Engine::UI::Text>("VersionCaption")->text(), "Версия");
     Tap(Find<Engine::UI::Button>("Close"));
-    Frames(40);
+    Frames(20);
     windows->Show(rateUs);
-    Frames(40);
+    Frames(20);
     EXPECT_EQ(Find<Engine::UI::Text>("RateUsQuestion")->text(), "Вам нравится игра?");
     checkShown("rate-us window");
     rateUs->Hide();
-    Frames(40);
+    Frames(20);
     settings->Show();
-    Frames(40);
+    Frames(20);
     Tap(settings->_tabButtons[1].get());
     Tap(settings->_languageButtons[0].get());
     EXPECT_EQ(Find<Engine::UI::Text>("SettingsTitle")->text(), "Settings");
@@ -137,7 +137,7 @@ TEST_F(SettingsWindowTest, TheVersionLabelShowsTheBuildsFullVersion) {
 TEST_F(SettingsWindowTest, FeedbackOpensFromSettingsAndItsCloseButtonBringsSettingsBack) {
     OpenSettings();
     Tap(Find<Engine::UI::Button>("FeedbackButton"));
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(settings->IsShowed());
     ASSERT_TRUE(feedback->IsShowed());
     Engine::UI::Button* close = nullptr;
@@ -145,15 +145,15 @@ TEST_F(SettingsWindowTest, FeedbackOpensFromSettingsAndItsCloseButtonBringsSetti
         if (b->name() == "Close") close = b;
     ASSERT_NE(close, nullptr);
     Tap(close);
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(feedback->IsShowed());
     EXPECT_TRUE(settings->IsShowed());
     // The handler took itself off: a later close of the feedback window does not reopen settings.
     Tap(Find<Engine::UI::Button>("Close"));
-    Frames(40);
+    Frames(20);
     feedback->Show();
-    Frames(40);
+    Frames(20);
     feedback->CloseWindow();
-    Frames(40);
+    Frames(20);
     EXPECT_FALSE(settings->IsShowed());
 }
