@@ -84,7 +84,8 @@ Engine::FireAndForget FeedbackWindow::SendRoutine(Engine::Ref<FeedbackWindow> se
     try {
         bool online = false;
         if (auto config = self ? self->_checkInternetConfig : nullptr) {
-            online = co_await config->CheckInternet();
+            Engine::Task<bool> probe = config->CheckInternet();
+            online = co_await probe;
         } else if (self) {
             Engine::Log::Error("[FeedbackWindow] no internet check is set; nothing is sent", self.get());
         }
@@ -102,8 +103,11 @@ Engine::FireAndForget FeedbackWindow::SendRoutine(Engine::Ref<FeedbackWindow> se
             if (w._userFilesConfig) attachment = w._userFilesConfig->CreateDumpAttachment();
             else Engine::Log::Warning("[FeedbackWindow] no user files are set; the feedback goes without a dump", self.get());
             auto channel = w._feedbackConfig;
-            bool sent = co_await channel->Send(
-                Tavo::Users::UserSaves::FeedbackArgs{mail, subject, body, w.FormatComment(), std::move(attachment)});
+            // Named values, not temporaries inside the co_await: g++ 12 destroys an aggregate
+            // temporary there twice.
+            Tavo::Users::UserSaves::FeedbackArgs args{mail, subject, body, w.FormatComment(), std::move(attachment)};
+            Engine::Task<bool> sending = channel->Send(std::move(args));
+            bool sent = co_await sending;
             if (!self) co_return;
             if (sent) {
                 if (auto* windows = self->_windowsController.get())
