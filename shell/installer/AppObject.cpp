@@ -1,5 +1,6 @@
 #include "shell/installer/AppObject.h"
 
+#include "core/reachability/InternetReachability.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/App.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
+#include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/collections/CollectionsController.h"
@@ -27,6 +29,7 @@
 #include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
 #include "shell/ui/windows/SharedWindows.h"
+#include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
 #include "shell/utils/UiBuild.h"
 
@@ -43,6 +46,8 @@ constexpr const char* kInternetConfigPath = "config/InternetConfig";
 constexpr const char* kBuildInfoPath = "app/BuildInfo";
 constexpr const char* kCollectionPath = "collectibles/Collectibles";
 constexpr const char* kEmptyPartPath = "collectibles/Collectibles#EmptyPart";
+constexpr const char* kCheckInternetConfigPath = "feedback/CheckInternetConfig";
+constexpr const char* kFeedbackConfigPath = "feedback/FeedbackHelpwellConfig";
 
 AnimationClipPtr FadeClip(const char* name, float from, float to, const char* endEvent) {
     auto clip = std::make_shared<AnimationClip>();
@@ -132,6 +137,8 @@ void RegisterShellContent() {
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
+    Tavo::Core::CheckInternetConfig::RegisterAssetTypes();
+    Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
 }
 
 GameObject* BuildAppObject(App& app) {
@@ -151,13 +158,18 @@ GameObject* BuildAppObject(App& app) {
             GameObject::Create("DebuggingController", root->transform())->AddComponent<Debugging::DebuggingController>();
         debugging->_debuggingConfig = Resources::Load<Debugging::DebuggingConfig>(kDebuggingConfigPath);
         debugging->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
-        GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
+        auto* saves = GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
         GameObject::Create("AssetsController", root->transform())->AddComponent<Assets::AssetsController>();
         auto* settings = GameObject::Create("GlobalSettingsController", root->transform())
                              ->AddComponent<GlobalSettings::GlobalSettingsController>();
         settings->_internetConfig = Resources::Load<Configs::Common::InternetConfig>(kInternetConfigPath);
         // The shared windows draw over the scenes' UI and under the loading screen.
-        UI::Windows::BuildWindowsController(root->transform());
+        auto* windows = UI::Windows::BuildWindowsController(root->transform());
+        if (auto* feedback = windows->GetFeedbackWindow()) {
+            feedback->_userFilesConfig = std::make_shared<Tavo::Storage::UserFilesConfig>(saves->UserFiles());
+            feedback->_checkInternetConfig = Resources::Load<Tavo::Core::CheckInternetConfig>(kCheckInternetConfigPath);
+            feedback->_feedbackConfig = Resources::Load<Tavo::Helpwell::FeedbackHelpwellConfig>(kFeedbackConfigPath);
+        }
         UI::Windows::BuildParentalController(root->transform());
         GameObject::Create("TutorialsController", root->transform())->AddComponent<Tutorials::TutorialsController>();
         auto* loadingObject = GameObject::Create("LoadingController", root->transform());

@@ -5,6 +5,7 @@
 #include "shell/ui/windows/MessageWindow.h"
 #include "shell/ui/windows/WaitingWindow.h"
 #include "shell/ui/windows/WindowTemplate.h"
+#include "shell/ui/windows/feedback/FeedbackWindowTemplate.h"
 #include "shell/ui/windows/parental/ParentalWindowTemplate.h"
 #include "shell/utils/UiBuild.h"
 
@@ -58,6 +59,7 @@ Controllers::Windows::WindowsController* BuildWindowsController(Transform* appRo
     controller->_messageWindow = BuildMessageWindow(rect);
     controller->_loadingWindow = BuildWaitingWindow(rect);
     controller->_noInternetWindow = BuildNoInternetWindow(rect);
+    controller->_feedbackWindow = BuildFeedbackWindow(rect);
     for (Window* w : {static_cast<Window*>(controller->_messageWindow.get()),
                       static_cast<Window*>(controller->_loadingWindow.get()), controller->_noInternetWindow.get()})
         w->showingAudioConfig = sound;

@@ -149,13 +149,13 @@ TEST_F(TavoAudioControllerTest, PlayStopAndClearGoThroughTheChannels) {
 
 TEST_F(TavoAudioControllerTest, ASecondPlayAsyncEndsTheFirstAndOnlyTheSecondPlays) {
     auto* controller = BuildController();
-    auto first = controller->PlayAsync(Config("CryCow"));
+    auto first = controller->PlayAsync(Config("CryOwl"));
     auto waiting = AwaitState(first, &trace);
     Frames(1);
     auto second = controller->PlayAsync(Config("CryDog"));
     Frames(1);
     EXPECT_EQ(trace.Joined(), "state ended");
-    EXPECT_EQ(Calls(), "start 1 CryCow 1,stop 1,start 2 CryDog 1");
+    EXPECT_EQ(Calls(), "start 1 CryOwl 1,stop 1,start 2 CryDog 1");
     EXPECT_EQ(controller->asyncAudioSource()->clip()->name(), "CryDog");
     EXPECT_FALSE(second->isComplete());
     Frames(40);  // 0.6 s of dog
@@ -164,16 +164,16 @@ TEST_F(TavoAudioControllerTest, ASecondPlayAsyncEndsTheFirstAndOnlyTheSecondPlay
 
 TEST_F(TavoAudioControllerTest, StopAsyncEndsOnlyTheLastSound) {
     auto* controller = BuildController();
-    auto cow = Config("CryCow");
-    auto state = controller->PlayAsync(cow);
+    auto owl = Config("CryOwl");
+    auto state = controller->PlayAsync(owl);
     Frames(1);
     controller->StopAsync(Config("CryDog"));  // another description: nothing
     Frames(1);
     EXPECT_TRUE(controller->asyncAudioSource()->isPlaying());
-    controller->StopAsync(cow);
+    controller->StopAsync(owl);
     EXPECT_FALSE(controller->asyncAudioSource()->isPlaying());
     controller->StopAsync();  // nothing left to stop
-    EXPECT_EQ(Calls(), "start 1 CryCow 1,stop 1");
+    EXPECT_EQ(Calls(), "start 1 CryOwl 1,stop 1");
 }
 
 TEST_F(TavoAudioControllerTest, MusicPlaysWhileEnabledAndStopsWhenALoadStarts) {
