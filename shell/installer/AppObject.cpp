@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
+#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/collections/CollectionsController.h"
@@ -21,7 +22,10 @@
 #include "shell/controllers/InternetConfig.h"
 #include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
+#include "shell/initialization/InitializationScene.h"
 #include "shell/installer/ProjectInstaller.h"
+#include "shell/mainmenu/MainMenuScene.h"
+#include "shell/sections/SectionScenes.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
 #include "shell/controllers/tutorials/TutorialsController.h"
@@ -135,6 +139,10 @@ void RegisterShellContent() {
     Configs::Minigames::RegisterMinigameAssetTypes();
     Configs::Collectibles::RegisterCollectibleAssetTypes();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
+    Initialization::RegisterInitializationScene();
+    Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
+    Sections::RegisterSectionScenes();
+    MainMenu::RegisterMainMenuScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();

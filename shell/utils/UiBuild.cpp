@@ -70,7 +70,7 @@ TexturePtr RoundedRect(int width, int height, int radius) {
     return t;
 }
 
-TexturePtr Arc(int size, float thickness, float sweepDegrees) {
+TexturePtr Arc(int size, float thickness, float sweepDegrees, bool fade) {
     auto t = White(size, size);
     float c = size * 0.5f, outer = c - 1, inner = outer - thickness;
     for (int y = 0; y < size; ++y)
@@ -81,7 +81,7 @@ TexturePtr Arc(int size, float thickness, float sweepDegrees) {
             // Clockwise from the top: rows run bottom-up, so +y points up.
             float angle = std::atan2(dx, dy) * 180.0f / 3.14159265f;
             if (angle < 0) angle += 360;
-            float along = angle <= sweepDegrees ? 1.0f - angle / sweepDegrees : 0.0f;
+            float along = angle <= sweepDegrees ? (fade ? 1.0f - angle / sweepDegrees : 1.0f) : 0.0f;
             float a = Coverage(ring) / 255.0f * along;
             t->SetPixel32(x, y, {255, 255, 255, uint8_t(a * 255.0f + 0.5f)});
         }

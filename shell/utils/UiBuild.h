@@ -28,8 +28,8 @@ Engine::UI::Text* AddLabel(const std::string& name, Engine::Transform* parent, E
 // White shapes with soft (anti-aliased) edges, for tinting.
 Engine::TexturePtr Disc(int size);
 Engine::TexturePtr RoundedRect(int width, int height, int radius);
-// A ring from angle 0 (top) clockwise over `sweepDegrees`, fading along the sweep.
-Engine::TexturePtr Arc(int size, float thickness, float sweepDegrees);
+// A ring from angle 0 (top) clockwise over `sweepDegrees`, fading along the sweep unless `fade` is off.
+Engine::TexturePtr Arc(int size, float thickness, float sweepDegrees, bool fade = true);
 Engine::SpritePtr SpriteOf(Engine::TexturePtr texture);
 
 }  // namespace Pigmo::Utils::UiBuild

@@ -1,0 +1,177 @@
+#include "shell/mainmenu/MainMenuScene.h"
+
+#include <cmath>
+
+#include "components/timer/SimpleTimer.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "services/audio/AudioConfig.h"
+#include "shell/controllers/audio/MusicPlayer.h"
+#include "shell/mainmenu/CrossPromoWindow.h"
+#include "shell/mainmenu/MainMenuSceneController.h"
+#include "shell/mainmenu/SkyController.h"
+#include "shell/sections/SectionScenes.h"
+#include "shell/ui/buttons/SceneButtonExtension.h"
+#include "shell/ui/tools/MonthActivator.h"
+#include "shell/ui/windows/WindowTemplate.h"
+#include "shell/utils/UiBuild.h"
+
+namespace Pigmo::MainMenu {
+
+namespace {
+using namespace Engine;
+using namespace Pigmo::Utils::UiBuild;
+using Pigmo::UI::Windows::AddLocalizedLabel;
+using Pigmo::UI::Windows::AddTextButton;
+namespace Palette = Pigmo::UI::Windows::Palette;
+
+constexpr const char* kCollectionsScene = "Scenes/Collections";
+
+const Color kSectionColors[] = {{0.98f, 0.45f, 0.45f, 1}, {1, 0.68f, 0.25f, 1}, {0.6f, 0.45f, 0.92f, 1},
+                                {0.3f, 0.75f, 0.45f, 1},  {0.25f, 0.7f, 0.9f, 1}, {0.95f, 0.5f, 0.75f, 1}};
+
+// A fluffy cloud: overlapping discs in one white texture.
+TexturePtr CloudTexture() {
+    const int w = 256, h = 128;
+    auto t = Texture::Create(w, h, TextureFormat::RGBA32);
+    struct Puff {
+        float x, y, r;
+    } puffs[] = {{70, 50, 42}, {128, 64, 56}, {186, 52, 44}, {128, 40, 40}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = 0;
+            for (auto& p : puffs) {
+                float d = std::hypot(x + 0.5f - p.x, y + 0.5f - p.y) - p.r;
+                a = std::max(a, std::clamp(0.5f - d, 0.0f, 1.0f));
+            }
+            t->SetPixel32(x, y, {255, 255, 255, uint8_t(a * 255)});
+        }
+    t->Apply();
+    return t;
+}
+
+void BuildSky() {
+    auto* sky = GameObject::Create("Sky");
+    sky->AddComponent<SkyController>();
+    auto cloud = Sprite::Create(CloudTexture(), 100);
+    const Vector3 places[] = {{-8, 3.6f, 0}, {-2, 4.3f, 0}, {5, 3.4f, 0}, {11, 4.1f, 0}, {17, 3.2f, 0}, {-14, 4.4f, 0}};
+    for (int i = 0; i < 6; ++i) {
+        auto* c = GameObject::Create("Cloud" + std::to_string(i + 1), sky->transform());
+        c->transform()->set_localPosition(places[i]);
+        float s = 0.8f + 0.15f * float(i % 3);
+        c->transform()->set_localScale({s, s, 1});
+        auto* r = c->AddComponent<SpriteRenderer>();
+        r->set_sprite(cloud);
+        r->set_color(Color(1, 1, 1, 0.95f));
+    }
+}
+
+// Snow from December to February.
+void BuildSeasons(Transform* root) {
+    auto* snow = AddStretched("Snow", root);
+    for (int i = 0; i < 24; ++i)
+        AddImage("Flake" + std::to_string(i), snow, {-900 + 78.0f * i, 380 - float((i * 137) % 300)}, {18, 18},
+                 Color(1, 1, 1, 0.9f), SpriteOf(Disc(18)))
+            ->raycastTarget = false;
+    auto* seasons = GameObject::Create("Seasons", root);
+    seasons->AddComponent<Pigmo::Tools::MonthActivator>()->_monthTargets.push_back({12, 2, snow->gameObject()});
+}
+
+Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos, const Sections::SectionEntry& entry) {
+    auto* image = AddImage(std::string("Section") + std::to_string(index + 1), parent, pos, {460, 300},
+                           kSectionColors[index], SpriteOf(RoundedRect(460, 300, 60)));
+    auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = image;
+    // The section's mark: paint drops in its colour family.
+    for (int k = 0; k < 3; ++k)
+        AddImage("Drop" + std::to_string(k), image->transform(), {-90 + 90.0f * k, 40}, {80, 80},
+                 k == 1 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.6f), SpriteOf(Disc(80)))
+            ->raycastTarget = false;
+    AddLocalizedLabel("Label", image->transform(), {0, -90}, {440, 90}, entry.term, 52, Color(1, 1, 1, 1));
+    auto* scene = image->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>();
+    scene->_sceneReference = AssetRef(entry.scene);
+    return button;
+}
+
+CrossPromoWindow* BuildCrossPromo(Transform* root) {
+    Pigmo::UI::Windows::WindowTemplateParts parts;
+    auto* window = Pigmo::UI::Windows::BuildWindow<CrossPromoWindow>("CrossPromoWindow", root, {1100, 760}, &parts);
+    auto* timer = window->gameObject()->AddComponent<Pigmo::Minigames::Components::SimpleTimer>();
+    timer->_timeout = 3;
+    // The advertised app: a bright icon of paint splashes.
+    auto* icon = AddImage("AppIcon", parts.frame, {0, 110}, {340, 340}, {0.45f, 0.75f, 0.98f, 1},
+                          SpriteOf(RoundedRect(340, 340, 80)));
+    icon->raycastTarget = false;
+    for (int k = 0; k < 4; ++k)
+        AddImage("Splash" + std::to_string(k), icon->transform(), {-70 + 140.0f * (k % 2), -70 + 140.0f * (k / 2)},
+                 {110, 110}, kSectionColors[k], SpriteOf(Disc(110)))
+            ->raycastTarget = false;
+    window->_downloadButton = AddTextButton("Download", parts.frame, {0, -230}, {460, 140}, Palette::kAccept, "", 58);
+    Pigmo::UI::Windows::LocalizeLabel(
+        window->_downloadButton->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "CrossPromo/Download");
+    window->_closeButton = Pigmo::UI::Windows::AddCloseButton(parts.frame);
+    window->_closeButton->onClick.AddListener([window] { window->Hide(); });
+    window->_androidUrl = "https://play.example.org/store/apps/details?id=org.example.pigmo.friends";
+    window->_iosUrl = "https://apps.example.org/app/pigmo-friends/id0000000000";
+    return window;
+}
+
+void BuildMainMenu(Scene&) {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->transform()->set_position({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->set_orthographicSize(5.4f);
+    camera->set_backgroundColor(Color(0.62f, 0.84f, 1, 1));
+    BuildSky();
+
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
+    Transform* root = canvas->transform();
+    AddImage("Hill", root, {0, -640}, {2600, 700}, {0.55f, 0.85f, 0.45f, 1}, SpriteOf(Disc(512)))->raycastTarget = false;
+    BuildSeasons(root);
+    AddLocalizedLabel("Title", root, {0, 400}, {1000, 170}, "Menu/Title", 140, Palette::kInk);
+
+    std::vector<int> playable;
+    for (int i = 0; i < 6; ++i)
+        if (SceneRegistry::Contains(Sections::kSections[i].scene)) playable.push_back(i);
+    int columns = std::min(3, int(playable.size()));
+    for (size_t k = 0; k < playable.size(); ++k) {
+        int row = int(k) / 3, col = int(k) % 3;
+        int inRow = std::min(columns, int(playable.size()) - row * 3);
+        float x = (float(col) - float(inRow - 1) / 2) * 520;
+        SectionButton(root, playable[k], {x, playable.size() > 3 ? 110 - 330.0f * row : -20}, Sections::kSections[playable[k]]);
+    }
+
+    if (SceneRegistry::Contains(kCollectionsScene)) {
+        auto* collections = AddTextButton("Collections", root, {-720, -420}, {380, 140}, Palette::kFrameEdge, "", 50);
+        Pigmo::UI::Windows::LocalizeLabel(collections->gameObject()->GetComponentInChildren<Engine::UI::Text>(true),
+                                          "Menu/Collections");
+        collections->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
+            AssetRef(kCollectionsScene);
+    }
+
+    auto* promoImage = AddImage("CrossPromoButton", root, {-800, 400}, {180, 180}, {0.45f, 0.75f, 0.98f, 1},
+                                SpriteOf(RoundedRect(180, 180, 50)));
+    for (int k = 0; k < 4; ++k)
+        AddImage("Splash" + std::to_string(k), promoImage->transform(), {-38 + 76.0f * (k % 2), -38 + 76.0f * (k / 2)},
+                 {60, 60}, kSectionColors[k], SpriteOf(Disc(60)))
+            ->raycastTarget = false;
+    auto* promoButton = promoImage->gameObject()->AddComponent<Engine::UI::Button>();
+    promoButton->targetGraphic = promoImage;
+
+    auto* controller = GameObject::Create("MainMenu")->AddComponent<MainMenuSceneController>();
+    controller->_zuboCrossPromoButton = promoButton;
+    controller->_zuboCrossPromoWindow = BuildCrossPromo(root);
+
+    auto* music = GameObject::Create("Music")->AddComponent<Pigmo::Controllers::Audio::MusicPlayer>();
+    if (ConfigRegistry::Contains("AudioConfig")) music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
+}
+}  // namespace
+
+void RegisterMainMenuScene() { SceneRegistry::Register(kMainMenuScene, BuildMainMenu); }
+
+}  // namespace Pigmo::MainMenu

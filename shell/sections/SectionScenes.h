@@ -1,0 +1,25 @@
+#pragma once
+// The six section menu scenes, in the main menu's order, with their names' translation terms.
+
+namespace Pigmo::Sections {
+
+struct SectionEntry {
+    const char* scene;
+    const char* term;
+};
+
+inline constexpr SectionEntry kSections[] = {
+    {"Scenes/Sections/StaticColoring", "Menu/Sections/FreeColoring"},
+    {"Scenes/Sections/NumberColoring", "Menu/Sections/NumberColoring"},
+    {"Scenes/Sections/MusicColoring", "Menu/Sections/MusicColoring"},
+    {"Scenes/Sections/AppliqueColoringNumber", "Menu/Sections/AppliqueNumbers"},
+    {"Scenes/Sections/AppliqueColoringShape", "Menu/Sections/AppliqueShapes"},
+    {"Scenes/Sections/AnimatedColoring", "Menu/Sections/AnimatedColoring"},
+};
+
+inline constexpr const char* kLevelButtonTemplate = "Templates/LevelButton";
+
+// The level button template and the scenes of the sections that can be played.
+void RegisterSectionScenes();
+
+}  // namespace Pigmo::Sections

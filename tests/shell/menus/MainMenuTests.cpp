@@ -1,0 +1,116 @@
+#include <cstdio>
+
+#include "engine/platform/Platform.h"
+#include "shell/ui/windows/parental/ParentalWindow.h"
+#include "engine/platform/UrlOpener.h"
+#include "shell/controllers/parental/ParentalController.h"
+#include "shell/mainmenu/CrossPromoWindow.h"
+#include "shell/mainmenu/MainMenuScene.h"
+#include "shell/mainmenu/SkyController.h"
+#include "tests/shell/GameTestSupport.h"
+
+namespace {
+
+using Pigmo::MainMenu::CrossPromoWindow;
+using Pigmo::MainMenu::SkyController;
+
+TEST(SkyController, ChildrenWrapAroundTheArea) {
+    struct Case {
+        Engine::Vector3 from;
+        float v, dt;
+        Engine::Vector3 to;
+    } cases[] = {
+        {{20.2f, 0, 0}, 1, 0.1f, {-20.2f, 0, 0}},     // leaves on the right, comes back on the left
+        {{0, 0, 3}, 2, 0.5f, {1, 0, 0}},              // plain drift; z flattened
+        {{0, 11, 0}, 0, 0.1f, {0, -9.5f, 0}},         // kept inside vertically
+        {{-20.25f, -10.25f, 0}, 0, 0, {-20.25f, -10.25f, 0}},
+    };
+    for (auto& c : cases) {
+        auto got = SkyController::Wrap(c.from, c.v, c.dt, {40.5f, 20.5f});
+        EXPECT_NEAR(got.x, c.to.x, 1e-3f);
+        EXPECT_NEAR(got.y, c.to.y, 1e-3f);
+        EXPECT_EQ(got.z, 0);
+    }
+    EXPECT_EQ(SkyController::Wrap({3, 4, 0}, 1, 1, {0, 0}).x, 3) << "an empty area moves nothing";
+}
+
+class MainMenuTest : public ShellTests::GameTest {
+protected:
+    MainMenuTest() {
+        Engine::Platform::SetUrlOpenerForTests([this](const std::string& url) { opened.push_back(url); });
+        app.LoadScene(Pigmo::MainMenu::kMainMenuScene);
+        Frames(2);
+        window = app.FindObjectOfType<CrossPromoWindow>(true);
+        parental = root->GetComponentInChildren<Pigmo::Controllers::Parental::ParentalController>(true);
+    }
+    ~MainMenuTest() override {
+        Engine::Platform::SetUrlOpenerForTests({});
+        Engine::Platform::SetCurrentPlatform(platform);
+    }
+    void OpenWindow() {
+        Tap(160, 940);  // the cross-promotion button, top left
+        Frames(40);
+    }
+    // Taps the gate's button holding the sum (or another one).
+    void Answer(bool correct) {
+        auto& gate = *parental->_window;
+        int a = 0, b = 0;
+        ASSERT_EQ(std::sscanf(gate._taskLabel->text().c_str(), "%d + %d", &a, &b), 2) << gate._taskLabel->text();
+        for (auto& button : gate.buttons()) {
+            auto* label = button->gameObject()->GetComponentInChildren<Engine::UI::Text>(true);
+            if (!label || !button->gameObject()->activeInHierarchy()) continue;
+            if ((label->text() == std::to_string(a + b)) == correct) {
+                button->onClick.Invoke();
+                return;
+            }
+        }
+        FAIL() << "no such answer on the gate";
+    }
+    std::vector<std::string> opened;
+    CrossPromoWindow* window = nullptr;
+    Pigmo::Controllers::Parental::ParentalController* parental = nullptr;
+    Engine::RuntimePlatform platform = Engine::Platform::CurrentPlatform();
+};
+
+TEST_F(MainMenuTest, CloseButtonPopsInAfterTheTimer) {
+    ASSERT_TRUE(window);
+    OpenWindow();
+    EXPECT_TRUE(window->IsShowed());
+    EXPECT_FALSE(window->_closeButton->gameObject()->activeSelf());
+    Frames(100);
+    EXPECT_FALSE(window->_closeButton->gameObject()->activeSelf()) << "still waiting for the timer";
+    Frames(120);  // past the 3 s timer and the 0.5 s pop
+    EXPECT_TRUE(window->_closeButton->gameObject()->activeSelf());
+    EXPECT_NEAR(window->_closeButton->transform()->localScale().x, 1, 1e-3f);
+    Shot("mainmenu-crosspromo");
+}
+
+TEST_F(MainMenuTest, DownloadGoesThroughTheParentalGate) {
+    struct Case {
+        Engine::RuntimePlatform platform;
+        bool correct;
+        bool windowBack;
+        const char* opened;
+    } cases[] = {
+        {Engine::RuntimePlatform::LinuxPlayer, true, false, ""},
+        {Engine::RuntimePlatform::Android, true, false, "https://play.example.org/store/apps/details?id=org.example.pigmo.friends"},
+        {Engine::RuntimePlatform::Android, false, true, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(int(c.platform));
+        Engine::Platform::SetCurrentPlatform(c.platform);
+        opened.clear();
+        OpenWindow();
+        window->DownloadButtonClick();
+        Frames(40);
+        EXPECT_FALSE(window->IsShowed()) << "hidden while the gate asks";
+        Answer(c.correct);
+        Frames(40);
+        EXPECT_EQ(window->IsShowed(), c.windowBack);
+        EXPECT_EQ(opened.empty() ? "" : opened[0], std::string(c.opened));
+        window->Hide();
+        Frames(40);
+    }
+}
+
+}  // namespace
