@@ -13,6 +13,7 @@
 #include "app/EngineTestScenes.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
+#include "coloring/staticcoloring/StaticColoringScene.h"
 #include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
@@ -55,6 +56,7 @@ void RegisterScenes() {
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
+    Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.
