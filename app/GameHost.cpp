@@ -15,6 +15,7 @@
 #include "app/SkeletonTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
+#include "coloring/staticcoloring/StaticColoringScene.h"
 #include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
@@ -60,6 +61,7 @@ void RegisterScenes() {
     Pigmo::UI::Windows::RegisterWindowsTestScene();
     Tavo::Fx::Sprites::RegisterEffectsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
+    Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.
