@@ -37,6 +37,7 @@
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
 #include "services/audio/AudioAssets.h"
+#include "splines/tracing/TracingTestScene.h"
 #include "shell/installer/AppObject.h"
 #include "shell/ui/windows/WindowsTestScene.h"
 #include "shell/utils/UiBuild.h"
@@ -58,6 +59,7 @@ void RegisterScenes() {
     RegisterSkeletonTestScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
+    Tavo::Game::LearnWrite::RegisterTracingTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
     Tavo::Fx::Sprites::RegisterEffectsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
