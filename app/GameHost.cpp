@@ -34,6 +34,7 @@
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
 #include "services/audio/AudioAssets.h"
+#include "splines/tracing/TracingTestScene.h"
 #include "shell/installer/AppObject.h"
 #include "shell/ui/windows/WindowsTestScene.h"
 #include "shell/utils/UiBuild.h"
@@ -54,6 +55,7 @@ void RegisterScenes() {
     RegisterAudioCheckScene();
     Pigmo::Controllers::RegisterShellContent();
     Pigmo::Minigames::Components::RegisterComponentsTestScene();
+    Tavo::Game::LearnWrite::RegisterTracingTestScene();
     Pigmo::UI::Windows::RegisterWindowsTestScene();
     Tavo::Fx::Sprites::RegisterEffectsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
