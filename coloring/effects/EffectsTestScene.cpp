@@ -7,6 +7,7 @@
 #include "coloring/effects/EffectKernels.h"
 #include "coloring/effects/SpriteUVScroll.h"
 #include "coloring/effects/TavoColoring.h"
+#include "coloring/effects/TavoColoringCreationConfig.h"
 #include "coloring/effects/TavoColoringSprite.h"
 #include "coloring/effects/VignetingSprite.h"
 #include "engine/physics2d/Collider2D.h"
@@ -170,6 +171,10 @@ void BuildEffectsTest(Scene&) {
 }
 }  // namespace
 
-void RegisterEffectsTestScene() { SceneRegistry::Register(kEffectsTestScene, BuildEffectsTest); }
+void RegisterEffectsTestScene() {
+    Coloring::TavoColoring::RegisterAssetType();
+    Coloring::TavoColoringCreationConfig::RegisterAssetType();
+    SceneRegistry::Register(kEffectsTestScene, BuildEffectsTest);
+}
 
 }  // namespace Tavo::Fx::Sprites

@@ -37,7 +37,11 @@ Engine::Task<bool> FeedbackHelpwellConfig::Send(FeedbackArgs args) {
         size_t dot = dumpName.rfind('.');
         Wsdl::HelpwellFileInfo file{dumpName.substr(0, dot), dot == std::string::npos ? std::string() : dumpName.substr(dot),
                                     std::move(args.attachment.dumpFile)};
-        return Guarded(Wsdl::HelpwellService::AddCommentsAsync(Endpoint(), args.mail, subject, page, std::move(file)));
+        // An address has no line breaks or tabs; whatever the user typed around it goes.
+        std::string mail;
+        for (char c : DropXmlForbidden(args.mail))
+            if (c != '\r' && c != '\n' && c != '\t') mail += c;
+        return Guarded(Wsdl::HelpwellService::AddCommentsAsync(Endpoint(), mail, subject, page, std::move(file)));
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("[Feedback] the request could not be built: ") + e.what());
         return Engine::TaskFromResult(false);

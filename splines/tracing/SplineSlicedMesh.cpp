@@ -49,10 +49,13 @@ void SplineSlicedMesh::Rebuild() {
                              this);
     }
     _tavoMesh.Apply(*mesh);
-    if (Engine::Renderer* renderer = GetRenderer()) {
+    // The block is written again only when the texture changes: writing it copies the block.
+    Engine::Renderer* renderer = GetRenderer();
+    if (renderer && _boundTexture != _sprite->texture().get()) {
         renderer->GetPropertyBlock(_block);
         _block.SetTexture(MainTex(), _sprite->texture());
         renderer->SetPropertyBlock(_block);
+        _boundTexture = _sprite->texture().get();
     }
 }
 

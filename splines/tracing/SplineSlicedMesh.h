@@ -53,6 +53,7 @@ private:
     Engine::MaterialPropertyBlock _block;
     Engine::Ref<Engine::Renderer> _renderer;
     Engine::Ref<Engine::MeshFilter> _meshFilter;
+    const Engine::Texture* _boundTexture = nullptr;
     bool _warned = false;
 };
 

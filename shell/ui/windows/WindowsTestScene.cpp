@@ -42,6 +42,10 @@ void BuildWindowsTest(Scene&) {
     }
     auto* gear = AddTextButton("Gear", root, {820, 410}, {150, 150}, Color(0.45f, 0.5f, 0.6f, 1), "⚙", 90);
 
+    // The third tile fills the progress button a third at a time; full, it lights up. Built
+    // before the windows, so they draw over it and take its taps while shown.
+    auto* progress = Buttons::BuildProgressButton(root, {790, -380});
+
     auto* windows = BuildWindowsController(root);
     auto* parental = BuildParentalController(root);
 
@@ -67,8 +71,6 @@ void BuildWindowsTest(Scene&) {
         parental->Show([windows] { windows->ShowMessageWindow({{"", "Hello, grown-up!", ""}, nullptr}); }, nullptr,
                        nullptr);
     });
-    // The third tile fills the progress button a third at a time; full, it lights up.
-    auto* progress = Buttons::BuildProgressButton(root, {790, -380});
     tiles[2]->onClick.AddListener([progress] {
         progress->SetProgress(progress->GetProgress() + 1.0f / 3);
         if (progress->GetProgress() >= 0.999f) progress->EnableButton();

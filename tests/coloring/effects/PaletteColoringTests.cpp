@@ -4,7 +4,9 @@
 
 #include "coloring/effects/EffectKernels.h"
 #include "coloring/effects/Palette.h"
+#include "coloring/effects/TavoColoringCreationConfig.h"
 #include "coloring/effects/TavoColoringSprite.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -91,14 +93,14 @@ TEST(TavoColoring, GetAreaFindsPixelsInsideAndNothingOutside) {
         int area;  // -1: none
     };
     for (auto [point, area] : {Case{{0, 0, 0}, 2},           // pixel (256, 256)
-                               Case{{-2.5f, 0, 0}, 0},      // pixel (6, 256): paper... area 1
+                               Case{{-2.5f, 0, 0}, 1},      // pixel (6, 256)
                                Case{{-2.52f, 0, 0}, -1},    // pixel (4, 256): paper
                                Case{{2.559f, 2.559f, 0}, 1},  // the last pixel
                                Case{{0, 2.56f, 0}, -1},     // row 512 = height
                                Case{{-2.6f, 0, 0}, -1},     // left of the picture: not mirrored inside
                                Case{{0, -2.57f, 0}, -1}}) {
         const TavoColoringArea* found = c->GetArea(point);
-        int expected = area == 0 ? 1 : area;
+        int expected = area;
         if (expected < 0) EXPECT_EQ(found, nullptr) << point.x << "," << point.y;
         else {
             ASSERT_NE(found, nullptr) << point.x << "," << point.y;
@@ -122,6 +124,25 @@ TEST(TavoColoring, PixelsThatDoNotMatchTheSizeAreRefusedOnce) {
     // An index past the areas finds nothing.
     c->_pixels = std::vector<uint8_t>(16, 9);
     EXPECT_EQ(c->GetArea({0, 0, 0}), nullptr);
+}
+
+TEST(TavoColoring, ReadsFromContentWithItsBase64Pixels) {
+    TestSupport::TempDir dir;
+    Engine::App app;
+    TavoColoring::RegisterAssetType();
+    TavoColoringCreationConfig::RegisterAssetType();
+    auto picture = Engine::Resources::Load<TavoColoring>("effects/TinyPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->_pixels, (std::vector<uint8_t>{0, 1, 1, 0, 2, 2, 3, 3}));
+    ASSERT_EQ(picture->_areas.size(), 4u);
+    EXPECT_EQ(picture->_areas[3].Color(), (Color{0, 0, 1, 1}));
+    // Local (0.005, 0.005) is pixel (2, 1): area 3.
+    ASSERT_NE(picture->GetArea({0.005f, 0.005f, 0}), nullptr);
+    EXPECT_EQ(picture->GetArea({0.005f, 0.005f, 0})->id(), 3);
+    auto config = Engine::Resources::Load<TavoColoringCreationConfig>("effects/_ColoringCreationConfig");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->_importSearchPattern, "*.png");
+    EXPECT_EQ(config->_downSampleRate, 2);
 }
 
 class ColoringSpriteTest : public TestSupport::AppTest {

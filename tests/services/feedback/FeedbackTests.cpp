@@ -101,7 +101,7 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
         return PeerResponse{200, "<addCommentsResponse><result>true</result></addCommentsResponse>", "text/xml"};
     });
     Serve(peer);
-    FeedbackArgs args = Args("mum@example.org", "Line <1>\n\rLine \x01" "2 & more");
+    FeedbackArgs args = Args("mum@example.org\r\n<b>\x01", "Line <1>\n\rLine \x01" "2 & more");
     args.attachment = registry.CreateDumpAttachment();
     std::string dumpName = args.attachment.dumpName;
     auto dumpBytes = args.attachment.dumpFile;
@@ -133,7 +133,8 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
     EXPECT_STREQ(request.child("Name").text().get(), "[Pigmo <b>] It crashed");
     EXPECT_STREQ(request.child("CreateIncident").text().get(), "true");
     EXPECT_STREQ(request.child("ApplicationCode").text().get(), "0");
-    EXPECT_STREQ(request.child("UserEmail").text().get(), "mum@example.org");
+    EXPECT_STREQ(request.child("UserEmail").text().get(), "mum@example.org<b>");  // line breaks and U+0001 dropped
+    EXPECT_NE(body.find("<UserEmail>mum@example.org&lt;b&gt;</UserEmail>"), std::string::npos);  // markup escaped
     std::string html = request.child("HTMLText").text().get();
     EXPECT_NE(html.find("Line &lt;1&gt;<p/>Line 2 &amp; more"), std::string::npos);  // U+0001 dropped
     auto file = request.child("Files").child("Files");

@@ -119,6 +119,21 @@ TEST_F(WindowScreenshotTest, QuestionWindowBecomesTheCurrentWindow) {
     EXPECT_EQ(windows->currentWindow(), nullptr);
 }
 
+TEST_F(WindowScreenshotTest, NoInternetAndWaitingWindowsShowOverTheScene) {
+    auto* windows = app.FindObjectOfType<Pigmo::Controllers::Windows::WindowsController>();
+    windows->ShowNoInternetWindow();
+    Frames(30);
+    Shot("windows-no-internet");
+    EXPECT_EQ(Find<Engine::UI::Text>("Message")->text(), "No internet connection. Please try again later.");
+    Tap(windows->_noInternetWindow->root()->transform()->Find("Frame/Ok")->GetComponent<Engine::UI::Button>());
+    Frames(30);
+    EXPECT_FALSE(windows->_noInternetWindow->IsShowed());
+    auto* waiting = windows->ShowWaitingWindow();
+    Frames(30);
+    Shot("windows-waiting");
+    EXPECT_TRUE(waiting->IsShowed());
+}
+
 TEST_F(WindowScreenshotTest, ProgressButtonFillsByTapsAndLightsUp) {
     auto* tile = Find<Engine::UI::Button>("Section3");
     auto* progress = app.FindObjectOfType<Pigmo::UI::Buttons::ProgressButton>();
