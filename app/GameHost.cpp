@@ -14,6 +14,7 @@
 #include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
+#include "coloring/staticcoloring/StaticColoringScene.h"
 #include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
@@ -59,6 +60,7 @@ void RegisterScenes() {
     Pigmo::UI::Windows::RegisterWindowsTestScene();
     Tavo::Fx::Sprites::RegisterEffectsTestScene();
     Pigmo::Minigames::Coloring::RegisterPaintTestScene();
+    Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
 }
 
 // A start-up that cannot go on still shows why, instead of a blank window.

@@ -3,6 +3,7 @@
 #include "coloring/fillmap/TextureRLEAsset.h"
 #include "coloring/painter/ColoringLevelConfig.h"
 #include "coloring/painter/PaintShaders.h"
+#include "coloring/staticcoloring/StaticColoringConfigs.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
 #include "coloring/tools/ToolOptions.h"
 #include "engine/assets/ConfigReader.h"
@@ -15,6 +16,7 @@ void RegisterColoringAssetTypes() {
     Engine::ConfigRegistry::Register<TextureCollection>("TextureCollection");
     Engine::ConfigRegistry::Register<ColoringLevelConfig>("ColoringLevelConfig");
     RegisterPaintShaders();
+    StaticColoring::RegisterStaticColoringAssetTypes();
     Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>("TavoSdfCreationConfig");
 }
 

@@ -2,6 +2,9 @@
 
 namespace Pigmo::Minigames::Coloring {
 
-void ColoringLevelConfig::Read(Engine::FieldReader& r) { r("_textureRLEAsset", _textureRLEAsset); }
+void ColoringLevelConfig::Read(Engine::FieldReader& r) {
+    LevelConfig::Read(r);
+    r("_textureRLEAsset", _textureRLEAsset);
+}
 
 }  // namespace Pigmo::Minigames::Coloring

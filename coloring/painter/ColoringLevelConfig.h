@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "coloring/fillmap/TextureRLEAsset.h"
-#include "engine/assets/Asset.h"
 #include "engine/assets/ConfigReader.h"
+#include "shell/minigames/configs/LevelConfig.h"
 
 namespace Pigmo::Minigames::Coloring {
 
-class ColoringLevelConfig : public Engine::Asset {
+class ColoringLevelConfig : public Configs::Levels::LevelConfig {
 public:
     std::shared_ptr<TextureRLEAsset> _textureRLEAsset;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "coloring/painter/PaintShaders.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -32,9 +34,15 @@ MeshRenderer* Quad(const char* name, Transform* parent, int layer, const char* s
 }  // namespace
 
 PaintController* BuildPainterRig(Camera* mainCamera, const PainterRigOptions& o) {
-    GameObject* root = GameObject::Create("Painter");
+    auto* painter = GameObject::Create("Painter")->AddComponent<PaintController>();
+    RigPainter(painter, mainCamera, o);
+    return painter;
+}
+
+void RigPainter(PaintController* painter, Camera* mainCamera, const PainterRigOptions& o) {
+    RegisterPaintShaders();
+    GameObject* root = painter->gameObject();
     root->transform()->set_position(o.position);
-    auto* painter = root->AddComponent<PaintController>();
     painter->_camera = mainCamera;
     if (mainCamera) mainCamera->set_cullingMask(mainCamera->cullingMask() & ~(1u << o.paintLayer));
     painter->_paintSize = o.paintSize;
@@ -75,7 +83,6 @@ PaintController* BuildPainterRig(Camera* mainCamera, const PainterRigOptions& o)
         tools->_spriteRenderers.push_back(s->AddComponent<SpriteRenderer>());
     }
     painter->_toolController = tools;
-    return painter;
 }
 
 }  // namespace Pigmo::Minigames::Coloring

@@ -26,5 +26,7 @@ std::shared_ptr<Engine::Mesh> UnitQuadMesh();
 
 // `mainCamera` turns touches into world points; the main camera's culling mask drops the paint layer.
 PaintController* BuildPainterRig(Engine::Camera* mainCamera, const PainterRigOptions& options = {});
+// The same around a painter already made (of a derived kind) on its own object.
+void RigPainter(PaintController* painter, Engine::Camera* mainCamera, const PainterRigOptions& options = {});
 
 }  // namespace Pigmo::Minigames::Coloring
