@@ -32,6 +32,7 @@
 #include "shell/minigames/MinigamesController.h"
 #include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
+#include "shell/collections/scene/CollectionsScene.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -143,6 +144,7 @@ void RegisterShellContent() {
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Sections::RegisterSectionScenes();
     MainMenu::RegisterMainMenuScene();
+    Pigmo::Collections::RegisterCollectionsScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();

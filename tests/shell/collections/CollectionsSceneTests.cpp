@@ -1,0 +1,160 @@
+#include "shell/collections/scene/CollectionsScene.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "shell/collections/scene/CollectionsSceneController.h"
+#include "shell/collections/scene/MeshRendererExtension.h"
+#include "tests/shell/MinigameTestSupport.h"
+
+namespace {
+
+using Pigmo::Collections::Controllers::CollectionsSceneController;
+using Pigmo::Collections::Windows::AnimalCardView;
+using Pigmo::Configs::Collectibles::CollectibleConfig;
+using Pigmo::Configs::Collectibles::CollectiblePartConfig;
+using Pigmo::Configs::Collectibles::CollectiblesCollectionConfig;
+
+// Two sections: the app's collection (Bird 4 parts, Fox 6, Mole 1) and a mixed one whose middle
+// animal's skeleton does not exist. The child holds all of Bird's parts and 2 of Fox's.
+class CollectionsSceneTest : public ShellTests::MinigameFlowTest {
+protected:
+    CollectionsSceneTest() {
+        auto ghost = std::make_shared<CollectibleConfig>();
+        ghost->_name = "Ghost";
+        for (int i = 0; i < 2; ++i) ghost->_collectiblePartConfigs.push_back(std::make_shared<CollectiblePartConfig>());
+        ghost->_skeletonAnimationReference = Engine::AssetRef("collectibles/Media#NoSuchSkeleton");
+        mixed = std::make_shared<CollectiblesCollectionConfig>();
+        auto& all = collections->_collectiblesCollectionConfig->collectibleConfigs;
+        mixed->collectibleConfigs = {all[1], ghost, all[0]};  // Fox, Ghost, Bird
+        RegisterScene("Test/Collections", [this](Engine::Scene& scene) {
+            Pigmo::Collections::BuildCollectionsScene(scene, {collections->_collectiblesCollectionConfig, mixed}, 6);
+        });
+        for (auto id : {"Bird_Part1", "Bird_Part2", "Bird_Part3", "Bird_Part4", "Fox_Part2", "Fox_Part5"})
+            collections->ReceiveCollectiblePart(std::string(id));
+    }
+    CollectionsSceneController* Open() {
+        loading->LoadScene(Engine::AssetRef("Test/Collections"));
+        EXPECT_TRUE(SettleOn("Test/Collections"));
+        return app.FindObjectOfType<CollectionsSceneController>();
+    }
+    static std::string Stars(const Pigmo::Collections::Views::SectionView& view) {
+        std::string s;
+        for (auto& star : view._starImages) s += star->sprite() == view._starActiveSprite ? '*' : '.';
+        return s;
+    }
+    // "<name> <counter or -> <filled|plain> <loading|ready>", or "hidden".
+    static std::string Card(const AnimalCardView& card) {
+        if (!card.gameObject()->activeSelf()) return "hidden";
+        std::string s = card.collectibleConfig() ? card.collectibleConfig()->_name : "?";
+        s += " " + (card._counter->activeSelf() ? card._counterLabel->text() : std::string("-"));
+        s += card._skeletonRendererView->IsFilled() ? " filled" : " plain";
+        s += card._loadingIndicator->activeSelf() ? " loading" : " ready";
+        return s;
+    }
+    std::vector<std::string> Cards(const CollectionsSceneController& scene) {
+        std::vector<std::string> out;
+        for (auto& card : scene._animalsWindow->animalCardViews()) out.push_back(Card(*card));
+        return out;
+    }
+    bool CloseShown(const CollectionsSceneController& scene) {
+        return scene._animalsWindow->_closeButton->gameObject()->activeSelf();
+    }
+    std::shared_ptr<CollectiblesCollectionConfig> mixed;
+};
+
+TEST_F(CollectionsSceneTest, StarsCountCompletedAnimalsAndStayUntilTheNextVisit) {
+    auto* scene = Open();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->sectionViews().size(), 2u);
+    EXPECT_EQ(Stars(*scene->sectionViews()[0]), "*..");  // Bird of Bird, Fox, Mole
+    EXPECT_EQ(Stars(*scene->sectionViews()[1]), "*..");
+
+    collections->ReceiveCollectiblePart(std::string("Mole_Part1"));
+    EXPECT_EQ(Stars(*scene->sectionViews()[0]), "*..") << "not refreshed while open";
+    scene = Open();
+    EXPECT_EQ(Stars(*scene->sectionViews()[0]), "**.");
+
+    saves->ClearAll();
+    scene = Open();
+    EXPECT_EQ(Stars(*scene->sectionViews()[0]), "...");
+}
+
+TEST_F(CollectionsSceneTest, CardsLoadInTurnAFailingCardKeepsItsSpinnerAndTheCloseButtonReturns) {
+    auto* scene = Open();
+    ASSERT_NE(scene, nullptr);
+    Engine::AssetSystem::Current().SetLoadLatencyFrames(3);
+    scene->sectionViews()[1]->Select();
+    EXPECT_TRUE(scene->_animalsWindow->IsShowed());
+    EXPECT_FALSE(CloseShown(*scene));
+    EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Fox 2/6 plain loading", "Ghost 0/2 plain loading",
+                                                        "Bird - plain loading", "hidden", "hidden", "hidden"}));
+    // One card at a time, in collection order.
+    std::vector<std::string> order;
+    for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) {
+        Frames(1);
+        auto cards = scene->_animalsWindow->animalCardViews();
+        for (auto& card : cards)
+            if (!card->_loadingIndicator->activeSelf() &&
+                std::find(order.begin(), order.end(), card->collectibleConfig()->_name) == order.end())
+                order.push_back(card->collectibleConfig()->_name);
+        if (order.size() == 1) {
+            EXPECT_TRUE(cards[2]->_loadingIndicator->activeSelf()) << "Bird waits for Fox";
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Fox", "Bird"}));
+    EXPECT_TRUE(CloseShown(*scene));
+    EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Fox 2/6 filled ready", "Ghost 0/2 plain loading",
+                                                        "Bird - plain ready", "hidden", "hidden", "hidden"}));
+    EXPECT_TRUE(log.Contains("[AnimalsWindow] skeleton collectibles/Media#NoSuchSkeleton of card 1"));
+    EXPECT_NE(scene->_animalsWindow->animalCardViews()[0]->_skeletonRendererView->skeletonDataAsset(), nullptr);
+
+    // The other section loads its own skeletons after the window's were released on hiding.
+    scene->_animalsWindow->_closeButton->onClick.Invoke();
+    EXPECT_TRUE(scene->_animalsWindow->loadedAssets().empty());
+    Frames(70);  // past the release interval
+    scene->sectionViews()[0]->Select();
+    for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
+    EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Bird - plain ready", "Fox 2/6 filled ready",
+                                                        "Mole 0/1 filled ready", "hidden", "hidden", "hidden"}));
+    EXPECT_EQ(scene->_animalsWindow->loadedAssets().size(), 3u);
+}
+
+TEST_F(CollectionsSceneTest, ACardOpensTheRewardsSceneWithItsAnimal) {
+    auto* scene = Open();
+    ASSERT_NE(scene, nullptr);
+    scene->sectionViews()[0]->Select();
+    for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
+    auto* fox = scene->_animalsWindow->animalCardViews()[1].get();
+    ASSERT_NE(fox->button(), nullptr);
+    fox->button()->onClick.Invoke();
+    EXPECT_EQ(collections->SelectedCollectibleConfigName, "Fox");
+    EXPECT_TRUE(SettleOn("Test/Rewards"));
+    for (auto* sender : {"[AnimalCardView]", "[AnimalsWindow]", "[SectionView]"}) EXPECT_FALSE(log.Contains(sender));
+}
+
+TEST_F(CollectionsSceneTest, MeshRendererExtensionMatchesTheLongerSideMatchesAtAHundredUiUnitsPerWorldUnit) {
+    struct Case {
+        Engine::Vector3 meshSize;
+        float scale;
+    } cases[] = {{{2, 1, 0}, 2}, {{1, 1, 0}, 1}, {{1, 4, 0}, 0.25f}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        auto* go = Engine::GameObject::Create("Mesh");
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->vertices = {{0, 0, 0}, {c.meshSize.x, c.meshSize.y, 0}, {0, c.meshSize.y, 0}};
+        mesh->triangles = {0, 1, 2};
+        mesh->RecalculateBounds();
+        go->AddComponent<Engine::MeshFilter>()->set_sharedMesh(mesh);
+        auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+        auto* rect = Engine::GameObject::Create("Rect")->AddComponent<Engine::UI::RectTransform>();
+        rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+        rect->set_position({5, -3, 0});
+        Pigmo::Extensions::MeshRendererExtension::InscribeInRect(*renderer, *rect);
+        EXPECT_FLOAT_EQ(go->transform()->localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(go->transform()->localScale().z, c.scale);
+        auto center = renderer->bounds().center;
+        EXPECT_NEAR(center.x, 5, 1e-4);
+        EXPECT_NEAR(center.y, -3, 1e-4);
+    }
+}
+
+}  // namespace
