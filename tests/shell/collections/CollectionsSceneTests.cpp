@@ -1,6 +1,12 @@
 #include "shell/collections/scene/CollectionsScene.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
 #include "shell/collections/scene/CollectionsSceneController.h"
 #include "shell/collections/scene/MeshRendererExtension.h"
 #include "tests/shell/MinigameTestSupport.h"
@@ -129,6 +135,35 @@ TEST_F(CollectionsSceneTest, ACardOpensTheRewardsSceneWithItsAnimal) {
     EXPECT_EQ(collections->SelectedCollectibleConfigName, "Fox");
     EXPECT_TRUE(SettleOn("Test/Rewards"));
     for (auto* sender : {"[AnimalCardView]", "[AnimalsWindow]", "[SectionView]"}) EXPECT_FALSE(log.Contains(sender));
+}
+
+// With PIGMO_SCREENSHOT_DIR set, the frames are written there as PNG files.
+TEST_F(CollectionsSceneTest, ScreenshotsShowStarsAndSilhouettesOfIncompleteAnimals) {
+    // Frames written for people to look at are larger; the check runs on a small, cheap screen.
+    bool writing = std::getenv("PIGMO_SCREENSHOT_DIR") != nullptr;
+    Engine::Screen::SetResolution(writing ? 960 : 480, writing ? 540 : 270);
+    auto shot = [this](const std::string& name) {
+        Engine::Rendering::Of(app).CompositeScreen(true);
+        auto image = Engine::Screenshot::CaptureScreen();
+        if (const char* dir = std::getenv("PIGMO_SCREENSHOT_DIR"))
+            Engine::Screenshot::WritePng(image, std::filesystem::path(dir) / (name + ".png"));
+        return image;
+    };
+    // Luma at a point in reference units (1920 x 1080, origin at the centre; rows run top-down).
+    auto luma = [](const Engine::Image& image, float x, float y) {
+        int px = int((0.5f + x / 1920) * float(image.width)), py = int((0.5f - y / 1080) * float(image.height));
+        const uint8_t* p = image.pixels.data() + (size_t(py) * image.width + px) * 4;
+        return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    };
+    auto* scene = Open();
+    ASSERT_NE(scene, nullptr);
+    shot("collections");
+    scene->sectionViews()[0]->Select();
+    for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
+    Frames(40);  // the window's show animation
+    auto image = shot("collections_animals");
+    float bird = luma(image, -440, 210), fox = luma(image, 0, 210);
+    EXPECT_GT(bird, fox + 40) << "the incomplete fox is a dark silhouette, the complete bird is in colour";
 }
 
 TEST_F(CollectionsSceneTest, MeshRendererExtensionMatchesTheLongerSideMatchesAtAHundredUiUnitsPerWorldUnit) {
