@@ -93,6 +93,8 @@ Promise<> SectionSceneControllerBase::LoadCollection() {
         Engine::Ref<Engine::GameObject> button = _buttonObjects[k];
         if (!button) continue;
         co_await LoadPreview(*button, _levels[k]);
+        // One preview a frame at most, even when every fill map is already loaded.
+        co_await Tavo::Core::Asyncs::Timeline::SkipFrames(1);
     }
 }
 

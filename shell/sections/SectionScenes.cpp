@@ -109,7 +109,7 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
 }
 
 template <class Controller, class Collection>
-void BuildSection(const std::string& titleTerm, const std::string& collectionPath, const std::string& tutorialId,
+void BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> collection, const std::string& tutorialId,
                   Color tint) {
     auto layout = BuildSectionFrame(titleTerm, tint);
     auto* go = GameObject::Create("Section");
@@ -120,12 +120,17 @@ void BuildSection(const std::string& titleTerm, const std::string& collectionPat
         tutorial->tutorialConfig = config;
     }
     auto* controller = go->AddComponent<Controller>();
-    controller->_collection = Resources::Load<Collection>(collectionPath);
+    controller->_collection = std::move(collection);
     controller->_helpHandController = layout.hand;
     controller->_scrollRect = layout.scroll;
     for (auto* row : layout.rows) controller->_buttonRoots.emplace_back(row);
 }
 }  // namespace
+
+void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection) {
+    BuildSection<StaticColoring::StaticColoringSectionSceneController>(kSections[0].term, std::move(collection),
+                                                                       "tutorial.section.static", Color(1, 0.88f, 0.86f, 1));
+}
 
 void RegisterSectionScenes() {
     RegisterSectionAssetTypes();
@@ -133,8 +138,7 @@ void RegisterSectionScenes() {
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
     // Sections whose minigame has not come yet get their scene with their minigame.
     SceneRegistry::Register(kSections[0].scene, [](Scene&) {
-        BuildSection<StaticColoring::StaticColoringSectionSceneController, StaticColoring::StaticColoringCollection>(
-            kSections[0].term, "sections/StaticColoring", "tutorial.section.static", Color(1, 0.88f, 0.86f, 1));
+        BuildStaticColoringSection(Resources::Load<StaticColoring::StaticColoringCollection>("sections/StaticColoring"));
     });
 }
 

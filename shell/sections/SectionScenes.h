@@ -1,4 +1,8 @@
 #pragma once
+
+#include <memory>
+
+#include "shell/sections/SectionLevels.h"
 // The six section menu scenes, in the main menu's order, with their names' translation terms.
 
 namespace Pigmo::Sections {
@@ -21,5 +25,7 @@ inline constexpr const char* kLevelButtonTemplate = "Templates/LevelButton";
 
 // The level button template and the scenes of the sections that can be played.
 void RegisterSectionScenes();
+// Builds the free-coloring section over a level list (its scene's builder, and benchmarks).
+void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection);
 
 }  // namespace Pigmo::Sections
