@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/RenderChanges.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Renderer.h"
@@ -129,7 +130,7 @@ void Camera::Render() {
     Rect view = viewRect();
     struct Item {
         Renderer* r;
-        int layer, order;
+        int layer, order, orderInGroup;
         float z;
         int id;
     };
@@ -141,12 +142,16 @@ void Camera::Render() {
         Bounds b = r->bounds();
         Vector3 mn = b.min(), mx = b.max();
         if (mx.x < view.xMin() || mn.x > view.xMax() || mx.y < view.yMin() || mn.y > view.yMax()) continue;
-        items.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID()), r->sortingOrder(),
+        // A sorting group lifts its whole subtree to the group's order.
+        const SortingGroup* group = SortingGroup::Of(*r);
+        items.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),
+                         group ? group->sortingOrder() : r->sortingOrder(), group ? r->sortingOrder() : 0,
                          r->transform()->position().z, r->GetInstanceID()});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
+        if (a.orderInGroup != b.orderInGroup) return a.orderInGroup < b.orderInGroup;
         if (a.z != b.z) return a.z > b.z;  // farther first
         return a.id < b.id;
     });

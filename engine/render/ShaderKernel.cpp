@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/render/FillKernel.h"
+
 namespace Engine {
 
 namespace PixelOps {
@@ -158,6 +160,7 @@ struct Registry {
         kernels.emplace(std::string(ShaderKernels::DefaultName), def);
         kernels.emplace("UI/Default", def);
         kernels.emplace("Sprites/Additive", std::make_shared<TexturedKernel<Blend::Additive, false>>());
+        kernels.emplace(std::string(FillKernel::Name), std::make_shared<FillKernel>());
         kernels.emplace("Sprites/AlphaTint", std::make_shared<TexturedKernel<Blend::Over, true>>());
         kernels.emplace("Sprites/Premultiplied", std::make_shared<TexturedKernel<Blend::Premultiplied, false>>());
     }
