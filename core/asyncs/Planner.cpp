@@ -1,5 +1,7 @@
 #include "core/asyncs/Planner.h"
 
+#include "core/asyncs/Exceptions.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -137,42 +139,28 @@ void PlannerSynchronizationContext::TerminateChains(int mask) {
 
 }  // namespace Internal
 
-AsyncChain& AsyncChain::AddCommand(std::shared_ptr<Internal::AsyncCommand> command) {
+void AsyncChain::AppendStep(std::shared_ptr<Internal::AsyncCommand> command) {
     auto step = std::make_shared<Internal::AsyncCommandCollection>();
     step->commands.push_back(std::move(command));
     _commands.Enqueue(std::move(step));
-    return *this;
 }
 
-AsyncChain& AsyncChain::JoinCommand(std::shared_ptr<Internal::AsyncCommand> command) {
-    if (!_commands.Last()) return AddCommand(std::move(command));
+void AsyncChain::JoinLastStep(std::shared_ptr<Internal::AsyncCommand> command) {
+    if (!_commands.Last()) return AppendStep(std::move(command));
     _commands.Last()->commands.push_back(std::move(command));
-    return *this;
 }
 
-AsyncChain& AsyncChain::AddState(std::shared_ptr<AsyncState> state) {
-    return AddCommand(std::make_shared<Internal::AsyncCommandState>(std::move(state)));
-}
-AsyncChain& AsyncChain::JoinState(std::shared_ptr<AsyncState> state) {
-    return JoinCommand(std::make_shared<Internal::AsyncCommandState>(std::move(state)));
-}
-AsyncChain& AsyncChain::AddFrameRoutine(Engine::Routine enumerator) {
-    return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(std::move(enumerator)));
-}
-AsyncChain& AsyncChain::AddFrameRoutine(Engine::WaitForEndOfFrame wait) {
-    return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(wait));
-}
-AsyncChain& AsyncChain::AddFrameRoutine(std::shared_ptr<Engine::AsyncOperation> operation) {
-    return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(std::move(operation)));
-}
-
-AsyncChain& AsyncChain::SetLayer(AsyncLayer newLayer) {
-    if (newLayer == _layer) return *this;
+void AsyncChain::MoveToLayer(AsyncLayer newLayer) {
+    if (newLayer == _layer) return;
     auto old = _layer;
     _layer = newLayer;
     _context->GetLayer(newLayer).Add(1);
     _context->GetLayer(old).Add(-1);
-    return *this;
+}
+
+AsyncChain& AsyncChainHandle::checked() const {
+    if (!_chain) throw InvalidOperationException("AsyncChainHandle: the handle is empty (no chain)");
+    return *_chain;
 }
 
 AsyncCommandResult AsyncChain::UpdateChain() {
@@ -224,7 +212,7 @@ void AsyncChain::Terminate() {
 
 std::shared_ptr<AsyncState> AudioExtensions::PlayOneShotAsync(Engine::AudioSource* source, Engine::AudioClipPtr clip,
                                                              float volume) {
-    auto& chain = Planner::Chain();
+    auto chain = Planner::Chain();
     chain.AddCommand(std::make_shared<Internal::AsyncCommandAudio>(source, std::move(clip), volume));
     return chain.shared();
 }
@@ -234,21 +222,18 @@ void PlannerComponent::Update() {
 }
 
 namespace {
+// The planner of one app: its chains and its hidden component.
 struct PlannerHolder {
     Engine::Ref<PlannerComponent> instance;
     std::shared_ptr<Internal::PlannerSynchronizationContext> context =
         std::make_shared<Internal::PlannerSynchronizationContext>();
 };
 PlannerHolder& Holder() {
-    static PlannerHolder h;
-    return h;
+    return *Engine::App::Current().System<PlannerHolder>([] { return std::make_shared<PlannerHolder>(); });
 }
 void EnsureComponent() {
     auto& h = Holder();
     if (h.instance) return;
-    // The component is only ever missing at first use, or when an app (a test's) ended and took
-    // its objects along; its chains belonged to that app, so the new component starts clean.
-    if (!h.context->chains().empty()) h.context = std::make_shared<Internal::PlannerSynchronizationContext>();
     auto* object = Engine::GameObject::Create(PlannerComponent::PlannerName);
     Engine::DontDestroyOnLoad(object);
     auto* component = object->AddComponent<PlannerComponent>();
@@ -259,9 +244,9 @@ void EnsureComponent() {
 
 Internal::PlannerSynchronizationContext& Planner::Context() { return *Holder().context; }
 
-AsyncChain& Planner::Chain() {
+AsyncChainHandle Planner::Chain() {
     EnsureComponent();
-    return *Holder().context->CreateChain();
+    return AsyncChainHandle(Holder().context->CreateChain());
 }
 
 void Planner::TerminateAll() { Context().TerminateChains(int(AsyncLayer::CutScene) | int(AsyncLayer::Game)); }

@@ -5,7 +5,9 @@
 // hidden object "AsyncPlanner" (created with the first chain, kept across scene loads), runs one
 // pass per frame over every live chain in creation order. Chains belong to layers (Loading,
 // CutScene, Game) that can be paused and terminated as groups. A chain is an AsyncState, so
-// routines and other chains can wait for it. Main thread only.
+// routines and other chains can wait for it. Planner::Chain() hands out an AsyncChainHandle,
+// which keeps the chain alive after the planner let go of it. The planner's state belongs to the
+// current app. Main thread only.
 
 #include <deque>
 #include <functional>
@@ -173,89 +175,106 @@ private:
 
 }  // namespace Internal
 
-class AsyncChain : public AsyncState {
+// The fluent commands of a chain, shared by the chain and its handle. `Self` names the type the
+// calls return; its ChainTarget() is the chain they build.
+template <class Self>
+class ChainBuilder {
 public:
-    explicit AsyncChain(Internal::PlannerSynchronizationContext* context) : _context(context) {}
+    Self& AddCommand(std::shared_ptr<Internal::AsyncCommand> command);
+    Self& JoinCommand(std::shared_ptr<Internal::AsyncCommand> command);
+    Self& AddState(std::shared_ptr<AsyncState> state) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandState>(std::move(state)));
+    }
+    Self& JoinState(std::shared_ptr<AsyncState> state) {
+        return JoinCommand(std::make_shared<Internal::AsyncCommandState>(std::move(state)));
+    }
 
-    AsyncChain& AddCommand(std::shared_ptr<Internal::AsyncCommand> command);
-    AsyncChain& JoinCommand(std::shared_ptr<Internal::AsyncCommand> command);
-    AsyncChain& AddState(std::shared_ptr<AsyncState> state);
-    AsyncChain& JoinState(std::shared_ptr<AsyncState> state);
-
-    AsyncChain& AddAction(std::function<void()> action, CommandAttributes attributes = CommandAttributes::None) {
+    Self& AddAction(std::function<void()> action, CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<>>(std::move(action), attributes));
     }
     // The argument forms: one to three arguments stored in the command, passed when it runs.
     template <class A1>
-    AsyncChain& AddAction(std::function<void(A1)> action, std::type_identity_t<A1> a1,
-                          CommandAttributes attributes = CommandAttributes::None) {
+    Self& AddAction(std::function<void(A1)> action, std::type_identity_t<A1> a1,
+                    CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1>>(std::move(action), attributes, std::move(a1)));
     }
     template <class A1, class A2>
-    AsyncChain& AddAction(std::function<void(A1, A2)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
-                          CommandAttributes attributes = CommandAttributes::None) {
+    Self& AddAction(std::function<void(A1, A2)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
+                    CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2>>(std::move(action), attributes,
                                                                                  std::move(a1), std::move(a2)));
     }
     template <class A1, class A2, class A3>
-    AsyncChain& AddAction(std::function<void(A1, A2, A3)> action, std::type_identity_t<A1> a1,
-                          std::type_identity_t<A2> a2, std::type_identity_t<A3> a3,
-                          CommandAttributes attributes = CommandAttributes::None) {
+    Self& AddAction(std::function<void(A1, A2, A3)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
+                    std::type_identity_t<A3> a3, CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2, A3>>(
             std::move(action), attributes, std::move(a1), std::move(a2), std::move(a3)));
     }
     template <class... Args>
-    AsyncChain& AddFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
+    Self& AddFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
         return AddCommand(std::make_shared<Internal::AsyncCommandFunc<Args...>>(std::move(func), args...));
     }
     template <class... Args>
-    AsyncChain& JoinFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
+    Self& JoinFunc(std::function<std::shared_ptr<AsyncState>(Args...)> func, Args... args) {
         return JoinCommand(std::make_shared<Internal::AsyncCommandFunc<Args...>>(std::move(func), args...));
     }
     template <class T, class... Args>
-    AsyncChain& AddTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
+    Self& AddTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
         return AddCommand(std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
     }
     template <class T, class... Args>
-    AsyncChain& JoinTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
+    Self& JoinTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
         return JoinCommand(std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
     }
-    AsyncChain& AddTimeout(float time) { return AddState(AsyncState::FromTimer(time)); }
-    AsyncChain& JoinTimeout(float time) { return JoinState(AsyncState::FromTimer(time)); }
-    AsyncChain& AddAwait(std::function<void(AsyncStateInfo&)> f) { return AddState(AsyncState::FromAwait(std::move(f))); }
+    Self& AddTimeout(float time) { return AddState(AsyncState::FromTimer(time)); }
+    Self& JoinTimeout(float time) { return JoinState(AsyncState::FromTimer(time)); }
+    Self& AddAwait(std::function<void(AsyncStateInfo&)> f) { return AddState(AsyncState::FromAwait(std::move(f))); }
     template <class T>
-    AsyncChain& AddAwait(std::function<void(T, AsyncStateInfo&)> f, T args) {
+    Self& AddAwait(std::function<void(T, AsyncStateInfo&)> f, T args) {
         return AddState(AsyncState::FromAwait<T>(std::move(f), std::move(args)));
     }
-    AsyncChain& JoinAwait(std::function<void(AsyncStateInfo&)> f) { return JoinState(AsyncState::FromAwait(std::move(f))); }
-    AsyncChain& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
+    Self& JoinAwait(std::function<void(AsyncStateInfo&)> f) { return JoinState(AsyncState::FromAwait(std::move(f))); }
+    Self& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
         return AddState(AsyncState::FromAsyncOperation(std::move(f)));
     }
     template <class T>
-    AsyncChain& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
+    Self& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
         return AddState(AsyncState::FromAsyncOperation<T>(std::move(f), std::move(args)));
     }
-    AsyncChain& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
+    Self& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
         return JoinState(AsyncState::FromAsyncOperation(std::move(f)));
     }
     template <class T>
-    AsyncChain& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
+    Self& JoinAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>(T)> f, T args) {
         return JoinState(AsyncState::FromAsyncOperation<T>(std::move(f), std::move(args)));
     }
-    AsyncChain& AddEmpty() { return AddState(AsyncState::Empty()); }
-    AsyncChain& AddNever() { return AddState(AsyncState::Never()); }
-    AsyncChain& AddFrameRoutine(Engine::Routine enumerator);
-    AsyncChain& AddFrameRoutine(Engine::WaitForEndOfFrame wait);
-    AsyncChain& AddFrameRoutine(std::shared_ptr<Engine::AsyncOperation> operation);
-    AsyncChain& AddChain(std::shared_ptr<AsyncChain> chain) { return AddState(std::move(chain)); }
-
-    AsyncChain& WithId(std::string value) {
-        id = std::move(value);
-        return *this;
+    Self& AddEmpty() { return AddState(AsyncState::Empty()); }
+    Self& AddNever() { return AddState(AsyncState::Never()); }
+    Self& AddFrameRoutine(Engine::Routine enumerator) {
+        return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(std::move(enumerator)));
     }
-    AsyncChain& AsCutScene() { return SetLayer(AsyncLayer::CutScene); }
-    AsyncChain& SetLoadingLayer() { return SetLayer(AsyncLayer::Loading); }
-    AsyncChain& SetLayer(AsyncLayer newLayer);
+    Self& AddFrameRoutine(Engine::WaitForEndOfFrame wait) {
+        return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(wait));
+    }
+    Self& AddFrameRoutine(std::shared_ptr<Engine::AsyncOperation> operation) {
+        return AddState(std::make_shared<Internal::AsyncStateFrameRoutine>(std::move(operation)));
+    }
+    Self& AddChain(std::shared_ptr<AsyncChain> chain);
+
+    Self& WithId(std::string value);
+    Self& AsCutScene() { return SetLayer(AsyncLayer::CutScene); }
+    Self& SetLoadingLayer() { return SetLayer(AsyncLayer::Loading); }
+    Self& SetLayer(AsyncLayer newLayer);
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+    AsyncChain& target() { return static_cast<Self&>(*this).ChainTarget(); }
+};
+
+class AsyncChain : public AsyncState, public ChainBuilder<AsyncChain> {
+public:
+    explicit AsyncChain(Internal::PlannerSynchronizationContext* context) : _context(context) {}
+
     void SetId(const std::string&) {}
     void CreateStackTrace() {}
 
@@ -271,15 +290,79 @@ public:
     std::string stackTraceString;
 
 private:
+    template <class>
+    friend class ChainBuilder;
     friend class Internal::PlannerSynchronizationContext;
+    AsyncChain& ChainTarget() { return *this; }
+    void AppendStep(std::shared_ptr<Internal::AsyncCommand> command);
+    void JoinLastStep(std::shared_ptr<Internal::AsyncCommand> command);
+    void MoveToLayer(AsyncLayer newLayer);
+
     Internal::PlannerSynchronizationContext* _context;
     std::shared_ptr<Internal::AsyncCommandCollection> _actualCommand;
     Internal::AsyncCommandsQueue _commands;
     AsyncLayer _layer = AsyncLayer::Game;
 };
 
+// What the planner hands out: a shared handle that keeps its chain alive, so reading it after
+// the chain's last pass (isComplete, onComplete) is safe. The fluent calls build the chain and
+// return the handle. An empty handle throws InvalidOperationException on use.
+class [[nodiscard]] AsyncChainHandle : public ChainBuilder<AsyncChainHandle> {
+public:
+    AsyncChainHandle() = default;
+    explicit AsyncChainHandle(std::shared_ptr<AsyncChain> chain) : _chain(std::move(chain)) {}
+
+    AsyncChain* operator->() const { return &checked(); }
+    AsyncChain& operator*() const { return checked(); }
+    AsyncChain* get() const { return _chain.get(); }
+    const std::shared_ptr<AsyncChain>& shared() const { return _chain; }
+    operator std::shared_ptr<AsyncChain>() const { return _chain; }
+    operator std::shared_ptr<AsyncState>() const { return _chain; }
+    explicit operator bool() const { return bool(_chain); }
+
+    // An empty handle reads as a complete chain.
+    bool isComplete() const { return !_chain || _chain->isComplete(); }
+    AsyncLayer layer() const { return checked().layer(); }
+    void Terminate() const {
+        if (_chain) _chain->Terminate();
+    }
+
+private:
+    template <class>
+    friend class ChainBuilder;
+    AsyncChain& ChainTarget() const { return checked(); }
+    AsyncChain& checked() const;
+    std::shared_ptr<AsyncChain> _chain;
+};
+
+template <class Self>
+Self& ChainBuilder<Self>::AddCommand(std::shared_ptr<Internal::AsyncCommand> command) {
+    target().AppendStep(std::move(command));
+    return self();
+}
+template <class Self>
+Self& ChainBuilder<Self>::JoinCommand(std::shared_ptr<Internal::AsyncCommand> command) {
+    target().JoinLastStep(std::move(command));
+    return self();
+}
+template <class Self>
+Self& ChainBuilder<Self>::AddChain(std::shared_ptr<AsyncChain> chain) {
+    return AddState(std::move(chain));
+}
+template <class Self>
+Self& ChainBuilder<Self>::WithId(std::string value) {
+    target().id = std::move(value);
+    return self();
+}
+template <class Self>
+Self& ChainBuilder<Self>::SetLayer(AsyncLayer newLayer) {
+    target().MoveToLayer(newLayer);
+    return self();
+}
+
 // Moves a chain to the Loading layer.
 inline AsyncChain& AsLoading(AsyncChain& chain) { return chain.SetLoadingLayer(); }
+inline AsyncChainHandle& AsLoading(AsyncChainHandle& chain) { return chain.SetLoadingLayer(); }
 
 class PlannerComponent : public Engine::Component {
 public:
@@ -291,9 +374,9 @@ public:
 class Planner {
 public:
     // A new chain in the Game layer (creating the "AsyncPlanner" object when missing).
-    static AsyncChain& Chain();
-    static AsyncChain& Timeout(float t) { return Chain().AddState(AsyncState::FromTimer(t)); }
-    static AsyncChain& Empty() { return Chain().AddState(AsyncState::Empty()); }
+    static AsyncChainHandle Chain();
+    static AsyncChainHandle Timeout(float t) { return Chain().AddState(AsyncState::FromTimer(t)); }
+    static AsyncChainHandle Empty() { return Chain().AddState(AsyncState::Empty()); }
     static void TerminateAll();
     static void TerminateCutScene();
     static void PauseCutScene();
@@ -307,9 +390,11 @@ public:
 
 class FrameRoutinesExtension {
 public:
-    static AsyncChain& AsAsync(Engine::Routine enumerator) { return Planner::Chain().AddFrameRoutine(std::move(enumerator)); }
-    static AsyncChain& AsAsync(Engine::WaitForEndOfFrame wait) { return Planner::Chain().AddFrameRoutine(wait); }
-    static AsyncChain& AsAsync(std::shared_ptr<Engine::AsyncOperation> op) { return Planner::Chain().AddFrameRoutine(std::move(op)); }
+    static AsyncChainHandle AsAsync(Engine::Routine enumerator) { return Planner::Chain().AddFrameRoutine(std::move(enumerator)); }
+    static AsyncChainHandle AsAsync(Engine::WaitForEndOfFrame wait) { return Planner::Chain().AddFrameRoutine(wait); }
+    static AsyncChainHandle AsAsync(std::shared_ptr<Engine::AsyncOperation> op) {
+        return Planner::Chain().AddFrameRoutine(std::move(op));
+    }
 };
 
 class AudioExtensions {
@@ -321,12 +406,12 @@ public:
 
 class TweenExtension {
 public:
-    template <class... Args>
-    static AsyncChain& AddTween(AsyncChain& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
+    template <class Self, class... Args>
+    static Self& AddTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
         return chain.AddCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
     }
-    template <class... Args>
-    static AsyncChain& JoinTween(AsyncChain& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
+    template <class Self, class... Args>
+    static Self& JoinTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
         return chain.JoinCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
     }
 };

@@ -1,8 +1,15 @@
 #include "core/asyncs/Promise.h"
 
+#include <string>
+
+#include "core/asyncs/Exceptions.h"
 #include "core/asyncs/PromiseCompletionSource.h"
 
 namespace Tavo::Core::Asyncs {
+
+void Detail::ThrowEmptyPromise(const char* operation) {
+    throw InvalidOperationException(std::string("Promise.") + operation + ": the promise is empty (no state)");
+}
 
 // Returns the source's promise itself rather than wrapping it in a routine: termination and
 // completion reach the waiter the same way, one frame cheaper.

@@ -27,6 +27,8 @@ template <class T>
 class PromiseCompletionSource;
 
 namespace Detail {
+[[noreturn]] void ThrowEmptyPromise(const char* operation);
+
 // What the typed and untyped handles share.
 template <class T, class Self>
 class PromiseHandle {
@@ -38,35 +40,44 @@ public:
 
     [[nodiscard]] static Self Create() { return Self(std::make_shared<Awaiter>()); }
 
+    // An empty handle has no state: GetAwaiter answers null, everything else throws
+    // InvalidOperationException (awaiting it fails the waiting routine with that error).
     const std::shared_ptr<Awaiter>& GetAwaiter() const { return _awaiter; }
-    bool IsCompleted() const { return _awaiter->IsCompleted(); }
-    bool IsTerminated() const { return _awaiter->IsTerminated(); }
+    bool IsCompleted() const { return S("IsCompleted").IsCompleted(); }
+    bool IsTerminated() const { return S("IsTerminated").IsTerminated(); }
 
-    void SetException(std::exception_ptr error) const { _awaiter->SetException(std::move(error)); }
-    void Terminate() const { _awaiter->Terminate(); }
+    void SetException(std::exception_ptr error) const { S("SetException").SetException(std::move(error)); }
+    void Terminate() const { S("Terminate").Terminate(); }
 
     // Registers with a token and returns this promise; a null token is ignored. Registering with
     // the same token twice makes two registrations.
     Self WithToken(const PromiseCancellationToken& token) const {
-        if (token) _awaiter->AddToken(token, _awaiter);
+        if (token) S("WithToken").AddToken(token, _awaiter);
         return Self(_awaiter);
     }
-    Engine::Event<>& terminate() const { return _awaiter->terminate(); }
+    Engine::Event<>& terminate() const { return S("terminate").terminate(); }
     void AddTerminateListener(std::shared_ptr<ITerminatePromiseListener> listener) const {
-        _awaiter->AddTerminateListener(std::move(listener));
+        S("AddTerminateListener").AddTerminateListener(std::move(listener));
     }
-    void RemoveCompleteListeners() const { _awaiter->RemoveCompleteListeners(); }
-    void Release() const { _awaiter->Release(); }
-    void OnCancel() const { _awaiter->OnCancel(); }
+    void RemoveCompleteListeners() const { S("RemoveCompleteListeners").RemoveCompleteListeners(); }
+    void Release() const { S("Release").Release(); }
+    void OnCancel() const { S("OnCancel").OnCancel(); }
     // Marks a promise that is started and deliberately not awaited.
     void Forget() const {}
     // Waiting from an Engine::Task or Engine::FireAndForget coroutine.
-    CoroutineAwaiter<Awaiter> operator co_await() const { return CoroutineAwaiter<Awaiter>(_awaiter); }
+    CoroutineAwaiter<Awaiter> operator co_await() const {
+        S("co_await");
+        return CoroutineAwaiter<Awaiter>(_awaiter);
+    }
 
     explicit operator bool() const { return bool(_awaiter); }
     bool operator==(const PromiseHandle& o) const { return _awaiter == o._awaiter; }
 
 protected:
+    Awaiter& S(const char* operation) const {
+        if (!_awaiter) ThrowEmptyPromise(operation);
+        return *_awaiter;
+    }
     std::shared_ptr<Awaiter> _awaiter;
 };
 }  // namespace Detail
@@ -81,7 +92,7 @@ public:
     Promise() = default;
 
     // Completes with the value unless the promise is terminated.
-    void SetResult(T value) const { this->_awaiter->SetResult(std::move(value)); }
+    void SetResult(T value) const { this->S("SetResult").SetResult(std::move(value)); }
 };
 
 template <>
@@ -94,16 +105,16 @@ public:
     Promise() = default;
 
     // Completes unless the promise is terminated.
-    void SetResult() const { _awaiter->SetResult(); }
+    void SetResult() const { S("SetResult").SetResult(); }
 
     // Subscribes the callback to `terminate` and returns this promise.
     Promise WithTerminate(std::function<void()> callback) const {
-        _awaiter->terminate().Subscribe(std::move(callback));
+        S("WithTerminate").terminate().Subscribe(std::move(callback));
         return *this;
     }
     // Raised at every completion dispatch, before the continuations run.
-    Engine::Event<const Promise<void>&>& finish() const { return _awaiter->finish(); }
-    void ReportFinish() const { _awaiter->finish().Raise(*this); }
+    Engine::Event<const Promise<void>&>& finish() const { return S("finish").finish(); }
+    void ReportFinish() const { S("ReportFinish").finish().Raise(*this); }
 
     // A promise completed at the next run of posted work of the main thread.
     static Promise Yield();

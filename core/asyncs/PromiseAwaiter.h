@@ -3,7 +3,8 @@
 // the stored failure, the waiters' continuations, the terminate listeners and the tokens. Every
 // Promise handle of one promise shares one PromiseAwaiter.
 //
-// Dispatch: a completion stores the flags and value, then sends (synchronously, on the main
+// Dispatch: a completion first checks that the thread can dispatch (if not it throws and changes
+// nothing), then stores the flags and value, then sends (synchronously, on the main
 // thread) the continuation run: the untyped promise raises `finish` and runs every continuation
 // registered before, in registration order; the typed one runs only the last registered. The
 // continuations are taken out of the state before they run, so what registers during a run waits
@@ -129,16 +130,19 @@ public:
     // The operations of the promise handle.
     void SetResult(T value) {
         if (_isTerminated) return;
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = this->shared_from_this();
         Release();
         CompleteWithResult(std::move(value));
     }
     void SetException(std::exception_ptr error) {
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = this->shared_from_this();
         Release();
         CompleteWithException(std::move(error));
     }
     void Terminate() {
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = this->shared_from_this();
         Release();
         TerminateInternal();
@@ -188,16 +192,19 @@ public:
 
     void SetResult() {
         if (_isTerminated) return;
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = shared_from_this();
         Release();
         CompleteWithResult();
     }
     void SetException(std::exception_ptr error) {
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = shared_from_this();
         Release();
         CompleteWithException(std::move(error));
     }
     void Terminate() {
+        PromiseSynchronizationContext::RequireContext("Send");
         auto keep = shared_from_this();
         Release();
         TerminateInternal();

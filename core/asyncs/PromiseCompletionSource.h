@@ -21,14 +21,19 @@ public:
     SourceHandle(std::nullptr_t) {}
 
     Promise<T> promise() const { return Promise<T>(_state); }
-    Engine::Event<>& terminate() const { return _state->sourceTerminate(); }
+    Engine::Event<>& terminate() const { return S("terminate").sourceTerminate(); }
     // Raises `terminate` (nothing in the game calls it; termination raises it by itself).
-    void OnTerminate() const { _state->sourceTerminate().Raise(); }
+    void OnTerminate() const { S("OnTerminate").sourceTerminate().Raise(); }
 
     explicit operator bool() const { return bool(_state); }
     bool operator==(const SourceHandle& o) const { return _state == o._state; }
 
 protected:
+    // An empty source throws InvalidOperationException; its promise() is an empty promise.
+    PromiseAwaiter<T>& S(const char* operation) const {
+        if (!_state) ThrowEmptyPromise(operation);
+        return *_state;
+    }
     std::shared_ptr<PromiseAwaiter<T>> _state;
 };
 }  // namespace Detail
@@ -43,7 +48,7 @@ public:
         return s;
     }
     // Completes the promise unless it is terminated.
-    void SetResult(T value) const { this->_state->SetResult(std::move(value)); }
+    void SetResult(T value) const { this->S("SetResult").SetResult(std::move(value)); }
 
     // Empties the variable, then completes the source it held: a completion that stores a new
     // source in the same variable keeps it.
@@ -62,7 +67,7 @@ public:
         s._state = std::make_shared<PromiseAwaiter<void>>();
         return s;
     }
-    void SetResult() const { _state->SetResult(); }
+    void SetResult() const { S("SetResult").SetResult(); }
 
     static void SafeCompleteAndNull(PromiseCompletionSource& var) {
         auto source = std::exchange(var, PromiseCompletionSource{});

@@ -95,6 +95,8 @@ public:
     template <class X>
     auto await_transform(X&& x) {
         auto awaiter = AwaiterOf(x);
+        // Thrown here, the error fails this routine's promise like any other in its body.
+        if (!awaiter) ThrowEmptyPromise("co_await");
         return BuilderAwaiter<typename decltype(awaiter)::element_type>(std::move(awaiter));
     }
 

@@ -31,6 +31,11 @@ public:
 
     void Post(std::function<void()> callback);
 
+    // Throws what Send would when the calling thread cannot dispatch, before anything changed.
+    static void RequireContext(const char* operation) {
+        if (!Engine::SynchronizationContext::HasCurrent()) ThrowNoContext(operation);
+    }
+
     [[noreturn]] static void ThrowNoContext(const char* operation);
 };
 

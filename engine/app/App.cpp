@@ -33,6 +33,13 @@ App::~App() {
     _assets.reset();  // after the scenes, whose teardown may still release assets
     _routines.clear();
     _mainContext->Drain();
+    // Engine systems go after the scenes that use them, the last made first.
+    while (!_systems.empty()) {
+        auto last = std::move(_systems.back().second);
+        _systems.pop_back();
+        last.reset();
+    }
+    _mainContext->Drain();
     _mainContext->Clear();
     _scenes.clear();
     _persistent.reset();
@@ -55,58 +62,77 @@ void App::RunFrame(float unscaledDt) {
     if (_inFrame) throw std::logic_error("App.RunFrame: already inside a frame");
     if (!(unscaledDt >= 0)) unscaledDt = 0;  // NaN and negatives
     _inFrame = true;
-
-    Phase(FramePhase::Time);
-    _time.frameCount++;
-    _time.unscaledDeltaTime = unscaledDt;
-    _time.deltaTime = unscaledDt * _time.timeScale;
-    _time.time += _time.deltaTime;
-    _time.unscaledTime += unscaledDt;
-    _hooks[int(FramePhase::Time)].Raise();
-
-    Phase(FramePhase::FixedSteps);
-    RunFixedSteps();
-
-    Phase(FramePhase::Input);
-    _hooks[int(FramePhase::Input)].Raise();
-
-    Phase(FramePhase::Start);
-    RunStarts();
-
-    Phase(FramePhase::Update);
-    RunUpdates(0);
-    _hooks[int(FramePhase::Update)].Raise();
-
-    Phase(FramePhase::Tweens);
-    _hooks[int(FramePhase::Tweens)].Raise();
-
-    Phase(FramePhase::Routines);
-    StepRoutines(false);
-    _hooks[int(FramePhase::Routines)].Raise();
-
-    Phase(FramePhase::Posted);
-    _mainContext->Drain();
-    _hooks[int(FramePhase::Posted)].Raise();
-
-    Phase(FramePhase::Animators);
-    _hooks[int(FramePhase::Animators)].Raise();
-
-    Phase(FramePhase::LateUpdate);
-    RunUpdates(1);
-    _hooks[int(FramePhase::LateUpdate)].Raise();
-
-    Phase(FramePhase::Render);
-    _hooks[int(FramePhase::Render)].Raise();
-
-    Phase(FramePhase::EndOfFrame);
-    StepRoutines(true);
-    _hooks[int(FramePhase::EndOfFrame)].Raise();
-    ProcessDestroys();
+    try {
+        _time.frameCount++;
+        _time.unscaledDeltaTime = unscaledDt;
+        _time.deltaTime = unscaledDt * _time.timeScale;
+        _time.time += _time.deltaTime;
+        _time.unscaledTime += unscaledDt;
+        RunFramePhases();
+    } catch (...) {
+        // Hooks and components are guarded; what still escapes (the phase observer, an engine
+        // fault) ends this frame, and the next one starts clean.
+        _inFrame = false;
+        _time.inFixedStep = false;
+        _phase = FramePhase::EndOfFrame;
+        throw;
+    }
     _inFrame = false;
     auto loads = std::move(_pendingLoads);
     _pendingLoads.clear();
     for (auto& l : loads) DoLoadScene(l.address, l.builder);
     CompactComponents();
+}
+
+void App::RunFramePhases() {
+    Phase(FramePhase::Time);
+    RaiseHooks(FramePhase::Time);
+
+    Phase(FramePhase::FixedSteps);
+    RunFixedSteps();
+
+    Phase(FramePhase::Input);
+    RaiseHooks(FramePhase::Input);
+
+    Phase(FramePhase::Start);
+    RunStarts();
+    RaiseHooks(FramePhase::Start);
+
+    Phase(FramePhase::Update);
+    RunUpdates(UpdateKind::Update);
+    RaiseHooks(FramePhase::Update);
+
+    Phase(FramePhase::Tweens);
+    RaiseHooks(FramePhase::Tweens);
+
+    Phase(FramePhase::Routines);
+    StepRoutines(false);
+    RaiseHooks(FramePhase::Routines);
+
+    Phase(FramePhase::Posted);
+    _mainContext->Drain();
+    RaiseHooks(FramePhase::Posted);
+
+    Phase(FramePhase::Animators);
+    RaiseHooks(FramePhase::Animators);
+
+    Phase(FramePhase::LateUpdate);
+    RunUpdates(UpdateKind::LateUpdate);
+    RaiseHooks(FramePhase::LateUpdate);
+
+    Phase(FramePhase::Render);
+    RaiseHooks(FramePhase::Render);
+
+    Phase(FramePhase::EndOfFrame);
+    StepRoutines(true);
+    RaiseHooks(FramePhase::EndOfFrame);
+    ProcessDestroys();
+}
+
+void App::RaiseHooks(FramePhase phase) {
+    auto snapshot = _hooks[size_t(phase)];  // a hook may add or remove hooks: that counts next time
+    if (!snapshot) return;
+    for (auto& h : *snapshot) Log::Guarded(nullptr, h.hook);
 }
 
 void App::RunFrames(int frames, float dt, const std::function<bool()>& stop) {
@@ -127,9 +153,11 @@ void App::RunFixedSteps() {
         _time.deltaTime = _time.fixedDeltaTime;
         _time.unscaledDeltaTime = _time.fixedDeltaTime;
         _time.fixedTime += _time.fixedDeltaTime;
-        RunUpdates(2);
-        _fixedHooks.Raise();
-        _hooks[int(FramePhase::FixedSteps)].Raise();
+        RunUpdates(UpdateKind::FixedUpdate);
+        // The fixed-step hooks (2D physics and triggers) are guarded one by one, like the others.
+        if (auto fixed = _fixedHooks)
+            for (auto& h : *fixed) Log::Guarded(nullptr, h.hook);
+        RaiseHooks(FramePhase::FixedSteps);
     }
     _time.inFixedStep = false;
     _time.deltaTime = savedDt;
@@ -152,16 +180,16 @@ void App::RunStarts() {
     }
 }
 
-void App::RunUpdates(int which) {
+void App::RunUpdates(UpdateKind kind) {
     // Components created during this pass are appended past `n`: they update from the next frame.
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
         if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
-        switch (which) {
-            case 0: Log::Guarded(c, [&] { c->Update(); }); break;
-            case 1: Log::Guarded(c, [&] { c->LateUpdate(); }); break;
-            default: Log::Guarded(c, [&] { c->FixedUpdate(); }); break;
+        switch (kind) {
+            case UpdateKind::Update: Log::Guarded(c, [&] { c->Update(); }); break;
+            case UpdateKind::LateUpdate: Log::Guarded(c, [&] { c->LateUpdate(); }); break;
+            case UpdateKind::FixedUpdate: Log::Guarded(c, [&] { c->FixedUpdate(); }); break;
         }
     }
 }
@@ -497,10 +525,56 @@ void App::StepRoutines(bool endOfFrame) {
     std::erase_if(_routines, [](const RunningRoutine& r) { return !r.owner; });
 }
 
-EventConnection App::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    return _hooks[int(phase)].Subscribe(std::move(hook));
+EventConnection App::AddPhaseHook(FramePhase phase, std::function<void()> hook, int order) {
+    return AddHook(_hooks[size_t(phase)], std::move(hook), order);
 }
-void App::RemovePhaseHook(FramePhase phase, EventConnection c) { _hooks[int(phase)].Unsubscribe(c); }
-EventConnection App::AddFixedStepHook(std::function<void()> hook) { return _fixedHooks.Subscribe(std::move(hook)); }
+
+EventConnection App::AddHook(std::shared_ptr<const HookList>& slot, std::function<void()> hook, int order) {
+    auto next = std::make_shared<HookList>(slot ? *slot : HookList{});
+    EventConnection c{++_nextHookId};
+    auto at = std::upper_bound(next->begin(), next->end(), order,
+                               [](int o, const PhaseHook& h) { return o < h.order; });
+    next->insert(at, PhaseHook{c.id, order, std::move(hook)});
+    slot = std::move(next);
+    return c;
+}
+
+void App::RemovePhaseHook(FramePhase phase, EventConnection c) {
+    auto& slot = _hooks[size_t(phase)];
+    if (!slot || !c) return;
+    auto next = std::make_shared<HookList>();
+    for (auto& h : *slot)
+        if (h.id != c.id) next->push_back(h);
+    slot = next->empty() ? nullptr : std::move(next);
+}
+
+ScopedPhaseHook App::AddScopedPhaseHook(FramePhase phase, std::function<void()> hook, int order) {
+    return ScopedPhaseHook(*this, phase, AddPhaseHook(phase, std::move(hook), order));
+}
+
+EventConnection App::AddFixedStepHook(std::function<void()> hook) {
+    return AddHook(_fixedHooks, std::move(hook), HookOrder::Default);
+}
+
+ScopedPhaseHook::ScopedPhaseHook(App& app, FramePhase phase, EventConnection connection)
+    : _appAlive(app._alive), _app(&app), _phase(phase), _connection(connection) {}
+
+ScopedPhaseHook& ScopedPhaseHook::operator=(ScopedPhaseHook&& o) noexcept {
+    if (this != &o) {
+        Reset();
+        _appAlive = std::move(o._appAlive);
+        _app = std::exchange(o._app, nullptr);
+        _phase = o._phase;
+        _connection = std::exchange(o._connection, {});
+    }
+    return *this;
+}
+
+void ScopedPhaseHook::Reset() {
+    if (_connection && !_appAlive.expired()) _app->RemovePhaseHook(_phase, _connection);
+    _connection = {};
+    _app = nullptr;
+    _appAlive.reset();
+}
 
 }  // namespace Engine

@@ -8,11 +8,18 @@
 //   9 Animators                                       10 LateUpdate
 //   11 Render                                         12 EndOfFrame (end-of-frame waits, then destroys)
 // Engine systems (tweens, animators, input, physics, rendering) plug into their phase with
-// AddPhaseHook. There is one current app; tests make one per case.
+// AddPhaseHook; inside a phase hooks run by their HookOrder, then in subscription order. A hook
+// or component that throws is reported and the frame goes on; whatever way a frame ends, the
+// next one can run. Per-app engine systems live in the app (System<T>), made on first use and
+// destroyed in reverse order of creation, so nothing carries over from one app to the next.
+// There is one current app; tests make one per case.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -24,9 +31,38 @@
 
 namespace Engine {
 
+class App;
 class AssetSystem;
 
 enum class FramePhase { Time, FixedSteps, Input, Start, Update, Tweens, Routines, Posted, Animators, LateUpdate, Render, EndOfFrame };
+inline constexpr size_t FramePhaseCount = size_t(FramePhase::EndOfFrame) + 1;
+
+// Where an engine system's hook runs inside its phase; game hooks take Default. Lower runs first.
+namespace HookOrder {
+inline constexpr int Assets = -300;       // Time: asset ticks before the audio clock
+inline constexpr int Audio = -200;        // Time
+inline constexpr int InputQueue = -300;   // Input: touches and keys reach Input first
+inline constexpr int EventSystem = -200;  // Input: pointer events read what Input gathered
+inline constexpr int Default = 0;
+}  // namespace HookOrder
+
+// A phase hook that is removed when this goes. Move-only; empty when default-constructed.
+class [[nodiscard]] ScopedPhaseHook {
+public:
+    ScopedPhaseHook() = default;
+    ScopedPhaseHook(App& app, FramePhase phase, EventConnection connection);
+    ScopedPhaseHook(ScopedPhaseHook&& o) noexcept { *this = std::move(o); }
+    ScopedPhaseHook& operator=(ScopedPhaseHook&& o) noexcept;
+    ~ScopedPhaseHook() { Reset(); }
+    void Reset();
+    explicit operator bool() const { return bool(_connection); }
+
+private:
+    std::weak_ptr<void> _appAlive;
+    App* _app = nullptr;
+    FramePhase _phase = FramePhase::Time;
+    EventConnection _connection;
+};
 
 struct TimeState {
     uint64_t frameCount = 0;
@@ -108,8 +144,31 @@ public:
     bool building() const { return _buildDepth > 0; }
     Scene& creationScene();
 
-    EventConnection AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    EventConnection AddPhaseHook(FramePhase phase, std::function<void()> hook, int order = HookOrder::Default);
     void RemovePhaseHook(FramePhase phase, EventConnection c);
+    // The same, removed when the returned object goes (also after the app is gone).
+    ScopedPhaseHook AddScopedPhaseHook(FramePhase phase, std::function<void()> hook, int order = HookOrder::Default);
+
+    // The app's instance of an engine system, made with `create()` (or T(App&)) on first use.
+    // Systems are destroyed in reverse order of creation when the app ends, after its scenes.
+    template <class T, class Create>
+    std::shared_ptr<T> System(Create&& create) {
+        for (auto& [type, p] : _systems)
+            if (type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(p);
+        std::shared_ptr<T> made = create();
+        _systems.emplace_back(std::type_index(typeid(T)), made);
+        return made;
+    }
+    template <class T>
+    std::shared_ptr<T> System() {
+        return System<T>([this] { return std::make_shared<T>(*this); });
+    }
+    template <class T>
+    std::shared_ptr<T> FindSystem() const {
+        for (auto& [type, p] : _systems)
+            if (type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(p);
+        return nullptr;
+    }
     // Hooks run inside each fixed step after FixedUpdate (2D physics and triggers).
     EventConnection AddFixedStepHook(std::function<void()> hook);
     // Observes each phase as it begins (tests record the frame order with it).
@@ -133,10 +192,14 @@ public:
     void MoveToPersistent(GameObject* object);
 
 private:
+    friend class ScopedPhaseHook;
     void Phase(FramePhase p);
     void RunFixedSteps();
     void RunStarts();
-    void RunUpdates(int which);
+    enum class UpdateKind { Update, LateUpdate, FixedUpdate };
+    void RunUpdates(UpdateKind kind);
+    void RaiseHooks(FramePhase phase);
+    void RunFramePhases();
     void StepRoutines(bool endOfFrame);
     void ProcessDestroys();
     void DestroyTree(GameObject* g);
@@ -168,8 +231,19 @@ private:
     std::vector<RunningRoutine> _routines;
     uint64_t _nextRoutineId = 1;
 
-    Event<> _hooks[12];
-    Event<> _fixedHooks;
+    struct PhaseHook {
+        uint64_t id;
+        int order;
+        std::function<void()> hook;
+    };
+    using HookList = std::vector<PhaseHook>;
+    // Copy-on-write, sorted by order then id: a raise walks a snapshot and allocates nothing.
+    std::array<std::shared_ptr<const HookList>, FramePhaseCount> _hooks;
+    uint64_t _nextHookId = 0;
+    std::shared_ptr<const HookList> _fixedHooks;
+    EventConnection AddHook(std::shared_ptr<const HookList>& slot, std::function<void()> hook, int order);
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _systems;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // ScopedPhaseHook's weak view of the app
     struct PendingLoad {
         std::string address;
         SceneBuilder builder;

@@ -179,7 +179,7 @@ private:
 };
 
 AssetSystem::AssetSystem(App& app) : _app(app) {
-    _tickHook = app.AddPhaseHook(FramePhase::Time, [this] { Tick(); });
+    _tickHook = app.AddPhaseHook(FramePhase::Time, [this] { Tick(); }, HookOrder::Assets);
     _endHook = app.AddPhaseHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); });
     _sceneLoadedHook = app.sceneLoaded.Subscribe([this](Scene& s) { OnSceneLoaded(s); });
 }

@@ -13,7 +13,7 @@ Ref<AudioSystem> g_system;
 }
 
 AudioSystem::AudioSystem(App& app) : _app(&app), _backend(std::make_unique<NullAudioBackend>()) {
-    _hook = app.AddPhaseHook(FramePhase::Time, [this] { Step(_app->time().unscaledDeltaTime); });
+    _hook = app.AddPhaseHook(FramePhase::Time, [this] { Step(_app->time().unscaledDeltaTime); }, HookOrder::Audio);
 }
 
 AudioSystem::~AudioSystem() {

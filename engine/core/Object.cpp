@@ -4,6 +4,10 @@
 
 namespace Engine {
 
+void Detail::ThrowDeadRef() {
+    throw EmptyHandleError("Ref: the handle is empty or its object was destroyed");
+}
+
 namespace {
 std::atomic<int> g_nextInstanceId{1};
 }

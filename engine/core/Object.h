@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EmptyHandleError.h"
+
 namespace Engine {
 
 namespace Detail {
@@ -43,7 +45,12 @@ private:
     std::shared_ptr<Detail::Liveness> _liveness;
 };
 
-// Weak handle to a scene object or component. Reads as null once its target was destroyed.
+namespace Detail {
+[[noreturn]] void ThrowDeadRef();
+}
+
+// Weak handle to a scene object or component. Reads as null once its target was destroyed;
+// `->` and `*` on it then throw EmptyHandleError rather than dereference null.
 template <class T>
 class Ref {
 public:
@@ -56,8 +63,12 @@ public:
     Ref(const Ref<U>& o) : _ptr(o.getUnchecked()), _life(o.life()) {}
 
     T* get() const { return (_ptr && _life && _life->alive) ? _ptr : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* p = get();
+        if (!p) Detail::ThrowDeadRef();
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

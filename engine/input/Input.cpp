@@ -17,8 +17,8 @@ Input::Input(App&) {}
 Input& Input::Of(App& app) {
     return *PerApp<Input>(app, [&] {
         auto in = std::make_shared<Input>(app);
-        // The hook owns the input state, so it lives as long as the app.
-        app.AddPhaseHook(FramePhase::Input, [in] { in->Process(InputQueue::Main().Take()); });
+        app.AddPhaseHook(FramePhase::Input, [p = in.get()] { p->Process(InputQueue::Main().Take()); },
+                         HookOrder::InputQueue);
         return in;
     });
 }

@@ -26,8 +26,8 @@ TriggerState* g_state = nullptr;
 std::shared_ptr<TriggerState> StateOf(App& app) {
     return PerApp<TriggerState>(app, [&] {
         auto state = std::make_shared<TriggerState>();
-        app.AddFixedStepHook([state] {
-            g_state = state.get();
+        app.AddFixedStepHook([p = state.get()] {
+            g_state = p;
             Physics2D::UpdateTriggers();
             g_state = nullptr;
         });

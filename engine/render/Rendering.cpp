@@ -58,7 +58,7 @@ Rendering::~Rendering() = default;
 Rendering& Rendering::Of(App& app) {
     return *PerApp<Rendering>(app, [&] {
         auto r = std::make_shared<Rendering>(app);
-        app.AddPhaseHook(FramePhase::Render, [r] { r->RenderFrame(); });
+        app.AddPhaseHook(FramePhase::Render, [p = r.get()] { p->RenderFrame(); });
         return r;
     });
 }

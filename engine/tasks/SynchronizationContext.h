@@ -17,6 +17,8 @@ public:
     virtual std::shared_ptr<SynchronizationContext> CreateCopy() = 0;
 
     static std::shared_ptr<SynchronizationContext> Current();
+    // Whether the calling thread has a current context (no reference count touched).
+    static bool HasCurrent();
     static void SetCurrent(std::shared_ptr<SynchronizationContext> context);
 };
 

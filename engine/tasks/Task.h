@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/EmptyHandleError.h"
 #include "engine/tasks/SynchronizationContext.h"
 
 namespace Engine {
@@ -139,23 +140,27 @@ public:
     explicit Task(std::shared_ptr<State> s) : _state(std::move(s)) {}
 
     bool valid() const { return _state != nullptr; }
-    bool IsCompleted() const { return _state->IsCompleted(); }
-    bool IsCompletedSuccessfully() const { return _state->Status() == TaskStatus::RanToCompletion; }
-    bool IsFaulted() const { return _state->Status() == TaskStatus::Faulted; }
-    bool IsCanceled() const { return _state->Status() == TaskStatus::Canceled; }
-    TaskStatus Status() const { return _state->Status(); }
-    std::exception_ptr Exception() const { return _state->Error(); }
+    // An empty task (default-constructed) throws EmptyHandleError from everything but valid().
+    bool IsCompleted() const { return S().IsCompleted(); }
+    bool IsCompletedSuccessfully() const { return S().Status() == TaskStatus::RanToCompletion; }
+    bool IsFaulted() const { return S().Status() == TaskStatus::Faulted; }
+    bool IsCanceled() const { return S().Status() == TaskStatus::Canceled; }
+    TaskStatus Status() const { return S().Status(); }
+    std::exception_ptr Exception() const { return S().Error(); }
     // Blocks until the task ends; rethrows its failure.
     decltype(auto) Result() const {
-        _state->Wait();
+        S().Wait();
         _state->ThrowIfFailed();
         if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*_state->value);
     }
-    void Wait() const { _state->Wait(); }
-    void OnEnded(std::function<void()> c) const { _state->OnEnded(std::move(c)); }
+    void Wait() const { S().Wait(); }
+    void OnEnded(std::function<void()> c) const { S().OnEnded(std::move(c)); }
     const std::shared_ptr<State>& state() const { return _state; }
 
-    TaskAwaiter<T> operator co_await() const { return {_state}; }
+    TaskAwaiter<T> operator co_await() const {
+        S();
+        return {_state};
+    }
 
     static Task FromException(std::exception_ptr e) {
         auto s = std::make_shared<State>();
@@ -169,6 +174,10 @@ public:
     }
 
 private:
+    State& S() const {
+        if (!_state) throw EmptyHandleError("Task: the task is empty (no operation behind it)");
+        return *_state;
+    }
     std::shared_ptr<State> _state;
 };
 

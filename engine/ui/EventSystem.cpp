@@ -19,9 +19,10 @@ EventSystem::EventSystem(App&) {}
 
 EventSystem& EventSystem::Of(App& app) {
     return *PerApp<EventSystem>(app, [&] {
-        Input::Of(app);  // its hook runs first, so events see this frame's input
+        Input::Of(app);
         auto es = std::make_shared<EventSystem>(app);
-        app.AddPhaseHook(FramePhase::Input, [es] { es->Process(); });
+        // After Input's hook, so events see this frame's input.
+        app.AddPhaseHook(FramePhase::Input, [p = es.get()] { p->Process(); }, HookOrder::EventSystem);
         return es;
     });
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/asyncs/Exceptions.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "engine/app/Time.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,7 +45,7 @@ Engine::Routine YieldThrice() {
 }  // namespace
 
 TEST_F(PlannerTest, PlannerIsAHiddenPersistentObjectAndStartsCleanPerApp) {
-    auto& chain = Planner::Chain();
+    auto chain = Planner::Chain();
     auto* planner = app.FindObjectOfType<PlannerComponent>();
     ASSERT_NE(planner, nullptr);
     EXPECT_EQ(planner->gameObject()->name(), "AsyncPlanner");
@@ -55,12 +56,28 @@ TEST_F(PlannerTest, PlannerIsAHiddenPersistentObjectAndStartsCleanPerApp) {
 
 TEST_F(PlannerTest, ActionStepsRunInOnePass) {
     bool finished = false;
-    auto& chain = Planner::Chain().AddAction(Record("a")).AddAction(Record("b"));
-    chain.onComplete.Subscribe([&] { finished = true; });
+    auto chain = Planner::Chain().AddAction(Record("a")).AddAction(Record("b"));
+    chain->onComplete.Subscribe([&] { finished = true; });
     Frames(1);
     EXPECT_EQ(trace.Joined(), "a,b");
     EXPECT_TRUE(finished);
     EXPECT_TRUE(Planner::Context().chains().empty());
+}
+
+TEST_F(PlannerTest, ChainHandleStaysReadableAfterThePlannerLetsGo) {
+    // The planner drops a finished chain in its pass; the handle keeps it alive and complete.
+    auto chain = Planner::Chain().AddAction(Record("a"));
+    Frames(3);
+    EXPECT_TRUE(Planner::Context().chains().empty());
+    EXPECT_TRUE(chain.isComplete());
+    EXPECT_TRUE(chain->isComplete());
+    EXPECT_EQ(chain.shared().use_count(), 1);
+
+    AsyncChainHandle empty;
+    EXPECT_TRUE(empty.isComplete());
+    EXPECT_THROW(empty.AddAction(Record("never")), Tavo::InvalidOperationException);
+    EXPECT_THROW((void)empty->id, Tavo::InvalidOperationException);
+    EXPECT_NO_THROW(empty.Terminate());
 }
 
 TEST_F(PlannerTest, JoinedCommandsRunSideBySide) {
@@ -82,13 +99,13 @@ TEST_F(PlannerTest, ChainCreatedDuringAPassRunsInThatPass) {
 
 TEST_F(PlannerTest, ChainWithNoStepsCompletesAtItsFirstPass) {
     int completes = 0;
-    Planner::Chain().onComplete.Subscribe([&] { ++completes; });
+    Planner::Chain()->onComplete.Subscribe([&] { ++completes; });
     Frames(2);
     EXPECT_EQ(completes, 1);
 }
 
 TEST_F(PlannerTest, PausedCutSceneHoldsItsTimers) {
-    auto& chain = Planner::Chain().AsCutScene().AddTimeout(0.1f).AddAction(Record("done"));
+    auto chain = Planner::Chain().AsCutScene().AddTimeout(0.1f).AddAction(Record("done"));
     (void)chain;
     Planner::PauseCutScene();
     EXPECT_TRUE(Planner::IsCutScenePause());
@@ -100,9 +117,9 @@ TEST_F(PlannerTest, PausedCutSceneHoldsItsTimers) {
 }
 
 TEST_F(PlannerTest, TerminateAllSparesLoadingChains) {
-    auto& game = Planner::Chain().AddNever();
-    auto& cut = Planner::Chain().AsCutScene().AddNever();
-    auto& loading = Planner::Chain().SetLoadingLayer().AddTimeout(0.5f).AddAction(Record("loading done"));
+    auto game = Planner::Chain().AddNever();
+    auto cut = Planner::Chain().AsCutScene().AddNever();
+    auto loading = Planner::Chain().SetLoadingLayer().AddTimeout(0.5f).AddAction(Record("loading done"));
     auto r = AwaitState(game.shared(), &trace, "game awaiter resumed");
     (void)cut;
     (void)loading;
@@ -118,11 +135,11 @@ TEST_F(PlannerTest, TerminateAllSparesLoadingChains) {
 
 TEST_F(PlannerTest, ThrowingActionEndsTheChainWithTheLogLines) {
     int completes = 0;
-    auto& chain = Planner::Chain()
+    auto chain = Planner::Chain()
                       .WithId("intro")
                       .AddAction([] { throw std::runtime_error("action broke"); })
                       .AddAction(Record("never"));
-    chain.onComplete.Subscribe([&] { ++completes; });
+    chain->onComplete.Subscribe([&] { ++completes; });
     Planner::Chain().AddAction([] { throw std::runtime_error("x"); });
     Frames(2);
     EXPECT_EQ(trace.Joined(), "");
@@ -137,7 +154,7 @@ TEST_F(PlannerTest, ThrowingActionEndsTheChainWithTheLogLines) {
 }
 
 TEST_F(PlannerTest, InvokeOnTerminateActionRunsWhenTheChainIsTerminated) {
-    auto& chain = Planner::Chain()
+    auto chain = Planner::Chain()
                       .AddNever()
                       .AddAction(Record("plain"))
                       .AddAction(std::function<void(std::string)>([this](std::string s) { trace(s); }),
@@ -153,12 +170,12 @@ TEST_F(PlannerTest, InvokeOnTerminateActionRunsWhenTheChainIsTerminated) {
 
 TEST_F(PlannerTest, ActionCallingTerminateAllStopsItsOwnChain) {
     int completes = 0;
-    auto& other = Planner::Chain().AddNever();
-    auto& self = Planner::Chain()
+    auto other = Planner::Chain().AddNever();
+    auto self = Planner::Chain()
                      .AddAction([] { Planner::TerminateAll(); })
                      .JoinState(AsyncState::Never())
                      .AddAction(Record("later step"));
-    self.onComplete.Subscribe([&] { ++completes; });
+    self->onComplete.Subscribe([&] { ++completes; });
     (void)other;
     Frames(1);
     EXPECT_EQ(completes, 0);
@@ -226,8 +243,8 @@ TEST_F(PlannerTest, FrameRoutineStates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         trace.Clear();
-        auto& chain = Planner::Chain();
-        c.add(chain);
+        auto chain = Planner::Chain();
+        c.add(*chain);
         chain.AddAction(Record("done"));
         uint64_t start = Engine::Time::frameCount();
         uint64_t end = FramesUntil([&] { return !trace.calls.empty(); }, 10);
@@ -257,7 +274,7 @@ TEST_F(PlannerTest, AwaitingStates) {
 
     // A chain terminated by other code: the waiter resumes after the pass that finishes it.
     trace.Clear();
-    auto& chain = Planner::Chain().AddNever();
+    auto chain = Planner::Chain().AddNever();
     auto r1 = AwaitState(chain.shared(), &trace, "resumed");
     Frames(1);
     chain.Terminate();
@@ -269,9 +286,9 @@ TEST_F(PlannerTest, AwaitingStates) {
     trace.Clear();
     int terminated = 0;
     auto never = std::make_shared<Internal::AsyncStateNever>();
-    auto& c2 = Planner::Chain().AddState(never).AddAction(Record("terminated action"), CommandAttributes::InvokeOnTerminate);
+    auto c2 = Planner::Chain().AddState(never).AddAction(Record("terminated action"), CommandAttributes::InvokeOnTerminate);
     auto r2 = AwaitState(c2.shared(), &trace, "never");
-    c2.onComplete.Subscribe([&] { ++terminated; });
+    c2->onComplete.Subscribe([&] { ++terminated; });
     Frames(1);
     r2.Terminate();
     Frames(3);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/asyncs/Exceptions.h"
 #include "core/asyncs/PromiseCompletionSource.h"
@@ -358,17 +359,62 @@ TEST_F(PromiseTest, HandlerExceptionsReachTheCaller) {
     }
 }
 
-TEST_F(PromiseTest, CompletingOnAThreadWithoutContextFailsLoudly) {
+TEST_F(PromiseTest, CompletingOnAThreadWithoutContextFailsLoudlyAndChangesNothing) {
     auto p = Promise<>::Create();
-    std::exception_ptr error;
+    auto typed = Promise<int>::Create();
+    auto r = Waiter(p, &trace, "w");
+    std::vector<std::exception_ptr> errors;
     std::thread worker([&] {
-        try {
-            p.SetResult();
-        } catch (...) {
-            error = std::current_exception();
-        }
+        auto attempt = [&](auto&& f) {
+            try {
+                f();
+            } catch (...) {
+                errors.push_back(std::current_exception());
+            }
+        };
+        attempt([&] { p.SetResult(); });
+        attempt([&] { p.SetException(std::make_exception_ptr(std::runtime_error("x"))); });
+        attempt([&] { typed.SetResult(3); });
+        attempt([&] { typed.Terminate(); });
     });
     worker.join();
-    ASSERT_TRUE(error);
-    EXPECT_THROW(std::rethrow_exception(error), Tavo::InvalidOperationException);
+    ASSERT_EQ(errors.size(), 4u);
+    for (auto& e : errors) EXPECT_THROW(std::rethrow_exception(e), Tavo::InvalidOperationException);
+    // Still pending, so the waiter can be completed from the main thread.
+    EXPECT_FALSE(p.IsCompleted());
+    EXPECT_FALSE(typed.IsCompleted());
+    EXPECT_FALSE(typed.IsTerminated());
+    p.SetResult();
+    EXPECT_EQ(trace.Joined(), "w:wait,w:resumed");
+    EXPECT_TRUE(r.IsCompleted());
+}
+
+Promise<> AwaitEmpty(Trace* t) {
+    co_await Promise<>{};
+    (*t)("after empty");
+}
+
+TEST_F(PromiseTest, EmptyHandlesRaiseANamedError) {
+    Promise<> empty;
+    Promise<int> typedEmpty;
+    PromiseCompletionSource<> noSource;
+    EXPECT_FALSE(empty);
+    EXPECT_THROW((void)empty.IsCompleted(), Tavo::InvalidOperationException);
+    EXPECT_THROW((void)typedEmpty.IsTerminated(), Tavo::InvalidOperationException);
+    EXPECT_THROW(empty.SetResult(), Tavo::InvalidOperationException);
+    EXPECT_THROW(typedEmpty.SetResult(1), Tavo::InvalidOperationException);
+    EXPECT_THROW(empty.Terminate(), Tavo::InvalidOperationException);
+    EXPECT_THROW(noSource.SetResult(), Tavo::InvalidOperationException);
+    EXPECT_FALSE(noSource.promise());
+
+    // Awaited in a routine, the error fails the routine's own promise.
+    auto r = AwaitEmpty(&trace);
+    ASSERT_TRUE(r.IsCompleted());
+    EXPECT_EQ(trace.Joined(), "");
+    try {
+        r.GetAwaiter()->GetResult();
+        ADD_FAILURE() << "no error";
+    } catch (const Tavo::InvalidOperationException& e) {
+        EXPECT_NE(std::string(e.what()).find("Promise.co_await: the promise is empty"), std::string::npos);
+    }
 }

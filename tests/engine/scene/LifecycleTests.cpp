@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/app/App.h"
 #include "tests/common/TestApp.h"
 
@@ -170,6 +172,60 @@ TEST_F(Lifecycle, PhaseHooksAndComponentsInterleaveAsOneTrace) {
     // The component was added outside a build, so it woke at once and missed no fixed step:
     // FixedUpdate needs Start first, like Update.
     EXPECT_EQ(t.Joined(), "physics,physics,hook2,Start,Update,hook5,posted,hook8,LateUpdate,hook10,hook11");
+}
+
+TEST_F(Lifecycle, ThrowingHookIsReportedAndLaterFramesStillRun) {
+    Trace& t = trace;
+    auto* r = AddRecorder(GameObject::Create("r"), t, "r");
+    (void)r;
+    app.AddPhaseHook(FramePhase::Render, [] { throw std::runtime_error("render broke"); });
+    app.AddPhaseHook(FramePhase::Render, [&] { t("second render hook"); });
+    app.AddFixedStepHook([] { throw std::runtime_error("physics broke"); });
+    app.time().fixedDeltaTime = 0.02f;
+    app.RunFrame(0.02f);
+    app.RunFrame(0.02f);
+    EXPECT_FALSE(app.inFrame());
+    EXPECT_EQ(app.time().frameCount, 2u);
+    EXPECT_EQ(t.Joined(), "r.Awake,r.OnEnable,r.Start,r.Update,r.LateUpdate,second render hook,r.Update,r.LateUpdate,second render hook");
+    EXPECT_EQ(log.Count(LogLevel::Exception), 4u);
+    EXPECT_TRUE(log.Contains("render broke"));
+
+    // What escapes the guards (here the phase observer) ends the frame; the next one runs.
+    app.phaseObserver = [](FramePhase p) {
+        if (p == FramePhase::Update) throw std::runtime_error("observer broke");
+    };
+    EXPECT_THROW(app.RunFrame(0.02f), std::runtime_error);
+    EXPECT_FALSE(app.inFrame());
+    app.phaseObserver = nullptr;
+    t.Clear();
+    EXPECT_NO_THROW(app.RunFrame(0.02f));
+    EXPECT_EQ(t.Joined(), "r.Update,r.LateUpdate,second render hook");
+}
+
+TEST_F(Lifecycle, HooksRunByOrderThenSubscriptionAndStartHasHooks) {
+    Trace& t = trace;
+    app.AddPhaseHook(FramePhase::Input, [&] { t("game"); });
+    app.AddPhaseHook(FramePhase::Input, [&] { t("events"); }, HookOrder::EventSystem);
+    app.AddPhaseHook(FramePhase::Input, [&] { t("queue"); }, HookOrder::InputQueue);
+    app.AddPhaseHook(FramePhase::Input, [&] { t("game 2"); });
+    app.AddPhaseHook(FramePhase::Start, [&] { t("start hook"); });
+    {
+        auto scoped = app.AddScopedPhaseHook(FramePhase::Update, [&] { t("scoped"); });
+        app.RunFrame(0.1f);
+    }
+    app.RunFrame(0.1f);
+    EXPECT_EQ(t.Joined(), "queue,events,game,game 2,start hook,scoped,queue,events,game,game 2,start hook");
+}
+
+TEST_F(Lifecycle, ScopedHookOutlivingItsAppIsHarmless) {
+    ScopedPhaseHook kept;
+    {
+        App::Current();  // the fixture's app stays current; a second one stacks over it
+        App other;
+        kept = other.AddScopedPhaseHook(FramePhase::Update, [] {});
+    }
+    kept.Reset();  // the app is gone: nothing to remove, no crash
+    EXPECT_FALSE(kept);
 }
 
 TEST_F(Lifecycle, TimeScaleZeroHoldsScaledTimeAndFixedSteps) {

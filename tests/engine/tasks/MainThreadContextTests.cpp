@@ -116,6 +116,33 @@ TEST_F(MainContext, FaultedAndCanceledTasksRethrow) {
     EXPECT_FALSE(tcs.TrySetResult());
 }
 
+FireAndForget AwaitEmptyTask(bool* resumed) {
+    co_await Task<int>{};
+    *resumed = true;
+}
+
+TEST_F(MainContext, EmptyTaskAndDeadRefRaiseANamedError) {
+    Task<int> empty;
+    EXPECT_FALSE(empty.valid());
+    EXPECT_THROW((void)empty.IsCompleted(), EmptyHandleError);
+    EXPECT_THROW((void)empty.Status(), EmptyHandleError);
+    EXPECT_THROW((void)empty.Result(), EmptyHandleError);
+    bool resumed = false;
+    AwaitEmptyTask(&resumed);  // the error escapes the routine and is reported when posted work runs
+    app.mainContext()->Drain();
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(log.Contains("the task is empty"));
+
+    auto* g = GameObject::Create("doomed");
+    Ref<GameObject> ref(g);
+    EXPECT_EQ(&*ref, g);
+    DestroyImmediate(g);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW((void)*ref, EmptyHandleError);
+    EXPECT_THROW((void)ref->name(), EmptyHandleError);
+    EXPECT_THROW((void)*Ref<GameObject>{}, EmptyHandleError);
+}
+
 FireAndForget Escapes() {
     co_await TaskYield{};
     throw std::runtime_error("nobody caught me");
