@@ -9,6 +9,7 @@ std::string Usage() {
            "  --headless            run without a window (the default when no display exists)\n"
            "  --frames N            stop after N frames\n"
            "  --data-dir DIR        keep saved data in DIR instead of the XDG data folder\n"
+           "  --content-dir DIR     read the game's content from DIR (also PIGMO_CONTENT_DIR)\n"
            "  --screenshot-dir DIR  headless: write screenshots to DIR\n"
            "  --scene ADDRESS       start from another scene\n"
            "  --input-script FILE   feed the timed taps, drags and text of FILE as input\n"
@@ -42,6 +43,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.frames = int(n);
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--content-dir") {
+            if (!value(out.contentDir)) return false;
         } else if (a == "--screenshot-dir") {
             if (!value(out.screenshotDir)) return false;
         } else if (a == "--scene") {

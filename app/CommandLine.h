@@ -11,6 +11,7 @@ struct CommandLine {
     bool headless = false;       // forced; also chosen when no display exists
     std::optional<int> frames;   // stop after this many frames
     std::string dataDir;         // overrides the persistent data folder
+    std::string contentDir;      // overrides where the game's content is found
     std::string screenshotDir;   // headless: where screenshots go
     std::string scene;           // first scene address (default: the boot scene)
     std::string inputScript;     // scripted taps, drags and typing fed as the frames pass

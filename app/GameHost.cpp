@@ -1,6 +1,9 @@
 #include "app/GameHost.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -83,6 +87,38 @@ void ShowStartupError(Engine::App& app, const std::string& message) {
     });
 }
 
+// SIGINT and SIGTERM end the run after the frame in progress, headless or in a window.
+volatile std::sig_atomic_t g_stopRequested = 0;
+extern "C" void RequestStop(int) { g_stopRequested = 1; }
+void InstallStopHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = RequestStop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// What the command line names is checked before anything opens; false after printing why.
+bool CheckArguments(const CommandLine& cmd) {
+    if (!cmd.scene.empty() && !Engine::SceneRegistry::Contains(cmd.scene)) {
+        std::string known;
+        for (auto& a : Engine::SceneRegistry::Addresses()) known += "  " + a + "\n";
+        std::fprintf(stderr, "pigmo: no scene is registered at '%s'; the known scenes are:\n%s", cmd.scene.c_str(),
+                     known.c_str());
+        return false;
+    }
+    if (!cmd.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cmd.screenshotDir, ec);
+        if (ec || !std::filesystem::is_directory(cmd.screenshotDir, ec) ||
+            ::access(cmd.screenshotDir.c_str(), W_OK) != 0) {
+            std::fprintf(stderr, "pigmo: cannot write screenshots to '%s'\n", cmd.screenshotDir.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DisplayAvailable() {
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -104,10 +140,13 @@ public:
             Engine::Log::Info("[Host] screenshot " + path.string());
         } catch (const std::exception& e) {
             Engine::Log::Error(std::string("[Host] screenshot ") + path.string() + " failed: " + e.what());
+            ++_failures;
         }
     }
+    int failures() const { return _failures; }
 
 private:
+    int _failures = 0;
     std::filesystem::path _dir;
     int _count = 0;
 };
@@ -115,8 +154,26 @@ private:
 
 int RunGame(const CommandLine& cmd) {
     if (!cmd.dataDir.empty()) Engine::Platform::SetPersistentDataPath(cmd.dataDir);
+    if (!cmd.contentDir.empty()) Engine::Platform::SetContentPath(cmd.contentDir);
     RegisterScenes();
     Engine::SkeletonJson::RegisterAssetTypes();
+    if (!CheckArguments(cmd)) return 2;
+    // A bad script stops the run before it starts: a test driving it must not pass by accident.
+    std::unique_ptr<Engine::ScriptedInput> script;
+    if (!cmd.inputScript.empty()) {
+        try {
+            script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(cmd.inputScript));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pigmo: %s\n", e.what());
+            return 2;
+        }
+    }
+    // Temporary files of writes cut short by a kill (this game's own) are cleared away.
+    for (const auto& folder : {Engine::Platform::PersistentDataPath(), std::filesystem::path(cmd.screenshotDir)})
+        if (!folder.empty())
+            if (size_t n = Engine::Files::RemoveStaleTemporaries(folder))
+                Engine::Log::Info("[Host] removed " + std::to_string(n) + " stale temporary files in " + folder.string());
+    InstallStopHandlers();
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
     Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
@@ -124,8 +181,8 @@ int RunGame(const CommandLine& cmd) {
     Tavo::Core::App::BuildInfo::RegisterAssetTypes();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
-    Engine::Screen::SetResolution(kWidth, kHeight);
     Engine::App app;
+    Engine::Screen::SetResolution(kWidth, kHeight);
     auto& rendering = Engine::Rendering::Of(app);
 
     bool headless = cmd.headless || !DisplayAvailable();
@@ -155,10 +212,6 @@ int RunGame(const CommandLine& cmd) {
         app.sceneLoaded.Subscribe([&](Engine::Scene& s) { pendingShot = s.name(); });
     }
 
-    // A bad script stops the run before it starts: a test driving it must not pass by accident.
-    std::unique_ptr<Engine::ScriptedInput> script;
-    if (!cmd.inputScript.empty())
-        script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(cmd.inputScript));
     double scriptTime = 0;
 
     // The game: the app-wide object, then the first scene, before the first frame. A scene named
@@ -189,7 +242,7 @@ int RunGame(const CommandLine& cmd) {
         auto& settings = Engine::Application::Of(app);
         if (window) {
             // Input that came with the close request still gets its frame.
-            closing = !window->PumpEvents();
+            closing = !window->PumpEvents() || g_stopRequested;
             settings.set_isFocused(window->focused());
             window->SetScreenSaverEnabled(settings.sleepTimeout() != Engine::SleepTimeout::NeverSleep);
             if (!settings.ShouldRun() && !closing) {
@@ -203,6 +256,7 @@ int RunGame(const CommandLine& cmd) {
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
         }
+        if (!window && g_stopRequested) closing = true;
         if (script) {
             script->Feed(scriptTime, Engine::InputQueue::Main(), Engine::Screen::width(), Engine::Screen::height());
             scriptTime += dt;
@@ -231,6 +285,10 @@ int RunGame(const CommandLine& cmd) {
     }
     if (shots) shots->Take("exit");
     std::printf("pigmo: ran %d frames%s\n", ran, window ? " in a window" : " headless");
+    if (shots && shots->failures() > 0) {
+        std::fprintf(stderr, "pigmo: %d screenshots could not be written\n", shots->failures());
+        return 1;
+    }
     return started ? 0 : 1;
 }
 

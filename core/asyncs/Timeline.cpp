@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/asyncs/Exceptions.h"
 #include "engine/app/Time.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -146,9 +148,11 @@ Promise<> TimelineServiceAsyncExtension::Delay(TimelineService& service, float t
 void TimelineServiceAsyncExtension::DelayedAction(PromiseCompletionSource<> source) { source.SetResult(); }
 
 namespace {
+struct TimelineServiceRef {
+    Engine::Ref<TimelineService> service;
+};
 Engine::Ref<TimelineService>& ServiceRef() {
-    static Engine::Ref<TimelineService> service;
-    return service;
+    return Engine::App::Current().System<TimelineServiceRef>([] { return std::make_shared<TimelineServiceRef>(); })->service;
 }
 }  // namespace
 

@@ -5,50 +5,26 @@
 //    a main-thread check for Send, pause/resume/clear and copies sharing the queue; drained every
 //    frame by a SynchronizationContextComponent on the hidden object
 //    "VantleSynchronizationContext". Work sent or posted while paused is dropped.
-//  - PromiseSynchronizationContextInternal: a plain queue with a static Current, drained every
+//  - PromiseSynchronizationContextInternal: a plain queue, one per app (Current), drained every
 //    frame by a PromiseSynchronizationContextComponent; its Send runs at once on any thread.
-// A drain runs the requests present at entry, outside the lock (a callback may post or send to
-// the same context from any thread without deadlock). A callback that throws is reported as
-// unhandled, the requests not yet run stay queued. A blocked sender is always released: with
-// the callback's exception, or with an error when its request is dropped unrun.
+// Both drain an Engine::WorkQueue that stops at a throw: the callback is reported as unhandled
+// and the requests not yet run stay queued. A blocked sender is always released: with the
+// callback's exception, or with an error when its request is dropped unrun.
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "engine/scene/Component.h"
 #include "engine/tasks/SynchronizationContext.h"
+#include "engine/tasks/WorkQueue.h"
 
 namespace Tavo::Core::Asyncs {
 
 namespace Detail {
-struct SendSignal;
-
-class WorkQueue {
-public:
-    struct WorkRequest {
-        std::function<void()> _delegateCallback;
-        std::shared_ptr<SendSignal> _waitHandle;  // only for Send
-    };
-
-    explicit WorkQueue(size_t capacity = 0);
-    ~WorkQueue();
-    void Enqueue(WorkRequest request);
-    // Runs the requests present at entry; returns how many ran.
-    size_t Drain();
-    void Clear();
-    size_t Count() const;
-
-private:
-    mutable std::mutex _mutex;
-    std::deque<WorkRequest> _asyncWorkQueue;
-};
-
-// Enqueues the callback for the main thread and blocks until it ran; rethrows its exception.
-void SendAndWait(WorkQueue& queue, std::function<void()> callback);
+// The engine's work queue, in its stop-at-a-throw form.
+using WorkQueue = Engine::WorkQueue;
 }  // namespace Detail
 
 class VantleSynchronizationContext final : public Engine::SynchronizationContext {

@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/assets/AssetSystem.h"
@@ -33,16 +34,17 @@ App::~App() {
     _assets.reset();  // after the scenes, whose teardown may still release assets
     _routines.clear();
     _mainContext->Drain();
-    // Engine systems go after the scenes that use them, the last made first.
+    _mainContext->Clear();
+    _scenes.clear();
+    _persistent.reset();
+    // Engine systems go after the scenes that use them, the last made first, while this app is
+    // still the current one.
     while (!_systems.empty()) {
         auto last = std::move(_systems.back().second);
         _systems.pop_back();
         last.reset();
     }
-    _mainContext->Drain();
     _mainContext->Clear();
-    _scenes.clear();
-    _persistent.reset();
     SynchronizationContext::SetCurrent(_previousContext);
     g_current = _previousApp;
 }
@@ -65,6 +67,8 @@ void App::RunFrame(float unscaledDt) {
     try {
         _time.frameCount++;
         _time.unscaledDeltaTime = unscaledDt;
+        // The scale is a public field: one that is NaN, infinite or negative holds time still.
+        if (!(std::isfinite(_time.timeScale) && _time.timeScale >= 0)) _time.timeScale = 0;
         _time.deltaTime = unscaledDt * _time.timeScale;
         _time.time += _time.deltaTime;
         _time.unscaledTime += unscaledDt;

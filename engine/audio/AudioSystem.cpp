@@ -9,8 +9,10 @@
 namespace Engine {
 
 namespace {
-Ref<AudioSystem> g_system;
-}
+struct AudioSystemRef {
+    Ref<AudioSystem> system;
+};
+}  // namespace
 
 AudioSystem::AudioSystem(App& app) : _app(&app), _backend(std::make_unique<NullAudioBackend>()) {
     _hook = app.AddPhaseHook(FramePhase::Time, [this] { Step(_app->time().unscaledDeltaTime); }, HookOrder::Audio);
@@ -23,11 +25,12 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::Current() {
     App& app = App::Current();
-    if (AudioSystem* s = g_system.get(); s && s->_app == &app) return *s;
+    auto& ref = app.System<AudioSystemRef>([] { return std::make_shared<AudioSystemRef>(); })->system;
+    if (AudioSystem* s = ref.get()) return *s;
     GameObject* holder = GameObject::Create("Audio");
     DontDestroyOnLoad(holder);
-    g_system = holder->AddComponent<AudioSystem>(app);
-    return *g_system;
+    ref = holder->AddComponent<AudioSystem>(app);
+    return *ref;
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -105,13 +106,37 @@ void Input::Process(std::vector<InputEvent> events) {
 
 // ---- ScriptedInput
 
+namespace {
+// A line quoted in an error, with control bytes and non-ASCII escaped (\xNN), so a binary file
+// never writes raw bytes to the terminal. Long lines are cut.
+std::string Printable(const std::string& line) {
+    std::string out;
+    for (unsigned char ch : line) {
+        if (out.size() >= 120) {
+            out += "...";
+            break;
+        }
+        if (ch >= 0x20 && ch < 0x7f) {
+            out += char(ch);
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+}  // namespace
+
 ScriptedInput ScriptedInput::Parse(const std::string& text) {
     ScriptedInput s;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        throw std::runtime_error("ScriptedInput: line " + std::to_string(number) + ": " + why + ": '" + line + "'");
+        throw std::runtime_error("ScriptedInput: line " + std::to_string(number) + ": " + why + ": '" + Printable(line) +
+                                 "'");
     };
     while (std::getline(lines, line)) {
         ++number;
@@ -186,11 +211,22 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path) {
-    std::ifstream f(path);
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) throw std::runtime_error("ScriptedInput: cannot read " + path);
+    // Only a plain file: a folder reads as nothing, and a device (/dev/zero) never ends.
+    if (!std::filesystem::is_regular_file(status))
+        throw std::runtime_error("ScriptedInput: " + path + " is not a regular file");
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MaxScriptBytes)
+        throw std::runtime_error("ScriptedInput: " + path + " is larger than " + std::to_string(MaxScriptBytes) +
+                                 " bytes");
+    std::ifstream f(path, std::ios::binary);
     if (!f) throw std::runtime_error("ScriptedInput: cannot read " + path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str());
+    std::string text(size_t(size), '\0');
+    f.read(text.data(), std::streamsize(size));
+    text.resize(size_t(f.gcount()));
+    return Parse(text);
 }
 
 void ScriptedInput::Feed(double time, InputQueue& queue, int screenWidth, int screenHeight) {

@@ -81,7 +81,9 @@ class ScriptedInput {
 public:
     // Throws std::runtime_error naming the line of a malformed command.
     static ScriptedInput Parse(const std::string& text);
+    // Reads a regular file of at most MaxScriptBytes; anything else is refused with an error.
     static ScriptedInput Load(const std::string& path);
+    static constexpr size_t MaxScriptBytes = 4u << 20;
 
     // Queues what is due at `time` seconds (call once a frame before the frame runs).
     void Feed(double time, InputQueue& queue, int screenWidth, int screenHeight);

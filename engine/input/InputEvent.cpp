@@ -1,10 +1,13 @@
 #include "engine/input/InputEvent.h"
 
+#include <memory>
+
+#include "engine/app/App.h"
+
 namespace Engine {
 
 InputQueue& InputQueue::Main() {
-    static InputQueue q;
-    return q;
+    return *App::Current().System<InputQueue>([] { return std::make_shared<InputQueue>(); });
 }
 
 }  // namespace Engine

@@ -34,7 +34,8 @@ public:
         return out;
     }
     bool empty() const { return _events.empty(); }
-    // The queue of the process; the Input phase drains it.
+    // The current app's queue; its Input phase drains it. Each app has its own, so input pushed
+    // while one app lives never reaches the next.
     static InputQueue& Main();
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/physics2d/Collider2D.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 #include "engine/app/App.h"
@@ -10,9 +11,12 @@
 namespace Engine {
 
 namespace {
+// The current app's live collider2ds, in creation order.
+struct Collider2DRegistry {
+    std::vector<Collider2D*> all;
+};
 std::vector<Collider2D*>& registry() {
-    static std::vector<Collider2D*> r;
-    return r;
+    return App::Current().System<Collider2DRegistry>([] { return std::make_shared<Collider2DRegistry>(); })->all;
 }
 std::vector<Vector2> ToWorld(const Transform* t, const std::vector<Vector2>& local) {
     Matrix4x4 m = t->localToWorldMatrix();

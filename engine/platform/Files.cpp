@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -113,6 +114,40 @@ void Delete(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec) throw FileError("delete " + path.string() + ": " + ec.message());
+}
+
+bool IsTemporaryName(const std::string& name, long* pid) {
+    auto at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    auto rest = name.substr(at + 4);
+    auto underscore = rest.find('_');
+    if (underscore == 0 || underscore == std::string::npos || underscore + 1 == rest.size()) return false;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != underscore && (rest[i] < '0' || rest[i] > '9')) return false;
+    if (underscore > 9) return false;
+    if (pid) *pid = std::stol(rest.substr(0, underscore));
+    return true;
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    size_t removed = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it.depth() > 4) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        long pid = 0;
+        if (!IsTemporaryName(it->path().filename().string(), &pid)) continue;
+        // A writer that still runs (this process, or another copy of the game) keeps its file.
+        if (pid == long(::getpid()) || (pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 void SetBeforeRenameHookForTests(std::function<void(const std::filesystem::path&)> hook) {

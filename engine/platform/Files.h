@@ -42,6 +42,13 @@ bool Exists(const std::filesystem::path& path);
 // Removes a file; a missing one is not an error.
 void Delete(const std::filesystem::path& path);
 
+// Removes, below `folder` (a few levels deep), the temporary files WriteAllBytes leaves behind when
+// a process is killed mid-write ("<name>.tmp<pid>_<n>" of a process that no longer runs).
+// Returns how many went; errors are ignored (the folder may not exist yet).
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+// Whether `name` has the form of one of those temporary files; `pid` receives the writer's id.
+bool IsTemporaryName(const std::string& name, long* pid = nullptr);
+
 // Test hook: called with the temporary path just before the rename; throwing from it simulates a
 // crash or a full disk at the worst moment.
 void SetBeforeRenameHookForTests(std::function<void(const std::filesystem::path&)> hook);

@@ -48,9 +48,25 @@ void SetPersistentDataPath(std::filesystem::path path) {
     g_deviceId.clear();
 }
 
+std::filesystem::path FindContentPath(const std::filesystem::path& exeDir) {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("PIGMO_CONTENT_DIR"); env && *env) return fs::path(env);
+    std::error_code ec;
+    const fs::path candidates[] = {exeDir / "content", exeDir.parent_path() / "share" / "pigmo" / "content"};
+    for (const auto& c : candidates)
+        if (fs::is_directory(c, ec)) return c;
+    Log::Error("[Content] no content folder next to " + exeDir.string() +
+               " or in its share/pigmo/content; name one with --content-dir or PIGMO_CONTENT_DIR");
+    return candidates[0];
+}
+
 std::filesystem::path ContentPath() {
     std::lock_guard lock(g_mutex);
-    if (g_contentPath.empty()) g_contentPath = std::filesystem::path(PIGMO_SOURCE_DIR) / "content";
+    if (g_contentPath.empty()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        g_contentPath = FindContentPath(ec ? std::filesystem::current_path(ec) : exe.parent_path());
+    }
     return g_contentPath;
 }
 

@@ -35,9 +35,14 @@ namespace Platform {
 // The persistent data folder: $XDG_DATA_HOME/pigmo (or ~/.local/share/pigmo) unless overridden.
 std::filesystem::path PersistentDataPath();
 void SetPersistentDataPath(std::filesystem::path path);
-// Read-only game data shipped with the program (the content/ folder).
+// Read-only game data shipped with the program (the content/ folder): the folder that
+// SetContentPath named (the game's --content-dir), else $PIGMO_CONTENT_DIR, else "content" next
+// to the executable, else the install prefix's "share/pigmo/content" beside its "bin". An empty
+// path goes back to that search.
 std::filesystem::path ContentPath();
 void SetContentPath(std::filesystem::path path);
+// The search above without an explicit folder; `exeDir` is the executable's folder.
+std::filesystem::path FindContentPath(const std::filesystem::path& exeDir);
 
 RuntimePlatform CurrentPlatform();
 void SetCurrentPlatform(RuntimePlatform platform);

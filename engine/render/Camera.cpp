@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -17,9 +18,12 @@
 namespace Engine {
 
 namespace {
+// The current app's live cameras, in creation order.
+struct CameraRegistry {
+    std::vector<Camera*> all;
+};
 std::vector<Camera*>& registry() {
-    static std::vector<Camera*> r;
-    return r;
+    return App::Current().System<CameraRegistry>([] { return std::make_shared<CameraRegistry>(); })->all;
 }
 }  // namespace
 

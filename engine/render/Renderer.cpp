@@ -1,16 +1,22 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/render/RenderChanges.h"
 #include "engine/render/SortingLayer.h"
 
+#include "engine/app/App.h"
+
 namespace Engine {
 
 namespace {
+// The current app's live renderers, in creation order.
+struct RendererRegistry {
+    std::vector<Renderer*> all;
+};
 std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> r;
-    return r;
+    return App::Current().System<RendererRegistry>([] { return std::make_shared<RendererRegistry>(); })->all;
 }
 }  // namespace
 

@@ -13,11 +13,14 @@
 namespace Engine {
 
 namespace {
-RenderTexturePtr& screenFrame() {
-    static RenderTexturePtr f;
-    return f;
+// The current app's screen: its size and the frame cameras without a target draw into.
+struct ScreenState {
+    int width = Screen::DefaultWidth, height = Screen::DefaultHeight;
+    RenderTexturePtr frame;
+};
+ScreenState& screen() {
+    return *App::Current().System<ScreenState>([] { return std::make_shared<ScreenState>(); });
 }
-int g_screenW = Screen::DefaultWidth, g_screenH = Screen::DefaultHeight;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -27,26 +30,27 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 // ---- Screen
 
-int Screen::width() { return g_screenW; }
-int Screen::height() { return g_screenH; }
+int Screen::width() { return screen().width; }
+int Screen::height() { return screen().height; }
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
         Log::Error("[Screen] ignoring resolution " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
-    if (width == g_screenW && height == g_screenH && screenFrame()) return;
-    g_screenW = width;
-    g_screenH = height;
-    screenFrame().reset();
+    auto& s = screen();
+    if (width == s.width && height == s.height && s.frame) return;
+    s.width = width;
+    s.height = height;
+    s.frame.reset();
     RenderChanges::Mark();
 }
 const RenderTexturePtr& Screen::framePtr() {
-    auto& f = screenFrame();
-    if (!f) {
-        f = RenderTexture::Create(g_screenW, g_screenH, 0, "Screen");
-        f->Fill({0, 0, 0, 255});
+    auto& s = screen();
+    if (!s.frame) {
+        s.frame = RenderTexture::Create(s.width, s.height, 0, "Screen");
+        s.frame->Fill({0, 0, 0, 255});
     }
-    return f;
+    return s.frame;
 }
 RenderTexture& Screen::frame() { return *framePtr(); }
 

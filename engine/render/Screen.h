@@ -1,6 +1,7 @@
 #pragma once
 // The screen: the frame that cameras without a target draw into, sized like the window (or set
-// by headless runs and tests). Resizing makes a new frame.
+// by headless runs and tests). Resizing makes a new frame. Each app has its own screen, which
+// starts at the default size.
 
 #include "engine/render/RenderTexture.h"
 

@@ -1,8 +1,10 @@
 #include "engine/render/SortingLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
+#include "engine/app/App.h"
 #include "engine/render/RenderChanges.h"
 
 namespace Engine {
@@ -14,8 +16,7 @@ struct Layers {
     std::vector<int> value{0};                // id -> draw position
 };
 Layers& layers() {
-    static Layers l;
-    return l;
+    return *App::Current().System<Layers>([] { return std::make_shared<Layers>(); });
 }
 }  // namespace
 

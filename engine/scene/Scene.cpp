@@ -51,6 +51,13 @@ void SceneRegistry::Register(const std::string& address, SceneBuilder builder) {
     Registry()[address] = std::move(builder);
 }
 
+std::vector<std::string> SceneRegistry::Addresses() {
+    std::lock_guard lock(g_registryMutex);
+    std::vector<std::string> out;
+    for (auto& [address, builder] : Registry()) out.push_back(address);
+    return out;
+}
+
 bool SceneRegistry::Contains(const std::string& address) {
     std::lock_guard lock(g_registryMutex);
     return Registry().count(address) != 0;

@@ -58,6 +58,8 @@ class SceneRegistry {
 public:
     static void Register(const std::string& address, SceneBuilder builder);
     static bool Contains(const std::string& address);
+    // Every registered address, sorted.
+    static std::vector<std::string> Addresses();
     static const SceneBuilder* Find(const std::string& address);
     static void Unregister(const std::string& address);
 };

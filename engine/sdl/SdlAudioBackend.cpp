@@ -11,6 +11,8 @@
 namespace Engine {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int frequency, int chunkSize) {
+    // SDL would take SIGINT and SIGTERM and turn them into a quit event only a window reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("[Audio] SDL audio cannot start: ") + SDL_GetError());
         return nullptr;

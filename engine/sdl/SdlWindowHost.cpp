@@ -5,22 +5,23 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 namespace Engine {
 
+// Frames are composited on the CPU, so they go to the window through its surface (no renderer:
+// no GL driver is loaded). Only the rows that changed since the last frame are copied and
+// updated.
 struct SdlWindowHost::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texW = 0, texH = 0;
+    std::vector<uint8_t> shown;  // the last frame presented, top-down RGBA
+    int shownW = 0, shownH = 0;
     bool mouseDown[3] = {false, false, false};
 
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // The last subsystem out also frees SDL's shared helpers (its D-Bus connection).
@@ -29,17 +30,21 @@ struct SdlWindowHost::Impl {
 };
 
 SdlWindowHost::SdlWindowHost(const std::string& title, int width, int height) : _impl(std::make_unique<Impl>()) {
+    // The game handles SIGINT and SIGTERM itself, headless or not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("SdlWindowHost: video init failed: ") + SDL_GetError());
     // Touches arrive as finger events; keep SDL from also faking mouse events for them, and the
     // mouse from faking touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The window surface is the native framebuffer, never one backed by a GL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!_impl->window) throw std::runtime_error(std::string("SdlWindowHost: no window: ") + SDL_GetError());
-    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, 0);
-    if (!_impl->renderer) throw std::runtime_error(std::string("SdlWindowHost: no renderer: ") + SDL_GetError());
+    if (!SDL_GetWindowSurface(_impl->window))
+        throw std::runtime_error(std::string("SdlWindowHost: no window surface: ") + SDL_GetError());
     SDL_StartTextInput();
     int w = width, h = height;
     SDL_GetWindowSize(_impl->window, &w, &h);
@@ -182,12 +187,14 @@ void SdlWindowHost::WaitForEvents(int milliseconds) {
 }
 
 Image SdlWindowHost::CaptureWindow() {
-    int w = 0, h = 0;
-    if (!_impl->texture || SDL_GetRendererOutputSize(_impl->renderer, &w, &h) != 0) return {};
-    SDL_RenderClear(_impl->renderer);
-    SDL_RenderCopy(_impl->renderer, _impl->texture, nullptr, nullptr);
-    Image img(w, h, 4);
-    if (SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4) != 0) {
+    SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);
+    if (!surface) return {};
+    Image img(surface->w, surface->h, 4);
+    if (SDL_LockSurface(surface) != 0) return {};
+    int r = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_RGBA32, img.pixels.data(), surface->w * 4);
+    SDL_UnlockSurface(surface);
+    if (r != 0) {
         Log::Error(std::string("[Window] cannot read the window back: ") + SDL_GetError());
         return {};
     }
@@ -195,30 +202,53 @@ Image SdlWindowHost::CaptureWindow() {
 }
 
 void SdlWindowHost::Present(const Texture& frame) {
-    int w = frame.width(), h = frame.height();
-    if (!_impl->texture || _impl->texW != w || _impl->texH != h) {
-        if (_impl->texture) SDL_DestroyTexture(_impl->texture);
-        _impl->texture = SDL_CreateTexture(_impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!_impl->texture) {
-            Log::Error(std::string("[Window] no streaming texture: ") + SDL_GetError());
-            return;
-        }
-        _impl->texW = w;
-        _impl->texH = h;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(_impl->texture, nullptr, &pixels, &pitch) != 0) {
-        Log::Error(std::string("[Window] cannot lock the frame texture: ") + SDL_GetError());
+    SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);  // fetched again: a resize replaces it
+    if (!surface) {
+        Log::Error(std::string("[Window] no window surface: ") + SDL_GetError());
         return;
     }
-    // Our rows are bottom-up; the window's are top-down.
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch), frame.row(h - 1 - y), size_t(w) * 4);
-    SDL_UnlockTexture(_impl->texture);
-    SDL_RenderClear(_impl->renderer);
-    SDL_RenderCopy(_impl->renderer, _impl->texture, nullptr, nullptr);
-    SDL_RenderPresent(_impl->renderer);
+    const int w = frame.width(), h = frame.height();
+    const size_t rowBytes = size_t(w) * 4;
+    bool whole = _impl->shownW != w || _impl->shownH != h || surface->w != w || surface->h != h;
+    if (whole) {
+        _impl->shown.assign(rowBytes * size_t(h), 0);
+        _impl->shownW = w;
+        _impl->shownH = h;
+    }
+    // Our rows are bottom-up; the window's are top-down. Find the band of rows that changed.
+    int first = h, last = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = frame.row(h - 1 - y);
+        uint8_t* dst = _impl->shown.data() + size_t(y) * rowBytes;
+        if (!whole && std::memcmp(dst, src, rowBytes) == 0) continue;
+        std::memcpy(dst, src, rowBytes);
+        first = std::min(first, y);
+        last = y;
+    }
+    if (last < 0) return;
+    if (surface->w == w && surface->h == h) {
+        if (SDL_LockSurface(surface) != 0) return;
+        int r = SDL_ConvertPixels(w, last - first + 1, SDL_PIXELFORMAT_RGBA32, _impl->shown.data() + size_t(first) * rowBytes,
+                                  int(rowBytes), surface->format->format,
+                                  static_cast<uint8_t*>(surface->pixels) + size_t(first) * size_t(surface->pitch),
+                                  surface->pitch);
+        SDL_UnlockSurface(surface);
+        if (r != 0) {
+            Log::Error(std::string("[Window] cannot convert the frame: ") + SDL_GetError());
+            return;
+        }
+        SDL_Rect band{0, first, w, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(_impl->window, &band, 1);
+        return;
+    }
+    // The window was resized and the screen follows at the next frame: scale this one to fit.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(_impl->shown.data(), w, h, 32, int(rowBytes),
+                                                             SDL_PIXELFORMAT_RGBA32);
+    if (!source) return;
+    SDL_BlitScaled(source, nullptr, surface, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(_impl->window);
+    _impl->shownW = 0;  // the next frame goes whole
 }
 
 }  // namespace Engine

@@ -6,12 +6,11 @@
 // the callback and rethrows its exception in the sender. A sender is always released, also when
 // the context is cleared or destroyed before its callback ran.
 
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "engine/tasks/SynchronizationContext.h"
+#include "engine/tasks/WorkQueue.h"
 
 namespace Engine {
 
@@ -33,8 +32,7 @@ public:
     void SetMainThread(std::thread::id id) { _mainThread = id; }
 
 private:
-    mutable std::mutex _mutex;
-    std::deque<std::function<void()>> _queue;
+    WorkQueue _queue{WorkQueue::OnThrow::ContinueOnThrow};
     std::thread::id _mainThread;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Tasks in the style of the language library the game was written against: a shared state that
-// runs to completion, faults with an exception or is cancelled, safe across threads.
+// Tasks: a shared state that runs to completion, faults with an exception or is cancelled, safe
+// across threads.
 // `co_await task` inside a Task coroutine captures the current synchronization context: a finished
 // task goes on at once, otherwise the continuation is posted to that context when the task ends.
 // Task coroutines start eagerly. Task::Run sends work to a small worker pool.

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -30,17 +31,20 @@ private:
     EventConnection _hook;
 };
 
-Ref<TweenRunner> g_runner;
+struct TweenRunnerRef {
+    Ref<TweenRunner> runner;
+};
 
 }  // namespace
 
 TweenManager& TweenManager::Current() {
     App& app = App::Current();
-    if (TweenRunner* r = g_runner.get(); r && r->app() == &app) return r->manager;
+    auto& ref = app.System<TweenRunnerRef>([] { return std::make_shared<TweenRunnerRef>(); })->runner;
+    if (TweenRunner* r = ref.get()) return r->manager;
     GameObject* holder = GameObject::Create("Tweens");
     DontDestroyOnLoad(holder);
-    g_runner = holder->AddComponent<TweenRunner>(app);
-    return g_runner->manager;
+    ref = holder->AddComponent<TweenRunner>(app);
+    return ref->manager;
 }
 
 void TweenManager::Add(TweenPtr tween) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 #include "engine/app/App.h"
@@ -16,9 +17,12 @@
 namespace Engine::UI {
 
 namespace {
+// The current app's live canvass, in creation order.
+struct CanvasRegistry {
+    std::vector<Canvas*> all;
+};
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> r;
-    return r;
+    return App::Current().System<CanvasRegistry>([] { return std::make_shared<CanvasRegistry>(); })->all;
 }
 void DrawOverlays(RenderPass& pass) {
     std::vector<Canvas*> overlays;

@@ -1,8 +1,7 @@
 #pragma once
-// Folder sources for the file backend. The game was made for Android, whose folders are reached
-// through the current activity; here the application's internal files folder ("getFilesDir") is
-// the persistent data folder, and the other Android folders fall back to it with one log line
-// per kind and run.
+// Folder sources for the file backend. The stored records name their folders as the Android
+// build reaches them ("getFilesDir" and the others); here the internal files folder is the
+// persistent data folder, and the other kinds fall back to it with one log line per kind and run.
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // A two-dimensional grid of cells stored row by row. Every read and write clamps its row and
 // column, so out-of-range coordinates land on the nearest edge cell.
 
+#include <cstddef>
 #include <vector>
 
 namespace Tavo::Splines::Core {

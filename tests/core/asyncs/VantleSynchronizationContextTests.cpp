@@ -158,6 +158,7 @@ TEST_F(DispatchContextTest, ProducerThreadsPostingWhileTheMainThreadDrains) {
 }
 
 TEST(PromiseSynchronizationContextInternal, SendRunsAtOncePostWaitsForUpdate) {
+    Engine::App app;  // the queue belongs to the current app
     auto& c = PromiseSynchronizationContextInternal::Current();
     std::vector<int> order;
     c.Post([&] { order.push_back(2); });

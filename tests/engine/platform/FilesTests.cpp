@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -24,6 +29,36 @@ TEST_F(FilesTest, FailureBeforeRenameLeavesTheOldFile) {
     EXPECT_EQ(entries, 1);
     Files::WriteAllText(path, "new");
     EXPECT_EQ(Files::ReadAllText(path), "new");
+}
+
+TEST_F(FilesTest, StaleTemporariesOfDeadWritersAreRemoved) {
+    auto root = dataDir.path() / "store";
+    const std::string own = ".tmp" + std::to_string(::getpid()) + "_3";
+    // A pid past the kernel's largest never runs.
+    const char* const stale[] = {"a.json.tmp999999999_0", "pictures/fish.png.tmp999999998_12"};
+    const std::string kept[] = {"b.json", "c.json" + own, "notes.tmp", "d.tmp12_", "e.tmp_4", "f.tmpx_1", "g.json"};
+    for (auto* s : stale) Files::WriteAllText(root / s, "half");
+    for (auto& k : kept) Files::WriteAllText(root / k, "keep");
+    EXPECT_EQ(Files::RemoveStaleTemporaries(root), 2u);
+    for (auto* s : stale) EXPECT_FALSE(std::filesystem::exists(root / s)) << s;
+    for (auto& k : kept) EXPECT_TRUE(std::filesystem::exists(root / k)) << k;
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dataDir.path() / "missing"), 0u);
+}
+
+TEST_F(FilesTest, ContentIsFoundNextToTheProgramThenInTheInstallPrefix) {
+    unsetenv("PIGMO_CONTENT_DIR");
+    auto prefix = dataDir.path() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share" / "pigmo" / "content");
+    EXPECT_EQ(Platform::FindContentPath(prefix / "bin"), prefix / "share" / "pigmo" / "content");
+    std::filesystem::create_directories(prefix / "bin" / "content");
+    EXPECT_EQ(Platform::FindContentPath(prefix / "bin"), prefix / "bin" / "content");
+    setenv("PIGMO_CONTENT_DIR", "/elsewhere", 1);
+    EXPECT_EQ(Platform::FindContentPath(prefix / "bin"), "/elsewhere");
+    unsetenv("PIGMO_CONTENT_DIR");
+    EXPECT_FALSE(log.Contains("[Content]"));
+    (void)Platform::FindContentPath(dataDir.path() / "nowhere" / "bin");
+    EXPECT_TRUE(log.Contains("[Content] no content folder"));
 }
 
 TEST_F(FilesTest, ReadsCheckSizeAndDropTheByteOrderMark) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/app/App.h"
+#include "engine/app/Time.h"
 #include "tests/common/TestApp.h"
 
 using namespace Engine;
@@ -226,6 +228,20 @@ TEST_F(Lifecycle, ScopedHookOutlivingItsAppIsHarmless) {
     }
     kept.Reset();  // the app is gone: nothing to remove, no crash
     EXPECT_FALSE(kept);
+}
+
+TEST_F(Lifecycle, TimeScaleIgnoresNaNAndInfinity) {
+    Time::set_timeScale(2);
+    Time::set_timeScale(std::nanf(""));
+    Time::set_timeScale(INFINITY);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    app.time().timeScale = std::nanf("");  // the field itself: the frame holds time still
+    app.RunFrame(0.5f);
+    EXPECT_EQ(app.time().deltaTime, 0.0f);
+    EXPECT_EQ(app.time().time, 0.0);
+    Time::set_timeScale(1);
+    app.RunFrame(0.5f);
+    EXPECT_EQ(app.time().time, 0.5);
 }
 
 TEST_F(Lifecycle, TimeScaleZeroHoldsScaledTimeAndFixedSteps) {

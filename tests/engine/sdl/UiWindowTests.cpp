@@ -97,7 +97,7 @@ int RunLimited(const std::string& cmd, std::string* out = nullptr) {
 // pigmo in a real window under Xvfb: xdotool clicks the button of the UI test scene, and the last
 // frame shows the counter label changed, exactly as the same tap scripted headless shows it.
 TEST(UiWindow, RealClickOnTheButtonChangesTheLabel) {
-    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    if (TestSupport::FindOnPath("xdotool").empty()) GTEST_SKIP() << "no xdotool";
     TestSupport::XvfbDisplay x;
     if (!x.available()) GTEST_SKIP() << "no Xvfb";
     auto exe = BuildDir() / "pigmo";

@@ -19,6 +19,21 @@
 
 namespace TestSupport {
 
+// The full path of a program found on PATH, or empty.
+inline std::string FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string full = (dir.empty() ? "." : dir) + "/" + program;
+        if (access(full.c_str(), X_OK) == 0) return full;
+        start = end + 1;
+    }
+    return {};
+}
+
 // Set once an in-process window was made; the test binary's exit-time leak check reads it.
 inline bool g_skipExitLeakCheck = false;
 
@@ -38,7 +53,8 @@ struct InProcessWindowScope {
 class XvfbDisplay {
 public:
     XvfbDisplay() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+        _server = FindOnPath("Xvfb");
+        if (_server.empty()) return;
         // Servers started by parallel tests can collide on a display number; try again a few times.
         for (int attempt = 0; attempt < 5 && _display.empty(); ++attempt) Start();
         if (_display.empty()) return;
@@ -57,7 +73,7 @@ private:
         if (_pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+            execl(_server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -112,6 +128,7 @@ private:
     }
     pid_t _pid = -1;
     int _pipe = -1;
+    std::string _server;
     std::string _display;
 };
 

@@ -1,0 +1,119 @@
+// The game binary run as a new user would: bad arguments, signals, and an installed copy moved
+// to another folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/common/ChildProcess.h"
+#include "tests/common/TestApp.h"
+
+using namespace std::chrono_literals;
+using TestSupport::Child;
+using TestSupport::ReadText;
+
+namespace {
+
+const std::string Exe = PIGMO_EXECUTABLE;
+
+class PigmoBinary : public ::testing::Test {
+protected:
+    PigmoBinary() {
+        // The sanitizer's leak report at exit belongs to the tests of the code, not to these.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        unsetenv("PIGMO_CONTENT_DIR");
+    }
+    // Runs the game headless with `args` and a private data folder; the exit status.
+    int Run(std::vector<std::string> args, std::chrono::seconds limit = 60s) {
+        std::vector<std::string> all{exe, "--headless", "--data-dir", (dir.path() / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        Child child(all, logPath());
+        if (!child.started()) return -2;
+        return child.Wait(limit);
+    }
+    std::filesystem::path logPath() const { return dir.path() / "log.txt"; }
+    std::string output() const { return ReadText(logPath()); }
+
+    std::string exe = Exe;
+    TestSupport::TempDir dir;
+};
+
+TEST_F(PigmoBinary, UnknownSceneIsRefusedWithTheKnownScenes) {
+    EXPECT_EQ(Run({"--scene", "Scenes/NoSuchScene"}), 2);
+    auto out = output();
+    EXPECT_NE(out.find("no scene is registered at 'Scenes/NoSuchScene'"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Scenes/UiTest"), std::string::npos) << out;
+    EXPECT_EQ(out.find("pigmo: ran"), std::string::npos) << "the game started anyway";
+}
+
+TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
+    auto big = dir.path() / "big.txt";
+    {
+        std::ofstream f(big);
+        std::string line = "0.5 tap 960 540\n";
+        for (size_t n = 0; n <= (4u << 20) / line.size(); ++n) f << line;
+    }
+    auto binary = dir.path() / "binary.txt";
+    std::ofstream(binary, std::ios::binary) << "0.5 tap 1 2\n\x01\x1b[31m\xff junk\n";
+    auto folder = dir.path() / "folder";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {"folder", {"--input-script", folder.string()}, "is not a regular file"},
+        {"device", {"--input-script", "/dev/zero"}, "is not a regular file"},
+        {"missing", {"--input-script", (dir.path() / "none.txt").string()}, "cannot read"},
+        {"over 4 MiB", {"--input-script", big.string()}, "is larger than 4194304 bytes"},
+        {"binary line", {"--input-script", binary.string()}, "line 2: expected a time: '\\x01\\x1b[31m\\xff junk'"},
+        {"unwritable screenshots", {"--screenshot-dir", "/proc/pigmo-shots"}, "cannot write screenshots to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(logPath());
+        EXPECT_EQ(Run(c.args, 30s), 2);
+        auto out = output();
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find('\xff'), std::string::npos) << "raw bytes reached the terminal";
+        EXPECT_EQ(out.find("pigmo: ran"), std::string::npos);
+    }
+}
+
+TEST_F(PigmoBinary, SigtermAndSigintEndAHeadlessRunWithSoundOpen) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(logPath());
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Child child({exe, "--headless", "--frames", "100000000", "--data-dir", (dir.path() / "data").string()},
+                    logPath());
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return output().find("[Host] sound on") != std::string::npos; }, 30s))
+            << output();
+        kill(child.pid(), sig);
+        EXPECT_EQ(child.Wait(30s), 0) << output();
+        EXPECT_NE(output().find("pigmo: ran"), std::string::npos) << output();
+    }
+}
+
+TEST_F(PigmoBinary, InstalledCopyMovedElsewhereFindsItsContent) {
+    auto staged = dir.path() / "staged";
+    std::string install = std::string(CMAKE_COMMAND) + " --install " + PIGMO_BUILD_DIR + " --prefix " + staged.string() +
+                          " > " + (dir.path() / "install.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadText(dir.path() / "install.txt");
+    auto moved = dir.path() / "elsewhere";
+    std::filesystem::rename(staged, moved);
+    ASSERT_TRUE(std::filesystem::is_directory(moved / "share" / "pigmo" / "content"));
+    exe = (moved / "bin" / "pigmo").string();
+    EXPECT_EQ(Run({"--frames", "3"}), 0) << output();
+    auto out = output();
+    EXPECT_EQ(out.find("[Content]"), std::string::npos) << out;
+    EXPECT_NE(out.find("pigmo: ran 3 frames headless"), std::string::npos) << out;
+}
+
+}  // namespace
