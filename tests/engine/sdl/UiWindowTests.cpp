@@ -19,10 +19,10 @@
 #include "engine/sdl/SdlWindowHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestApp.h"
 #include "tests/engine/sdl/XvfbDisplay.h"
 
-extern char** environ;
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -31,55 +31,9 @@ namespace {
 
 std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-// A child process that is always reaped: killed if it outlives its test.
-class Child {
-public:
-    explicit Child(std::vector<std::string> args, const std::filesystem::path& log) {
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~Child() {
-        if (_pid > 0 && !_done) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool started() const { return _pid > 0; }
-    pid_t pid() const { return _pid; }
-    // The exit status, or -1 when it did not end in time (it is then killed).
-    int Wait(std::chrono::milliseconds limit) {
-        int status = 0;
-        bool ended = WaitFor([&] { return waitpid(_pid, &status, WNOHANG) == _pid; }, limit);
-        if (!ended) return -1;
-        _done = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t _pid = -1;
-    bool _done = false;
-};
+using TestSupport::Child;
+using TestSupport::ReadBytes;
+using TestSupport::WaitFor;
 
 // Runs a command with a time limit; its output is the command's stdout.
 int RunLimited(const std::string& cmd, std::string* out = nullptr) {
@@ -124,7 +78,7 @@ TEST(UiWindow, RealClickOnTheButtonChangesTheLabel) {
     ASSERT_TRUE(game.started());
     // The first screenshot is written after the scene's first frame: the window is up and running.
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(windowDir / "001-Scenes_UiTest.png"); }, 20s))
-        << std::string(ReadBytes(dir.path() / "window.txt").begin(), ReadBytes(dir.path() / "window.txt").end());
+        << TestSupport::ReadText(dir.path() / "window.txt");
     std::string id;
     ASSERT_EQ(RunLimited("xdotool search --sync --onlyvisible --name '^pigmo$'", &id), 0);
     id = id.substr(0, id.find('\n'));
