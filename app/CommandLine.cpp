@@ -13,6 +13,7 @@ std::string Usage() {
            "  --screenshot-dir DIR  headless: write screenshots to DIR\n"
            "  --scene ADDRESS       start from another scene\n"
            "  --input-script FILE   feed the timed taps, drags and text of FILE as input\n"
+           "  --autoplay FILE       play the steps of FILE (headless with no other option: the first visit)\n"
            "  --help                show this text\n";
 }
 
@@ -51,6 +52,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.scene)) return false;
         } else if (a == "--input-script") {
             if (!value(out.inputScript)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(out.autoplay)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshotDir;   // headless: where screenshots go
     std::string scene;           // first scene address (default: the boot scene)
     std::string inputScript;     // scripted taps, drags and typing fed as the frames pass
+    std::string autoplay;        // an autoplay script to play instead of the first visit
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/DemoGallery.h"
 #include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
@@ -55,6 +56,7 @@ constexpr const char* kFirstScene = "Scenes/Initialization";
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kStillFramesBeforeIdle = 30;
 constexpr float kIdleFrameSeconds = 0.1f;
+constexpr const char* kFirstVisitAutoplay = "autoplay/FirstVisit.txt";
 
 void RegisterScenes() {
     RegisterDemoGallery();
@@ -119,6 +121,14 @@ bool CheckArguments(const CommandLine& cmd) {
     return true;
 }
 
+// Where the autoplay's screenshots go unless --screenshot-dir names a folder.
+std::filesystem::path DefaultAutoplayShots() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = cache && *cache ? cache : home && *home ? std::filesystem::path(home) / ".cache" : ".";
+    return base / "pigmo" / "autoplay";
+}
+
 bool DisplayAvailable() {
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -168,8 +178,30 @@ int RunGame(const CommandLine& cmd) {
             return 2;
         }
     }
+    bool headless = cmd.headless || !DisplayAvailable();
+    // Headless with nothing else to play, the game plays a child's first visit.
+    std::unique_ptr<Autoplay> autoplay;
+    std::string autoplayPath = cmd.autoplay;
+    if (autoplayPath.empty() && headless && cmd.scene.empty() && cmd.inputScript.empty())
+        autoplayPath = (Engine::Platform::ContentPath() / kFirstVisitAutoplay).string();
+    std::string screenshotDir = cmd.screenshotDir;
+    if (!autoplayPath.empty()) {
+        try {
+            autoplay = std::make_unique<Autoplay>(Autoplay::Load(autoplayPath));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pigmo: %s\n", e.what());
+            return 2;
+        }
+        if (screenshotDir.empty()) {
+            screenshotDir = DefaultAutoplayShots().string();
+            std::error_code ec;
+            std::filesystem::create_directories(screenshotDir, ec);
+        }
+        std::printf("pigmo: autoplay %s, screenshots in %s\n", autoplayPath.c_str(), screenshotDir.c_str());
+        std::fflush(stdout);
+    }
     // Temporary files of writes cut short by a kill (this game's own) are cleared away.
-    for (const auto& folder : {Engine::Platform::PersistentDataPath(), std::filesystem::path(cmd.screenshotDir)})
+    for (const auto& folder : {Engine::Platform::PersistentDataPath(), std::filesystem::path(screenshotDir)})
         if (!folder.empty())
             if (size_t n = Engine::Files::RemoveStaleTemporaries(folder))
                 Engine::Log::Info("[Host] removed " + std::to_string(n) + " stale temporary files in " + folder.string());
@@ -185,7 +217,6 @@ int RunGame(const CommandLine& cmd) {
     Engine::Screen::SetResolution(kWidth, kHeight);
     auto& rendering = Engine::Rendering::Of(app);
 
-    bool headless = cmd.headless || !DisplayAvailable();
     std::unique_ptr<Engine::SdlWindowHost> window;
     if (!headless) {
         try {
@@ -197,6 +228,8 @@ int RunGame(const CommandLine& cmd) {
         }
     }
 
+    if (!window) rendering.set_screenOnDemand(true);
+
     // Sound through SDL when a device opens (SDL_AUDIODRIVER chooses the driver); silent otherwise.
     if (auto audio = Engine::SdlAudioBackend::Open()) {
         Engine::AudioSystem::Current().SetBackend(std::move(audio));
@@ -207,9 +240,22 @@ int RunGame(const CommandLine& cmd) {
 
     std::unique_ptr<ScreenshotWriter> shots;
     std::string pendingShot;
-    if (!cmd.screenshotDir.empty()) {
-        shots = std::make_unique<ScreenshotWriter>(cmd.screenshotDir);
-        app.sceneLoaded.Subscribe([&](Engine::Scene& s) { pendingShot = s.name(); });
+    if (!screenshotDir.empty()) {
+        shots = std::make_unique<ScreenshotWriter>(screenshotDir);
+        // The autoplay takes its own screenshots, one a step.
+        if (!autoplay) app.sceneLoaded.Subscribe([&](Engine::Scene& s) { pendingShot = s.name(); });
+    }
+    Autoplay::Hooks autoplayHooks;
+    if (autoplay) {
+        app.sceneLoaded.Subscribe([](Engine::Scene& s) {
+            std::printf("pigmo: scene %s\n", s.name().c_str());
+            std::fflush(stdout);
+        });
+        autoplayHooks.shot = [&](const std::string& name) { pendingShot = name; };
+        autoplayHooks.say = [](const std::string& text) {
+            std::printf("pigmo: %s\n", text.c_str());
+            std::fflush(stdout);
+        };
     }
 
     double scriptTime = 0;
@@ -229,7 +275,7 @@ int RunGame(const CommandLine& cmd) {
         else if (Engine::SceneRegistry::Contains(kFirstScene)) app.LoadScene(kFirstScene);
         else app.LoadScene(Pigmo::Controllers::kTransitionScene);
     }
-    int frames = cmd.frames.value_or(headless ? 600 : -1);
+    int frames = cmd.frames.value_or(headless && !autoplay ? 600 : -1);
     const float fixedDt = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -261,6 +307,13 @@ int RunGame(const CommandLine& cmd) {
             script->Feed(scriptTime, Engine::InputQueue::Main(), Engine::Screen::width(), Engine::Screen::height());
             scriptTime += dt;
         }
+        if (autoplay) {
+            autoplay->Step(scriptTime, app, Engine::InputQueue::Main(), Engine::Screen::width(),
+                           Engine::Screen::height(), autoplayHooks);
+            // The last step's screenshot still gets its frame.
+            if (autoplay->failed() || (autoplay->finished() && pendingShot.empty())) break;
+            if (!script) scriptTime += dt;
+        }
         app.RunFrame(dt);
         // The frame after a scene change shows the new scene.
         if (shots && !pendingShot.empty()) {
@@ -283,12 +336,17 @@ int RunGame(const CommandLine& cmd) {
             if (rest > 0) window->WaitForEvents(rest);
         }
     }
-    if (shots) shots->Take("exit");
+    if (shots && !autoplay) shots->Take("exit");
     std::printf("pigmo: ran %d frames%s\n", ran, window ? " in a window" : " headless");
     if (shots && shots->failures() > 0) {
         std::fprintf(stderr, "pigmo: %d screenshots could not be written\n", shots->failures());
         return 1;
     }
+    if (autoplay && autoplay->failed()) {
+        std::fprintf(stderr, "pigmo: %s\n", autoplay->error().c_str());
+        return 1;
+    }
+    if (autoplay && autoplay->finished()) std::printf("pigmo: autoplay finished\n");
     return started ? 0 : 1;
 }
 

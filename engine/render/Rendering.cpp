@@ -92,7 +92,7 @@ void Rendering::RenderFrame() {
     std::vector<Camera*> cameras = Camera::allCameras();
     for (Camera* c : cameras)
         if (c->targetTexture()) c->Render();
-    CompositeScreen(_force, cameras);
+    if (!_onDemand || _force) CompositeScreen(_force, cameras);
 }
 
 bool Rendering::CompositeScreen(bool force) { return CompositeScreen(force, Camera::allCameras()); }

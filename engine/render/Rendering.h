@@ -42,6 +42,10 @@ public:
     void set_presenter(FramePresenter* p) { _presenter = p; }
     bool forceEveryFrame() const { return _force; }
     void set_forceEveryFrame(bool f) { _force = f; }
+    // With nothing to present to (headless), the screen is composited only when it is read: a
+    // screenshot composites what changed first.
+    bool screenOnDemand() const { return _onDemand; }
+    void set_screenOnDemand(bool on) { _onDemand = on; }
 
     // One frame's rendering, as the Render phase runs it.
     void RenderFrame();
@@ -60,6 +64,7 @@ private:
     App& _app;
     FramePresenter* _presenter = nullptr;
     bool _force = false;
+    bool _onDemand = false;
     uint64_t _lastSignature = 0;
     uint64_t _composites = 0;
 };

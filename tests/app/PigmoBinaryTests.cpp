@@ -27,6 +27,8 @@ protected:
         // The sanitizer's leak report at exit belongs to the tests of the code, not to these.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         unsetenv("PIGMO_CONTENT_DIR");
+        // The headless autoplay's default screenshot folder stays inside the test's own.
+        setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
     }
     // Runs the game headless with `args` and a private data folder; the exit status.
     int Run(std::vector<std::string> args, std::chrono::seconds limit = 60s) {
@@ -60,6 +62,12 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
     }
     auto binary = dir.path() / "binary.txt";
     std::ofstream(binary, std::ios::binary) << "0.5 tap 1 2\n\x01\x1b[31m\xff junk\n";
+    auto unclosed = dir.path() / "unclosed.txt";
+    std::ofstream(unclosed) << "scene Scenes/MainMenu\nwhen-scene Scenes/MainMenu\n  tap 1 2\n";
+    auto badWait = dir.path() / "badwait.txt";
+    std::ofstream(badWait) << "# waits\nobject Button soon\n";
+    auto badTap = dir.path() / "badtap.txt";
+    std::ofstream(badTap) << "tap 10\n";
     auto folder = dir.path() / "folder";
     std::filesystem::create_directories(folder);
     struct Case {
@@ -73,6 +81,10 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
         {"over 4 MiB", {"--input-script", big.string()}, "is larger than 4194304 bytes"},
         {"binary line", {"--input-script", binary.string()}, "line 2: expected a time: '\\x01\\x1b[31m\\xff junk'"},
         {"unwritable screenshots", {"--screenshot-dir", "/proc/pigmo-shots"}, "cannot write screenshots to"},
+        {"autoplay folder", {"--autoplay", folder.string()}, "is not a readable file"},
+        {"autoplay block without end", {"--autoplay", unclosed.string()}, "line 2: this block has no end"},
+        {"autoplay timeout", {"--autoplay", badWait.string()}, "line 2: expected a timeout in seconds above 0, not 'soon'"},
+        {"autoplay gesture", {"--autoplay", badTap.string()}, "line 1: ScriptedInput: line 1: expected x and y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,8 @@ std::string Output(const std::string& command) {
 TEST(FirstRun, LeavesThreeRecordsThatOpensslDecrypts) {
     TestSupport::TempDir dir;
     auto data = dir.path() / "data";
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + PIGMO_EXECUTABLE +
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CACHE_HOME='" + (dir.path() / "cache").string() +
+                      "' '" + PIGMO_EXECUTABLE +
                       "' --headless --frames 20 --data-dir '" + data.string() + "' > '" +
                       (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -1,0 +1,185 @@
+#include "app/Autoplay.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/app/App.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace Pigmo::App {
+
+namespace {
+constexpr size_t kMaxScriptBytes = 1u << 20;
+
+bool IsInput(const std::string& c) {
+    return c == "tap" || c == "down" || c == "move" || c == "up" || c == "drag" || c == "text" || c == "key";
+}
+
+bool FindActive(Engine::Transform* t, const std::string& name) {
+    auto* go = t->gameObject();
+    if (!go->activeSelf()) return false;
+    if (go->name() == name) return true;
+    for (int i = 0; i < t->childCount(); ++i)
+        if (FindActive(t->GetChild(i), name)) return true;
+    return false;
+}
+
+bool SceneMatches(const std::string& active, const std::vector<std::string>& names) {
+    for (auto& n : names)
+        if (n == active) return true;
+    return false;
+}
+
+std::vector<std::string> SplitBar(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string part;
+    while (std::getline(in, part, '|'))
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+}  // namespace
+
+bool ActiveObjectExists(Engine::App& app, const std::string& name) {
+    for (Engine::Scene* s : app.openScenes())
+        for (auto* root : s->rootObjects())
+            if (FindActive(root->transform(), name)) return true;
+    return false;
+}
+
+Autoplay Autoplay::Parse(const std::string& text) {
+    Autoplay a;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    std::vector<size_t> open;  // when- lines awaiting their "end"
+    auto fail = [&](const std::string& why) {
+        throw std::runtime_error("Autoplay: line " + std::to_string(number) + ": " + why);
+    };
+    while (std::getline(lines, raw)) {
+        ++number;
+        auto hash = raw.find('#');
+        std::string body = hash == std::string::npos ? raw : raw.substr(0, hash);
+        std::istringstream in(body);
+        Line line;
+        line.number = number;
+        if (!(in >> line.command)) continue;
+        std::getline(in, line.rest);
+        if (!line.rest.empty() && line.rest[0] == ' ') line.rest.erase(0, 1);
+        std::istringstream words(line.rest);
+        for (std::string w; words >> w;) line.args.push_back(w);
+        const auto& c = line.command;
+        auto timeoutAt = [&](size_t i) {
+            if (line.args.size() <= i) return;
+            try {
+                size_t used = 0;
+                line.timeout = std::stod(line.args[i], &used);
+                if (used != line.args[i].size() || !(line.timeout > 0)) throw std::invalid_argument("");
+            } catch (const std::exception&) {
+                fail("expected a timeout in seconds above 0, not '" + line.args[i] + "'");
+            }
+        };
+        if (c == "scene" || c == "object" || c == "gone") {
+            if (line.args.empty() || line.args.size() > 2) fail(c + " takes a name and an optional timeout");
+            timeoutAt(1);
+        } else if (c == "wait") {
+            if (line.args.size() != 1) fail("wait takes seconds");
+            timeoutAt(0);
+        } else if (c == "shot" || c == "say") {
+            if (line.rest.empty()) fail(c + " needs a text");
+        } else if (c == "when-scene" || c == "when-object" || c == "unless-object") {
+            if (line.args.size() != 1) fail(c + " takes one name");
+            open.push_back(a._lines.size());
+        } else if (c == "end") {
+            if (open.empty()) fail("end without a when- line");
+            a._lines[open.back()].blockEnd = a._lines.size() + 1;
+            open.pop_back();
+        } else if (IsInput(c)) {
+            // The input parser checks the arguments now, so a bad gesture fails before the run.
+            try {
+                Engine::ScriptedInput::Parse("0 " + c + " " + line.rest);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+        } else {
+            fail("unknown command '" + c + "'");
+        }
+        a._lines.push_back(std::move(line));
+    }
+    if (!open.empty()) {
+        number = a._lines[open.back()].number;
+        fail("this block has no end");
+    }
+    return a;
+}
+
+Autoplay Autoplay::Load(const std::string& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        throw std::runtime_error("Autoplay: " + path + " is not a readable file");
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxScriptBytes)
+        throw std::runtime_error("Autoplay: " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    if (!f) throw std::runtime_error("Autoplay: cannot read " + path);
+    return Parse(text.str());
+}
+
+void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, int screenWidth, int screenHeight,
+                    const Hooks& hooks) {
+    _gesture.Feed(time - _gestureStart, queue, screenWidth, screenHeight);
+    while (!failed() && _pc < _lines.size() && time >= _busyUntil) {
+        const Line& line = _lines[_pc];
+        const std::string& c = line.command;
+        auto waitFor = [&](bool done) {
+            if (done) {
+                _waitStarted = -1;
+                return true;
+            }
+            if (_waitStarted < 0) _waitStarted = time;
+            if (time - _waitStarted > line.timeout) {
+                _error = "Autoplay: line " + std::to_string(line.number) + ": '" + c + " " + line.rest +
+                         "' still waiting after " + std::to_string(int(line.timeout)) + " s (the active scene is " +
+                         app.activeScene().name() + ")";
+            }
+            return false;
+        };
+        if (c == "scene") {
+            if (!waitFor(SceneMatches(app.activeScene().name(), SplitBar(line.args[0])))) return;
+        } else if (c == "object") {
+            if (!waitFor(ActiveObjectExists(app, line.args[0]))) return;
+        } else if (c == "gone") {
+            if (!waitFor(!ActiveObjectExists(app, line.args[0]))) return;
+        } else if (c == "wait") {
+            _busyUntil = time + line.timeout;
+        } else if (c == "shot") {
+            if (hooks.shot) hooks.shot(line.rest);
+        } else if (c == "say") {
+            if (hooks.say) hooks.say(line.rest);
+        } else if (c == "when-scene" || c == "when-object" || c == "unless-object") {
+            bool holds = c == "when-scene"    ? app.activeScene().name() == line.args[0]
+                         : c == "when-object" ? ActiveObjectExists(app, line.args[0])
+                                              : !ActiveObjectExists(app, line.args[0]);
+            if (!holds) {
+                _pc = line.blockEnd;
+                continue;
+            }
+        } else if (c == "end") {
+        } else {
+            _gesture = Engine::ScriptedInput::Parse("0 " + c + " " + line.rest);
+            _gestureStart = time;
+            _gesture.Feed(0, queue, screenWidth, screenHeight);
+            // Two frames after the last event, so a release is seen before the next gesture.
+            _busyUntil = time + _gesture.endTime() + 2.0 / 60.0;
+        }
+        ++_pc;
+    }
+}
+
+}  // namespace Pigmo::App
