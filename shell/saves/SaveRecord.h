@@ -24,13 +24,4 @@ void WarnBadMember(const char* type, const char* member, const std::exception& e
         }                                                                                         \
     }
 
-#define PIGMO_SAVE_RECORD(Type, ...)                                                                        \
-    static constexpr const char* TavoRecordShortName() { return #Type; }                                    \
-    friend void TavoRecordWrite(::Tavo::Storage::Json& tavo_j, const Type& tavo_r) {                        \
-        tavo_j = ::Tavo::Storage::Json::object();                                                           \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVO_RECORD_WRITE_MEMBER, __VA_ARGS__))                    \
-    }                                                                                                       \
-    friend void TavoRecordOverwrite(const ::Tavo::Storage::Json& tavo_j, Type& tavo_r) {                    \
-        ::Tavo::Storage::Detail::RequireObject(tavo_j, #Type);                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(PIGMO_SAVE_RECORD_READ_MEMBER, __VA_ARGS__))               \
-    }
+#define PIGMO_SAVE_RECORD(Type, ...) TAVO_RECORD_WITH(Type, PIGMO_SAVE_RECORD_READ_MEMBER, __VA_ARGS__)
