@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Pigmo::App {
@@ -12,6 +13,7 @@ std::string Usage() {
            "  --content-dir DIR     read the game's content from DIR (also PIGMO_CONTENT_DIR)\n"
            "  --screenshot-dir DIR  headless: write screenshots to DIR\n"
            "  --scene ADDRESS       start from another scene\n"
+           "  --size WxH            the window's size (default 1280x720)\n"
            "  --input-script FILE   feed the timed taps, drags and text of FILE as input\n"
            "  --autoplay FILE       play the steps of FILE (headless with no other option: the first visit)\n"
            "  --help                show this text\n";
@@ -52,6 +54,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.scene)) return false;
         } else if (a == "--input-script") {
             if (!value(out.inputScript)) return false;
+        } else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT from 64x64 to 8192x8192, not '" + v + "'";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
         } else if (a == "--autoplay") {
             if (!value(out.autoplay)) return false;
         } else {

@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshotDir;   // headless: where screenshots go
     std::string scene;           // first scene address (default: the boot scene)
     std::string inputScript;     // scripted taps, drags and typing fed as the frames pass
+    int width = 1280, height = 720;  // the window's size (and the headless screen's)
     std::string autoplay;        // an autoplay script to play instead of the first visit
 };
 

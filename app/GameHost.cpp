@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -53,7 +54,6 @@ namespace {
 // The first-run scene once it exists; until then the loading controller brings up the menu from
 // the transition scene.
 constexpr const char* kFirstScene = "Scenes/Initialization";
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kStillFramesBeforeIdle = 30;
 constexpr float kIdleFrameSeconds = 0.1f;
 constexpr const char* kFirstVisitAutoplay = "autoplay/FirstVisit.txt";
@@ -160,6 +160,41 @@ private:
     std::filesystem::path _dir;
     int _count = 0;
 };
+// With PIGMO_TIMINGS set, a window run prints what a user feels: milliseconds from launch
+// (PIGMO_LAUNCH_NS, the launcher's CLOCK_REALTIME, else the start of main) to the first frame and
+// to the first screen past the splash, and from each finger move to the frame that shows it.
+class TimingTrace {
+public:
+    TimingTrace(Engine::App& app, Engine::SdlWindowHost& window) {
+        const char* launch = std::getenv("PIGMO_LAUNCH_NS");
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        double nowMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+        double launchMs = launch && *launch ? double(std::strtoll(launch, nullptr, 10)) / 1e6 : nowMs;
+        _startOffset = nowMs - launchMs;
+        _start = std::chrono::steady_clock::now();
+        app.sceneLoaded.Subscribe([this](Engine::Scene& s) {
+            if (s.name() != "Scenes/Initialization" && s.name() != Pigmo::Controllers::kTransitionScene) _usableScene = true;
+        });
+        window.onPresented = [this](double inputMs) {
+            if (!_firstShown) Print("first-frame", Since()), _firstShown = true;
+            if (_usableScene && !_usableShown) Print("usable", Since()), _usableShown = true;
+            if (inputMs >= 0) Print("ink", inputMs);
+        };
+    }
+
+private:
+    double Since() const {
+        return _startOffset + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
+    }
+    static void Print(const char* what, double ms) {
+        std::printf("pigmo: timing %s %.1f ms\n", what, ms);
+        std::fflush(stdout);
+    }
+    double _startOffset = 0;
+    std::chrono::steady_clock::time_point _start;
+    bool _firstShown = false, _usableScene = false, _usableShown = false;
+};
 }  // namespace
 
 int RunGame(const CommandLine& cmd) {
@@ -214,13 +249,13 @@ int RunGame(const CommandLine& cmd) {
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
     Engine::App app;
-    Engine::Screen::SetResolution(kWidth, kHeight);
+    Engine::Screen::SetResolution(cmd.width, cmd.height);
     auto& rendering = Engine::Rendering::Of(app);
 
     std::unique_ptr<Engine::SdlWindowHost> window;
     if (!headless) {
         try {
-            window = std::make_unique<Engine::SdlWindowHost>("pigmo", kWidth, kHeight);
+            window = std::make_unique<Engine::SdlWindowHost>("pigmo", cmd.width, cmd.height);
             rendering.set_presenter(window.get());
         } catch (const std::exception& e) {
             Engine::Log::Warning(std::string("[Host] ") + e.what() + "; running headless");
@@ -229,6 +264,8 @@ int RunGame(const CommandLine& cmd) {
     }
 
     if (!window) rendering.set_screenOnDemand(true);
+    std::unique_ptr<TimingTrace> timings;
+    if (window && std::getenv("PIGMO_TIMINGS")) timings = std::make_unique<TimingTrace>(app, *window);
 
     // Sound through SDL when a device opens (SDL_AUDIODRIVER chooses the driver); silent otherwise.
     if (auto audio = Engine::SdlAudioBackend::Open()) {
@@ -291,6 +328,8 @@ int RunGame(const CommandLine& cmd) {
             closing = !window->PumpEvents() || g_stopRequested;
             settings.set_isFocused(window->focused());
             window->SetScreenSaverEnabled(settings.sleepTimeout() != Engine::SleepTimeout::NeverSleep);
+            // A hidden or minimised window draws nothing until it shows again.
+            rendering.set_screenOnDemand(!window->visible());
             if (!settings.ShouldRun() && !closing) {
                 // In the background without permission to run: wait for focus, stepping nothing.
                 window->WaitForEvents(100);
@@ -330,7 +369,8 @@ int RunGame(const CommandLine& cmd) {
             uint64_t composites = rendering.compositeCount();
             stillFrames = composites == lastComposites ? stillFrames + 1 : 0;
             lastComposites = composites;
-            float budget = stillFrames >= kStillFramesBeforeIdle ? kIdleFrameSeconds : settings.FrameBudget();
+            float budget = stillFrames >= kStillFramesBeforeIdle || !window->visible() ? kIdleFrameSeconds
+                                                                                       : settings.FrameBudget();
             auto spent = std::chrono::duration<float>(Clock::now() - last).count();
             int rest = int((budget - spent) * 1000.0f);
             if (rest > 0) window->WaitForEvents(rest);

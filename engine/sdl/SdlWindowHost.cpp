@@ -20,6 +20,8 @@ struct SdlWindowHost::Impl {
     std::vector<uint8_t> shown;  // the last frame presented, top-down RGBA
     int shownW = 0, shownH = 0;
     bool mouseDown[3] = {false, false, false};
+    uint32_t unshownMoveTicks = 0;  // SDL ticks of the oldest held-button move not yet presented
+    bool unshownMove = false;
 
     ~Impl() {
         if (window) SDL_DestroyWindow(window);
@@ -111,6 +113,11 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                     _focused = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     _focused = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    _visible = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    _visible = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -119,6 +126,7 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                 if (b < 0) break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 _impl->mouseDown[b] = down;
+                if (!down) _impl->unshownMove = false;
                 InputEvent ev;
                 ev.type = down ? InputEventType::PointerDown : InputEventType::PointerUp;
                 ev.button = b;
@@ -127,6 +135,10 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                 break;
             }
             case SDL_MOUSEMOTION: {
+                if (e.motion.state != 0 && !_impl->unshownMove) {
+                    _impl->unshownMove = true;
+                    _impl->unshownMoveTicks = e.motion.timestamp;
+                }
                 InputEvent ev;
                 ev.type = InputEventType::PointerMove;
                 ev.position = fromTop(float(e.motion.x) + 0.5f, float(e.motion.y) + 0.5f);
@@ -239,6 +251,11 @@ void SdlWindowHost::Present(const Texture& frame) {
         }
         SDL_Rect band{0, first, w, last - first + 1};
         SDL_UpdateWindowSurfaceRects(_impl->window, &band, 1);
+        if (onPresented) {
+            double ms = _impl->unshownMove ? double(SDL_GetTicks() - _impl->unshownMoveTicks) : -1.0;
+            onPresented(ms);
+        }
+        _impl->unshownMove = false;
         return;
     }
     // The window was resized and the screen follows at the next frame: scale this one to fit.

@@ -4,6 +4,8 @@
 // text and key events into the engine's input queue (mouse y flipped to count from the bottom).
 // Closing the window asks the game to quit. Only this folder includes SDL headers.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,11 @@ public:
     // Lets the screen saver dim the screen, or keeps it awake.
     void SetScreenSaverEnabled(bool on);
     bool focused() const { return _focused; }
+    // False while the window is hidden or minimised: nothing it draws could be seen.
+    bool visible() const { return _visible; }
+    // Called after each present that changed what the window shows, with the milliseconds since
+    // the oldest pointer move (button held) not yet shown, or a negative value when there was none.
+    std::function<void(double inputToScreenMs)> onPresented;
     bool fullscreen() const { return _fullscreen; }
     bool quitRequested() const { return _quit; }
     // The SDL window id, for tests that push events.
@@ -44,6 +51,7 @@ private:
     bool _fullscreen = false;
     bool _quit = false;
     bool _focused = true;
+    bool _visible = true;
 };
 
 }  // namespace Engine
