@@ -10,6 +10,11 @@ void PaintControllerStatic::Initialize(std::shared_ptr<Coloring::ColoringLevelCo
     }
 }
 
+void PaintControllerStatic::Load(std::string folder) {
+    LoadInner(folder);
+    LoadOuter(folder);
+}
+
 void PaintControllerStatic::OnDestroy() {
     if (auto* button = _subscribedButton.get()) button->onClick.RemoveListener(_finishClick);
     PaintController::OnDestroy();

@@ -2,7 +2,7 @@
 // The free coloring minigame: the child paints the level's picture until it taps the finish
 // button (lit after ten strokes); the picture and its preview are saved, the final effects play
 // one after another with a firework sound, then the finish sound, and the minigame ends. Leaving
-// through the menu button saves the picture as it stands. The picture always starts blank.
+// through the menu button saves the picture as it stands. A level reopens with its saved painting.
 // Designer fields are the public `_` members.
 
 #include <memory>

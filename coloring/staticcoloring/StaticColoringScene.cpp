@@ -5,12 +5,20 @@
 #include "coloring/painter/PainterRig.h"
 #include "coloring/scenes/DemoPaintTools.h"
 #include "coloring/staticcoloring/PaintControllerStatic.h"
+#include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "coloring/staticcoloring/UI_PaintController.h"
+#include "components/help/HelpHandTemplate.h"
+#include "components/tutorial/TutorialFocusTemplate.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "rewards/RewardsController.h"
+#include "shell/minigames/MinigameManager.h"
+#include "shell/minigames/MinigamesSceneInstaller.h"
+#include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
 #include "shell/utils/UiBuild.h"
 
@@ -23,6 +31,9 @@ namespace B = Utils::UiBuild;
 constexpr float kPictureSize = 9.6f;
 const Color kPanelBack{1, 1, 1, 0.85f};
 const Color kInk{0.16f, 0.14f, 0.2f, 1};
+// Opened without a launched block (from the command line), the scene plays this one.
+constexpr const char* kDebuggingBlock = "minigames/StaticColoring#StaticColoring_House";
+constexpr const char* kAudioConfig = "coloring/StaticColoringAudio";
 
 // A swatch: a dark selection frame behind the swatch face ("Color" or "Pattern").
 Template Swatch(const char* address, const char* face) {
@@ -58,7 +69,7 @@ Engine::UI::RectTransform* SwatchPanel(const char* name, Transform* canvas, Tran
 }
 }  // namespace
 
-void BuildStaticColoringScene(Scene&, const ScenarioFactory& makeScenario) {
+void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario) {
     auto* camGo = GameObject::Create("Main Camera");
     camGo->set_tag("MainCamera");
     camGo->transform()->set_position({0, 0, -10});
@@ -76,8 +87,12 @@ void BuildStaticColoringScene(Scene&, const ScenarioFactory& makeScenario) {
     painter->_toolOptions = Coloring::DemoPaint::FreeColoringTools(o.paintSize);
     painter->_toolIndex = 3;  // the fill: the tutorial's third step asks for a tap on tool 0
 
+    // Drawn by the camera, so the hint hand (a world sprite) points at buttons where they are.
     auto* canvasGo = GameObject::Create("Canvas");
-    canvasGo->AddComponent<Engine::UI::Canvas>();
+    auto* uiCanvas = canvasGo->AddComponent<Engine::UI::Canvas>();
+    uiCanvas->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
+    uiCanvas->worldCamera = camera;
+    uiCanvas->set_sortingOrder(100);  // over the picture, under the hand
     Transform* canvas = canvasGo->transform();
     // The paper behind the picture, so the canvas shows over white.
     auto* paper = GameObject::Create("Paper");
@@ -120,11 +135,17 @@ void BuildStaticColoringScene(Scene&, const ScenarioFactory& makeScenario) {
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
+    auto audio = Resources::Load<StaticColoringAudioConfig>(kAudioConfig);
+    panel->_audioConfig = audio;
+
     auto* scenarioGo = GameObject::Create("StaticColoringScenario");
+    auto* manager = scenarioGo->AddComponent<MinigameManager>();
+    manager->_debuggingBlockConfig = AssetRef(kDebuggingBlock);
     StaticColoringScenario* scenario = makeScenario ? makeScenario(scenarioGo) : scenarioGo->AddComponent<StaticColoringScenario>();
     scenario->_paintController = painter;
     scenario->_uiPaintController = panel;
     scenario->_minigameMenuButton = menu;
+    scenario->_audioConfig = audio;
     panel->_coloringScenario = scenario;
     const Color sparks[3] = {{1, 0.4f, 0.4f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.7f, 1, 1}};
     for (int i = 0; i < 3; ++i) {
@@ -135,6 +156,29 @@ void BuildStaticColoringScene(Scene&, const ScenarioFactory& makeScenario) {
         fw->SetActive(false);
         scenario->_finalEffects.push_back(fw);
     }
+
+    // The first-play tutorial: the hand and the frame over everything else.
+    auto* focus = Components::CreateTutorialFocus(canvas);
+    auto* hand = Components::CreateHelpHand();
+    auto* tutorialGo = GameObject::Create("Tutorial");
+    auto* tutorial = tutorialGo->AddComponent<StaticColoringTutorial>();
+    tutorial->_tutorialFocusController = focus;
+    tutorial->_helpHandController = hand;
+    tutorial->_staticColoringScenario = scenario;
+    tutorial->_paintController = painter;
+    tutorial->_uiPaintController = panel;
+    tutorial->_drawingTransform = painterGo->transform();
+    tutorial->_tabButton1 = panel->_toolButtons[0]->GetComponent<Engine::UI::RectTransform>();
+    tutorial->_tabButton2 = panel->_toolButtons[2]->GetComponent<Engine::UI::RectTransform>();
+    auto* tutorialController = tutorialGo->AddComponent<Tutorials::Minigames::MinigameTutorialController>();
+    tutorialController->minigameTutorial = tutorial;
+
+    auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
+    rewards->_menuButton = menu;
+    auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
+    installer->_rewardsController = rewards;
+    installer->_tutorialController = tutorialController;
+    installer->InstallBindings(scene.container());
 }
 
 void RegisterStaticColoringScene() {

@@ -1,26 +1,32 @@
-// Free coloring played headless through touches and the real event system: the House picture,
-// the panel, the finish button and the save, with the canvas checked after each step.
+// Free coloring played headless in the real game through touches and the real event system: the
+// section menu launches the House level, the first-play tutorial walks through its steps, the
+// child paints with the fill, the brush and a pattern, undoes, trashes, makes the ten strokes and
+// taps finish; the flow decides on the reward, saves the records and returns to the section, and
+// reopening the level shows the saved painting. The canvas is checked after each step.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "coloring/staticcoloring/PaintControllerStatic.h"
+#include "coloring/staticcoloring/StaticColoringScenario.h"
 #include "coloring/staticcoloring/StaticColoringScene.h"
+#include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "coloring/staticcoloring/UI_PaintController.h"
+#include "components/tutorial/TutorialFocusController.h"
 #include "engine/image/ImageCodec.h"
-#include "engine/input/InputEvent.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Rendering.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Screenshot.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "tests/common/TestApp.h"
+#include "rewards/RewardsController.h"
+#include "shell/minigames/MinigamesController.h"
+#include "shell/saves/SavesController.h"
+#include "shell/sections/SectionSceneControllers.h"
+#include "shell/sections/SectionScenes.h"
+#include "tests/shell/GameTestSupport.h"
 
 using namespace Pigmo::Minigames::StaticColoring;
 using Engine::Vector2;
@@ -28,65 +34,76 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The level comes from the test instead of a launched minigame.
-class TestScenario : public StaticColoringScenario {
-public:
-    std::shared_ptr<Pigmo::Configs::Levels::LevelConfig> level;
-    std::shared_ptr<Pigmo::Configs::Levels::LevelConfig> GetCurrentLevelConfig() override { return level; }
-};
+const char* kSection = Pigmo::Sections::kSections[0].scene;
+const char* kHouseBlock = "minigames/StaticColoring#StaticColoring_House";
+constexpr int kW = 480, kH = 270;  // a quarter of the reference: cheap frames
 
-class FreeColoringPlayTest : public TestSupport::AppTest {
+class FreeColoringPlayTest : public ShellTests::GameTest {
 protected:
-    FreeColoringPlayTest() {
-        Engine::Screen::SetResolution(480, 270);  // a quarter of the reference: cheap frames
-        TestScenario* made = nullptr;
-        app.LoadScene(StaticColoringSceneAddress + std::string("/Test"), [&](Engine::Scene& s) {
-            BuildStaticColoringScene(s, [&](Engine::GameObject* g) { return made = g->AddComponent<TestScenario>(); });
-        });
+    FreeColoringPlayTest() : GameTest(kW, kH) {
+        Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController::ResetForTests();
+        RegisterScene(StaticColoringSceneAddress, [](Engine::Scene& s) { BuildStaticColoringScene(s); });
+        Frames(1);
+        minigames = root->GetComponentInChildren<Pigmo::Controllers::Minigames::MinigamesController>(true);
+        saves = root->GetComponentInChildren<Pigmo::Controllers::Saves::SavesController>(true);
+        log.Clear();  // the start-up's own complaints (no analytics here, no first scene) are not ours
+    }
+
+    // Opens the level through the minigame flow and binds the scene's parts.
+    void Bind() {
+        ASSERT_TRUE(SettleOn(StaticColoringSceneAddress)) << app.activeScene().name();
         Frames(2);
-        scenario = made;
-        auto level = std::make_shared<StaticColoringLevelConfig>();
-        level->_textureRLEAsset = std::make_shared<Pigmo::Minigames::Coloring::TextureRLEAsset>(
-            Pigmo::Minigames::Coloring::TextureRLEAsset::Load(fs::path(PIGMO_TEST_DATA_DIR) / "../content/coloring/fillmaps/House.json"));
-        scenario->level = level;
+        scenario = app.FindObjectOfType<StaticColoringScenario>();
+        ASSERT_TRUE(scenario);
         painter = scenario->_paintController;
         panel = scenario->_uiPaintController;
+        tutorial = app.FindObjectOfType<StaticColoringTutorial>();
+        focus = app.FindObjectOfType<Pigmo::Minigames::Components::TutorialFocusController>();
+        ASSERT_TRUE(painter->Initialized());
     }
-    ~FreeColoringPlayTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    void OpenSection() {
+        loading->LoadScene(Engine::AssetRef(kSection));
+        ASSERT_TRUE(SettleOn(kSection));
+        for (int i = 0; i < 30 && !Section()->waitingForTap(); ++i) Frames(1);
+        ASSERT_TRUE(Section()->waitingForTap());
+    }
+    Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController* Section() {
+        return app.FindObjectOfType<Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController>(true);
+    }
 
-    void Push(Engine::InputEventType type, Vector2 screen) {
-        Engine::InputEvent e;
-        e.type = type;
-        e.device = Engine::PointerDevice::Touch;
-        e.position = screen;
-        Engine::InputQueue::Main().Push(e);
-    }
-    Vector2 ScreenOf(Vector2 world) {
-        Engine::Vector3 s = painter->_camera->WorldToScreenPoint({world.x, world.y, 0});
+    Vector2 ScreenOf(Engine::Vector3 world) const {
+        Engine::Vector3 s = Engine::Camera::main()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    static Vector2 CentreOf(Engine::Component* c) {
+    Vector2 ScreenOf(Vector2 world) const { return ScreenOf(Engine::Vector3{world.x, world.y, 0}); }
+    // A UI element's centre on the screen (the canvases are drawn by the main camera).
+    Vector2 CentreOf(Engine::Component* c) const {
         Engine::Vector3 k[4];
         c->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(k);
-        return {(k[0].x + k[2].x) / 2, (k[0].y + k[2].y) / 2};
+        return ScreenOf((k[0] + k[2]) * 0.5f);
     }
-    void Tap(Vector2 screen) {
-        Push(Engine::InputEventType::PointerDown, screen);
+    static Vector2 Reference(Vector2 screen) { return {screen.x * 1920.0f / kW, screen.y * 1080.0f / kH}; }
+    void TapScreen(Vector2 screen) {
+        TestSupport::PushTouch(Engine::InputEventType::PointerDown, screen);
         Frames(1);
-        Push(Engine::InputEventType::PointerUp, screen);
+        TestSupport::PushTouch(Engine::InputEventType::PointerUp, screen);
         Frames(2);
     }
-    void TapUI(Engine::Component* c) { Tap(CentreOf(c)); }
+    void TapUI(Engine::Component* c) { TapScreen(CentreOf(c)); }
     void Stroke(Vector2 from, Vector2 to, int steps = 8) {
-        Push(Engine::InputEventType::PointerDown, ScreenOf(from));
+        TestSupport::PushTouch(Engine::InputEventType::PointerDown, ScreenOf(from));
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            Push(Engine::InputEventType::PointerMove, ScreenOf(Vector2::LerpUnclamped(from, to, float(i) / float(steps))));
+            TestSupport::PushTouch(Engine::InputEventType::PointerMove,
+                                   ScreenOf(Vector2::LerpUnclamped(from, to, float(i) / float(steps))));
             Frames(1);
         }
-        Push(Engine::InputEventType::PointerUp, ScreenOf(to));
+        TestSupport::PushTouch(Engine::InputEventType::PointerUp, ScreenOf(to));
         Frames(2);
     }
+    // The focus frame fades or moves over half a second; taps during it do not count.
+    void WaitFocus() { Frames(40); }
+
     Engine::Vector2Int Pixel(Vector2 world) const {
         return {int((world.x + 4.8f) / 9.6f * 2048), int((world.y + 4.8f) / 9.6f * 2048)};
     }
@@ -116,69 +133,111 @@ protected:
         EXPECT_GT(changed, 100);
         EXPECT_EQ(outside, 0);
     }
-    bool Settle(const Tavo::Core::Asyncs::Promise<>& p) {
+    bool Settle(const std::function<bool()>& done) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!p.IsCompleted() && std::chrono::steady_clock::now() < until) {
+        while (!done() && std::chrono::steady_clock::now() < until) {
             Frames(1, 0.05f);
             std::this_thread::yield();
         }
-        return p.IsCompleted();
+        return done();
     }
-    // Screenshots at full reference size go to $PIGMO_TEST_SHOTS when it is set, to be looked at.
+    // Screenshots at 1280 x 720 go to $PIGMO_TEST_SHOTS when it is set, to be looked at.
     void Shot(const char* name) {
         const char* dir = std::getenv("PIGMO_TEST_SHOTS");
-        if (!dir) return;
+        if (!dir || !*dir) return;
         Engine::Screen::SetResolution(1280, 720);
-        Frames(1);
-        Engine::Screenshot::WritePng(Engine::Screenshot::CaptureScreen(), fs::path(dir) / (std::string(name) + ".png"));
-        Engine::Screen::SetResolution(480, 270);
+        GameTest::Shot(name);
+        Engine::Screen::SetResolution(kW, kH);
         Frames(1);
     }
     bool FinishInteractable() const { return painter->_progressButton->button()->interactable(); }
+    std::string PicturePath() const { return StaticColoringScenario::GetDataPath() + "/House.png"; }
 
-    TestScenario* scenario = nullptr;
+    Pigmo::Controllers::Minigames::MinigamesController* minigames = nullptr;
+    Pigmo::Controllers::Saves::SavesController* saves = nullptr;
+    StaticColoringScenario* scenario = nullptr;
     PaintControllerStatic* painter = nullptr;
     UI_PaintController* panel = nullptr;
+    StaticColoringTutorial* tutorial = nullptr;
+    Pigmo::Minigames::Components::TutorialFocusController* focus = nullptr;
 };
 
 const Vector2 kSky{-4.0f, 4.0f}, kWall{-2.4f, -3.0f}, kWall2{-2.4f, -2.2f}, kRoof{1.2f, 1.0f}, kRoof2{1.8f, 1.0f};
 
 }  // namespace
 
-TEST_F(FreeColoringPlayTest, ColorStrokeFillPatternUndoTrashTenStrokesAndFinish) {
-    int finished = 0;
-    [[maybe_unused]] auto c = scenario->OnFinished.Subscribe([&] { ++finished; });
-    scenario->StartScenario();
-    Frames(2);
-    ASSERT_TRUE(painter->Initialized());
+TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReopensWithItsPainting) {
+    OpenSection();
+    // The House is the second button of the first row.
+    ASSERT_EQ(Section()->buttonObjects().size(), 6u);
+    auto* houseButton = Section()->buttonObjects()[1]->GetComponent<Engine::UI::Button>();
+    Vector2 first = Reference(CentreOf(Section()->buttonObjects()[0]->GetComponent<Engine::UI::Button>()));
+    std::printf("[layout] section first level button at (%.0f, %.0f)\n", first.x, first.y);
+    TapUI(houseButton);
+    Bind();
+    EXPECT_EQ(painter->Level()->GetTextureRLEAsset()->name(), "House");
     ASSERT_EQ(panel->ColorButtons().size(), 12u);
     EXPECT_EQ(panel->PatternButtons().size(), 4u);
     EXPECT_EQ(panel->GlitterButtons().size(), 3u);
     EXPECT_EQ(painter->ToolIndex(), 3);
     EXPECT_FALSE(FinishInteractable());
     EXPECT_FALSE(panel->_undoButton->interactable());
-    Shot("free-coloring-start");
+    for (size_t i = 0; i < panel->_toolButtons.size(); ++i) {
+        Vector2 p = Reference(CentreOf(panel->_toolButtons[i]));
+        std::printf("[layout] tool %zu at (%.0f, %.0f)\n", i, p.x, p.y);
+    }
+    for (size_t i = 0; i < panel->ColorButtons().size(); ++i) {
+        Vector2 p = Reference(CentreOf(panel->ColorButtons()[i]));
+        std::printf("[layout] color %zu at (%.0f, %.0f)\n", i, p.x, p.y);
+    }
+    Vector2 finish = Reference(CentreOf(painter->_progressButton));
+    std::printf("[layout] finish at (%.0f, %.0f); undo at (%.0f, %.0f); trash at (%.0f, %.0f)\n", finish.x, finish.y,
+                Reference(CentreOf(panel->_undoButton)).x, Reference(CentreOf(panel->_undoButton)).y,
+                Reference(CentreOf(panel->_trashButton)).x, Reference(CentreOf(panel->_trashButton)).y);
 
-    // Pick a color for the fill, then fill the sky.
+    // Tutorial step 0: the frame shows the fifth color; a tap elsewhere hits the frame, not a color.
+    ASSERT_TRUE(scenario->TutorialStarted());
+    WaitFocus();
+    EXPECT_TRUE(focus->Visible());
+    Shot("free-coloring-tutorial-color");
     TapUI(panel->ColorButtons()[2]);
-    EXPECT_EQ(painter->CurrentTool()->_colorIndex, 2);
-    EXPECT_TRUE(panel->ColorSelectors()[2]->activeSelf());
-    EXPECT_FALSE(panel->ColorSelectors()[5]->activeSelf());
+    EXPECT_EQ(painter->CurrentTool()->_colorIndex, 5) << "the frame swallows taps outside the focused color";
+    EXPECT_EQ(tutorial->StepIndex(), 0);
+    TapUI(panel->ColorButtons()[4]);
+    EXPECT_EQ(painter->CurrentTool()->_colorIndex, 4);
+    EXPECT_TRUE(panel->ColorSelectors()[4]->activeSelf());
+    EXPECT_EQ(tutorial->StepIndex(), 1);
+
+    // Step 1: a fill on the sky.
+    WaitFocus();
     auto blank = Bytes();
-    Tap(ScreenOf(kSky));
+    TapScreen(ScreenOf(kSky));
     EXPECT_EQ(Px(kSky), Engine::Color32::FromColor(painter->ToolOptionsList()[3].Color()));
     ExpectChangesOnlyIn(blank, RegionAt(kSky));
     EXPECT_TRUE(panel->_undoButton->interactable());
+    EXPECT_EQ(tutorial->StepIndex(), 2);
 
-    // The brush, then a stroke on the wall.
+    // Step 2: the frame moves to the brush's button; choosing it ends the step once it has slid.
+    WaitFocus();
+    Shot("free-coloring-tutorial-tool");
     TapUI(panel->_toolButtons[0]);
     Frames(20);
     EXPECT_EQ(painter->ToolIndex(), 0);
     EXPECT_EQ(panel->PanelIndex(), 0);
+    EXPECT_EQ(tutorial->StepIndex(), 3);
+
+    // Step 3: a brush stroke on the wall ends the tutorial, which is recorded as done.
+    WaitFocus();
     auto beforeBrush = Bytes();
     Stroke(kWall, kWall2);
     EXPECT_EQ(Px(kWall).a, 255);
     ExpectChangesOnlyIn(beforeBrush, RegionAt(kWall));
+    EXPECT_EQ(tutorial->StepIndex(), 4);
+    Frames(40);
+    EXPECT_FALSE(focus->Visible());
+    auto main = saves->GetMainData();
+    EXPECT_NE(std::find(main->completedTutorials.begin(), main->completedTutorials.end(), "tutorial.minigame.static"),
+              main->completedTutorials.end());
 
     // The pattern brush on the roof, undone.
     TapUI(panel->_toolButtons[2]);
@@ -201,6 +260,8 @@ TEST_F(FreeColoringPlayTest, ColorStrokeFillPatternUndoTrashTenStrokesAndFinish)
     EXPECT_FALSE(panel->ConfirmingClear());
     EXPECT_EQ(Bytes(), blank);
     EXPECT_TRUE(panel->_undoButton->interactable());
+    TapUI(panel->_undoButton);
+    EXPECT_EQ(Bytes(), beforePattern) << "the trash can be undone";
 
     // Strokes up to the tenth light the finish button.
     TapUI(panel->_toolButtons[0]);
@@ -215,17 +276,58 @@ TEST_F(FreeColoringPlayTest, ColorStrokeFillPatternUndoTrashTenStrokesAndFinish)
     auto painted = Bytes();
     Shot("free-coloring-painted");
 
+    // Finish: saved, fireworks, then the flow: progress, the reward decision, back to the section.
+    int rewardShown = 0;
+    auto* rewards = app.FindObjectOfType<Pigmo::Minigames::Rewards::RewardsController>();
+    ASSERT_TRUE(rewards);
+    Engine::Ref<Pigmo::Minigames::Rewards::RewardsController> rewardsRef(rewards);
+    rewards->_showWindow = [&rewardShown, rewardsRef] {
+        ++rewardShown;
+        if (rewardsRef) rewardsRef->LaunchNextScene();  // the window's way on
+    };
+    int finished = 0;
+    [[maybe_unused]] auto c = scenario->OnFinished.Subscribe([&] { ++finished; });
+    std::vector<Engine::GameObject*> effects = scenario->_finalEffects;
     TapUI(painter->_progressButton);
-    ASSERT_TRUE(Settle(scenario->Routine()));
-    EXPECT_EQ(finished, 1);
-    for (auto* fw : scenario->_finalEffects) EXPECT_TRUE(fw->activeSelf());
-    const std::string folder = StaticColoringScenario::GetDataPath();
-    auto picture = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(folder + "/House.png"));
-    auto preview = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(folder + "/House_Preview.png"));
+    ASSERT_TRUE(Settle([&] { return finished > 0; }));
+    EXPECT_EQ(rewardShown, 1) << "the House block gives a reward";
+    auto picture = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(PicturePath()));
+    auto preview = Engine::ImageCodec::Decode(
+        Engine::Files::ReadAllBytes(StaticColoringScenario::GetDataPath() + "/House_Preview.png"));
     EXPECT_EQ(picture.width, 2048);
     EXPECT_EQ(preview.width, 512);
-    EXPECT_EQ(Engine::Texture::FromImage(picture)->byteSize(), painted.size());
     auto back = Engine::Texture::FromImage(picture);
+    ASSERT_EQ(back->byteSize(), painted.size());
     EXPECT_TRUE(std::equal(painted.begin(), painted.end(), back->data())) << "the saved picture is the painting";
+    auto progress = saves->GetProgressData();
+    auto entry = std::find_if(progress->minigamesData.begin(), progress->minigamesData.end(),
+                              [](const auto& m) { return m.id == "static.house"; });
+    ASSERT_NE(entry, progress->minigamesData.end());
+    EXPECT_EQ(entry->completionCount, 1);
+    ASSERT_TRUE(SettleOn(kSection)) << "back to the section";
+
+    // Reopened, the level shows the painting; the tutorial does not come again.
+    for (int i = 0; i < 30 && !Section()->waitingForTap(); ++i) Frames(1);
+    TapUI(Section()->buttonObjects()[1]->GetComponent<Engine::UI::Button>());
+    Bind();
+    EXPECT_FALSE(scenario->TutorialStarted());
+    EXPECT_TRUE(Bytes() == painted) << "the saved painting is loaded into the canvas";
+    Shot("free-coloring-reopened");
     for (const auto& line : log.Lines(Engine::LogLevel::Error)) ADD_FAILURE() << line;
+}
+
+TEST_F(FreeColoringPlayTest, CorruptSaveOpensBlankAndKeepsTheFile) {
+    fs::create_directories(StaticColoringScenario::GetDataPath());
+    { std::ofstream(PicturePath(), std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture"; }
+    minigames->LaunchMinigame(Engine::AssetRef(kHouseBlock));
+    Bind();
+    const auto& live = *painter->LiveCanvas();
+    bool blank = true;
+    for (size_t i = 0; i < live.byteSize() && blank; i += 4) blank = live.data()[i + 3] == 0;
+    EXPECT_TRUE(blank);
+    auto errors = log.Lines(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("House"), std::string::npos);
+    EXPECT_TRUE(fs::exists(PicturePath())) << "the file is not lost";
+    EXPECT_TRUE(fs::exists(StaticColoringScenario::GetDataPath() + "/House.unreadable.png"));
 }
