@@ -5,6 +5,7 @@
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/staticcoloring/StaticColoringConfigs.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
+#include "coloring/tools/PaintToolSet.h"
 #include "coloring/tools/ToolOptions.h"
 #include "engine/assets/ConfigReader.h"
 
@@ -14,6 +15,7 @@ void RegisterColoringAssetTypes() {
     Engine::ConfigRegistry::Register<TextureRLEAsset>("TextureRLEAsset");
     Engine::ConfigRegistry::Register<ColorCollection>("ColorCollection");
     Engine::ConfigRegistry::Register<TextureCollection>("TextureCollection");
+    Engine::ConfigRegistry::Register<PaintToolSet>("PaintToolSet");
     Engine::ConfigRegistry::Register<ColoringLevelConfig>("ColoringLevelConfig");
     RegisterPaintShaders();
     StaticColoring::RegisterStaticColoringAssetTypes();

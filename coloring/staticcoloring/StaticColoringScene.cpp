@@ -3,7 +3,7 @@
 #include <string>
 
 #include "coloring/painter/PainterRig.h"
-#include "coloring/scenes/DemoPaintTools.h"
+#include "coloring/tools/PaintToolSet.h"
 #include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "coloring/staticcoloring/UI_PaintController.h"
@@ -84,7 +84,9 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     o.textureSize = {2048, 2048};
     o.previewTextureSize = {512, 512};
     Coloring::RigPainter(painter, camera, o);
-    painter->_toolOptions = Coloring::DemoPaint::FreeColoringTools(o.paintSize);
+    painter->_toolOptions = Coloring::LoadToolSet(Coloring::kFreeColoringTools);
+    auto* loop = GameObject::Create("BrushSound", painterGo->transform());
+    painter->_loopingAudioSource = loop->AddComponent<Tavo::Audio::TavoAudioSource>();
     painter->_toolIndex = 3;  // the fill: the tutorial's third step asks for a tap on tool 0
 
     // Drawn by the camera, so the hint hand (a world sprite) points at buttons where they are.

@@ -4,7 +4,9 @@
 // tools keep their own color and pattern choice while the game runs. The color and pattern
 // collections are configuration assets: {"type": "ColorCollection", "_colors": [{"r", "g", "b",
 // "a"}, ...]} and {"type": "TextureCollection", "_textures": [{"ref": "coloring/patterns/Dots.png"},
-// ...]} (a reference that fails to load leaves a null entry, which reads as no pattern).
+// ...]} (a reference that fails to load leaves a null entry, which reads as no pattern). A tool
+// reads from JSON by its field names; a stamp picture is {"texture": {"ref": "x.png"},
+// "pixelsPerUnit": 100}.
 
 #include <memory>
 #include <string>
@@ -69,6 +71,8 @@ struct ToolOptions {
     Engine::Vector2 _compensationScale{1, 1};
     Engine::Ref<Engine::ParticleSystem> _particleSystem;
     bool _colorParticles = false;
+
+    void Read(Engine::FieldReader& r);
 
     // An index outside the collection reads as no choice (default color, no pattern) rather than
     // past the end of the list.
