@@ -46,7 +46,7 @@ stop() {
 await() {
     local name=$1 pattern=$2
     for _ in $(seq 600); do
-        grep -q "$pattern" "$work/$name.log" && return 0
+        grep -qs "$pattern" "$work/$name.log" && return 0
         kill -0 "$game" 2>/dev/null || break
         sleep 0.05
     done
@@ -54,7 +54,7 @@ await() {
     tail -20 "$work/$name.log" >&2
     return 1
 }
-timing() { grep -m1 "pigmo: timing $2 " "$work/$1.log" | awk '{print $4}'; }
+timing() { grep -m1 "pigmo: timing $2 " "$work/$1.log" | awk '{print $4}' || true; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 window_id() { xdotool search --sync --onlyvisible --name '^pigmo$' | head -1; }
 
@@ -95,7 +95,7 @@ done
 xdotool $moves mouseup 1
 sleep 1
 stop
-ink=$(grep "pigmo: timing ink " "$work/level.log" | awk '{print $4}' | sort -n)
+ink=$(grep "pigmo: timing ink " "$work/level.log" | awk '{print $4}' | sort -n || true)
 count=$(printf '%s\n' "$ink" | grep -c . || true)
 median=$(printf '%s\n' "$ink" | awk -v n="$count" 'n > 0 && NR == int((n + 1) / 2) {print}')
 p90=$(printf '%s\n' "$ink" | awk -v n="$count" 'n > 0 && NR == int(n * 0.9 + 0.5) {print}')

@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace Tavo::Fx::Sprites {
 
