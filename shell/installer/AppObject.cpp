@@ -8,6 +8,7 @@
 #include "engine/assets/ConfigReader.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
@@ -33,6 +34,7 @@
 #include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
 #include "shell/collections/scene/CollectionsScene.h"
+#include "shell/debugging/DebugScene.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -139,12 +141,14 @@ void RegisterShellContent() {
     Configs::Tutorials::TutorialConfig::RegisterAssetType();
     Configs::Minigames::RegisterMinigameAssetTypes();
     Configs::Collectibles::RegisterCollectibleAssetTypes();
+    Engine::SkeletonJson::RegisterAssetTypes();  // the collectibles' animals
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Initialization::RegisterInitializationScene();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Sections::RegisterSectionScenes();
     MainMenu::RegisterMainMenuScene();
     Pigmo::Collections::RegisterCollectionsScene();
+    Debugging::RegisterDebugScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();

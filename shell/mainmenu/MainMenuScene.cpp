@@ -1,5 +1,6 @@
 #include "shell/mainmenu/MainMenuScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/timer/SimpleTimer.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioConfig.h"
 #include "shell/controllers/audio/MusicPlayer.h"
+#include "shell/debugging/DebugSceneLauncher.h"
+#include "shell/loading/ScenesConfig.h"
 #include "shell/mainmenu/CrossPromoWindow.h"
 #include "shell/mainmenu/MainMenuSceneController.h"
 #include "shell/mainmenu/SkyController.h"
@@ -18,6 +21,7 @@
 #include "shell/ui/buttons/SceneButtonExtension.h"
 #include "shell/ui/tools/MonthActivator.h"
 #include "shell/ui/windows/WindowTemplate.h"
+#include "shell/ui/windows/settings/SettingsWindowTemplate.h"
 #include "shell/utils/UiBuild.h"
 
 namespace Pigmo::MainMenu {
@@ -52,6 +56,36 @@ TexturePtr CloudTexture() {
         }
     t->Apply();
     return t;
+}
+
+// A gear: a toothed ring around a hole, white for tinting.
+TexturePtr GearTexture(int size) {
+    auto t = Texture::Create(size, size, TextureFormat::RGBA32);
+    t->set_filterMode(FilterMode::Bilinear);
+    const float c = size * 0.5f, outer = c - 2, body = outer * 0.78f, hole = outer * 0.34f;
+    const int teeth = 8;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c, r = std::hypot(dx, dy);
+            // A tooth covers the middle 45% of each eighth of the turn.
+            float turn = (std::atan2(dy, dx) / (2 * 3.14159265f) + 1) * teeth;
+            float f = std::abs(turn - std::floor(turn) - 0.5f);
+            float edge = f < 0.225f ? outer : body;
+            float a = std::clamp(edge - r + 0.5f, 0.0f, 1.0f) * std::clamp(r - hole + 0.5f, 0.0f, 1.0f);
+            t->SetPixel32(x, y, {255, 255, 255, uint8_t(a * 255)});
+        }
+    t->Apply();
+    return t;
+}
+
+// The round grey button with the gear on it.
+Engine::UI::Button* GearButton(Transform* root, Vector2 pos) {
+    auto* image = AddImage("SettingsButton", root, pos, {170, 170}, Palette::kFrameEdge, SpriteOf(Disc(170)));
+    auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = image;
+    AddImage("Gear", image->transform(), {0, 0}, {120, 120}, Color(1, 1, 1, 1), SpriteOf(GearTexture(120)))
+        ->raycastTarget = false;
+    return button;
 }
 
 void BuildSky() {
@@ -120,7 +154,7 @@ CrossPromoWindow* BuildCrossPromo(Transform* root) {
     return window;
 }
 
-void BuildMainMenu(Scene&) {
+void BuildMainMenu(Scene& scene) {
     auto* cam = GameObject::Create("Main Camera");
     cam->set_tag("MainCamera");
     cam->transform()->set_position({0, 0, -10});
@@ -163,12 +197,26 @@ void BuildMainMenu(Scene&) {
     auto* promoButton = promoImage->gameObject()->AddComponent<Engine::UI::Button>();
     promoButton->targetGraphic = promoImage;
 
+    auto* music = GameObject::Create("Music")->AddComponent<Pigmo::Controllers::Audio::MusicPlayer>();
+    if (ConfigRegistry::Contains("AudioConfig")) music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
+
+    // Debug builds only: the way to the debugging scene, lower right.
+    auto* debug = AddTextButton("DebugSceneButton", root, {800, -420}, {240, 120}, Palette::kFrameEdge, "Debug", 48);
+    auto* launcher = debug->gameObject()->AddComponent<Pigmo::Debugging::DebugSceneLauncher>();
+    if (auto* scenes = scene.container().TryResolve<Pigmo::Configs::Common::ScenesConfig>())
+        launcher->_sceneReference = scenes->DebuggingSceneReference();
+
     auto* controller = GameObject::Create("MainMenu")->AddComponent<MainMenuSceneController>();
     controller->_zuboCrossPromoButton = promoButton;
     controller->_zuboCrossPromoWindow = BuildCrossPromo(root);
 
-    auto* music = GameObject::Create("Music")->AddComponent<Pigmo::Controllers::Audio::MusicPlayer>();
-    if (ConfigRegistry::Contains("AudioConfig")) music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
+    // The grown-ups' settings, upper right, behind the parental gate.
+    auto* gear = GearButton(root, {800, 400});
+    auto* settings = Pigmo::UI::Windows::Settings::BuildSettingsWindow(root, music);
+    Ref<Pigmo::UI::Windows::Settings::SettingsWindow> settingsRef(settings);
+    gear->onClick.AddListener([settingsRef] {
+        if (auto* s = settingsRef.get()) s->TryShowSettingsWindow();
+    });
 }
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "engine/assets/BuiltinAssets.h"
+#include "engine/render/Material.h"
 #include "shell/sections/SectionLevels.h"
 #include "shell/sections/SectionSceneControllerBase.h"
 
@@ -79,10 +81,26 @@ protected:
 }  // namespace Pigmo::Sections::AppliqueColoring
 
 namespace Pigmo::Sections::AnimatedColoring {
-// Previews show the character's template; the saved coloring is looked up under its level name.
+// Previews play the character of the level's template ("menu", else "idle") on the button's UI
+// skeleton; a level colored before wears its saved coloring (drawn with a copy of
+// `_alternativeMaterial`, masked by the alpha of the character's own atlas page). A saved
+// coloring that cannot be read shows the atlas colours; a template that cannot be obtained keeps
+// the button's indicator; either way the later previews still load.
 class AnimatedColoringSectionSceneController : public SectionSceneController<AnimatedColoringSectionSceneController> {
 public:
+    static constexpr const char* kSkeletonPath = "Root/Back/Mask/Skeleton";
+    static constexpr const char* kStaticPath = "Root/Back/Mask/Static";
+    static constexpr const char* kTemplateSkeleton = "Skeleton";
+
     std::shared_ptr<AnimatedColoringCollection> _collection;
+    Engine::MaterialPtr _alternativeMaterial;
+
+    // The saved coloring of a level.
+    std::string ColoringPath(const std::string& levelName) const;
+    Tavo::Core::Asyncs::Promise<std::shared_ptr<Engine::TemplateAsset>> LoadTemplate(SectionLevel level);
+    // None when the file has no bytes; throws when they are no PNG.
+    static Tavo::Core::Asyncs::Promise<Engine::TexturePtr> LoadTexture(std::string filename);
+    void SetSkeleton(Engine::GameObject& button, Engine::TemplateAsset& templ, const Engine::TexturePtr& texture);
 
 protected:
     std::vector<SectionLevel> Levels() const override;

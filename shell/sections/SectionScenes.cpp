@@ -7,9 +7,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "shell/sections/AlphaMaskedKernel.h"
 #include "shell/sections/SectionSceneControllers.h"
 #include "shell/tutorials/TutorialBase.h"
 #include "shell/ui/buttons/SceneButtonExtension.h"
@@ -55,6 +57,20 @@ GameObject* BuildLevelButton(Transform* parent) {
         link->gameObject()->SetActive(false);  // only the applique-with-numbers section shows them
     }
     return frame->gameObject();
+}
+
+// The animated section's button: the same, with the character's UI skeleton (shown once its
+// preview is set) and a still placeholder until then.
+GameObject* BuildAnimatedLevelButton(Transform* parent) {
+    auto* button = BuildLevelButton(parent);
+    auto* mask = button->transform()->Find("Root/Back/Mask");
+    auto* still = AddImage("Static", mask, {0, -10}, {200, 200}, Color(0.9f, 0.86f, 0.8f, 1), SpriteOf(Disc(200)));
+    still->raycastTarget = false;
+    auto* skeleton = AddRect("Skeleton", mask, {0, -125}, {kButtonSize.x - 40, kButtonSize.y - 40});
+    auto* graphic = skeleton->gameObject()->AddComponent<Engine::UI::SkeletonGraphic>();
+    graphic->meshScale = 80;
+    skeleton->gameObject()->SetActive(false);
+    return button;
 }
 
 struct SectionLayout {
@@ -109,8 +125,8 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
 }
 
 template <class Controller, class Collection>
-void BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> collection, const std::string& tutorialId,
-                  Color tint) {
+Controller* BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> collection, const std::string& tutorialId,
+                         Color tint) {
     auto layout = BuildSectionFrame(titleTerm, tint);
     auto* go = GameObject::Create("Section");
     auto* tutorial = go->AddComponent<Pigmo::Tutorials::Tutorial>();
@@ -124,17 +140,28 @@ void BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> coll
     controller->_helpHandController = layout.hand;
     controller->_scrollRect = layout.scroll;
     for (auto* row : layout.rows) controller->_buttonRoots.emplace_back(row);
+    return controller;
 }
 }  // namespace
 
 void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection) {
     BuildSection<StaticColoring::StaticColoringSectionSceneController>(kSections[0].term, std::move(collection),
-                                                                       "tutorial.section.static", Color(1, 0.88f, 0.86f, 1));
+                                                                       kSectionTutorialIds[0], Color(1, 0.88f, 0.86f, 1));
+}
+
+void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColoringCollection> collection) {
+    auto* controller = BuildSection<AnimatedColoring::AnimatedColoringSectionSceneController>(
+        kSections[5].term, std::move(collection), kSectionTutorialIds[5], Color(0.86f, 0.95f, 0.88f, 1));
+    controller->_buttonTemplate = kAnimatedLevelButtonTemplate;
+    controller->_alternativeMaterial = Engine::Material::Create(std::string(AlphaMaskedKernel::Name));
 }
 
 void RegisterSectionScenes() {
     RegisterSectionAssetTypes();
+    AlphaMaskedKernel::Register();
     if (!TemplateRegistry::Contains(kLevelButtonTemplate)) TemplateRegistry::Register(kLevelButtonTemplate, BuildLevelButton);
+    if (!TemplateRegistry::Contains(kAnimatedLevelButtonTemplate))
+        TemplateRegistry::Register(kAnimatedLevelButtonTemplate, BuildAnimatedLevelButton);
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
     // Sections whose minigame has not come yet get their scene with their minigame.
     SceneRegistry::Register(kSections[0].scene, [](Scene&) {

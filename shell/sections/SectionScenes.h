@@ -21,11 +21,20 @@ inline constexpr SectionEntry kSections[] = {
     {"Scenes/Sections/AnimatedColoring", "Menu/Sections/AnimatedColoring"},
 };
 
+// The sections' tutorials, in the same order.
+inline constexpr const char* kSectionTutorialIds[] = {
+    "tutorial.section.static",         "tutorial.section.number",        "tutorial.section.music",
+    "tutorial.section.appliqueNumber", "tutorial.section.appliqueShape", "tutorial.section.animated",
+};
+
 inline constexpr const char* kLevelButtonTemplate = "Templates/LevelButton";
+inline constexpr const char* kAnimatedLevelButtonTemplate = "Templates/AnimatedLevelButton";
 
 // The level button template and the scenes of the sections that can be played.
 void RegisterSectionScenes();
 // Builds the free-coloring section over a level list (its scene's builder, and benchmarks).
 void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection);
+// The animated section over a level list; its scene is registered with its minigame.
+void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColoringCollection> collection);
 
 }  // namespace Pigmo::Sections

@@ -1,5 +1,7 @@
 #include "shell/collections/scene/AnimalCardView.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 
@@ -36,7 +38,24 @@ void AnimalCardView::UpdateCounter() {
 void AnimalCardView::UpdateView() {
     if (!_collectibleConfig) return;
     if (_skeletonRendererView) _skeletonRendererView->SetSkeletonDataAsset(_collectibleConfig->SkeletonAnimation());
+    FitSkeleton();
     UpdateFill();
+}
+
+// In the area's own space, so a window scaled by its show animation fits the same.
+void AnimalCardView::FitSkeleton() {
+    auto* area = _skeletonArea.get();
+    auto* view = _skeletonRendererView.get();
+    auto* animation = view ? view->skeletonAnimation.get() : nullptr;
+    if (!area || !animation || !animation->valid() || animation->transform()->parent() != area) return;
+    Engine::Bounds b = animation->meshGenerator().mesh().bounds();
+    Engine::Vector3 size = b.size();
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    auto rect = area->rect();
+    float k = std::min(rect.width / size.x, rect.height / size.y);
+    animation->transform()->set_localScale({k, k, k});
+    animation->transform()->set_localPosition(
+        {rect.x + rect.width * 0.5f - b.center.x * k, rect.y + rect.height * 0.5f - b.center.y * k, 0});
 }
 
 void AnimalCardView::UpdateFill() {

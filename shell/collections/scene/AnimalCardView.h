@@ -1,13 +1,16 @@
 #pragma once
 // One collectible in the animals window: its skeleton (flat-filled while parts are missing),
 // a received/total counter shown only while incomplete, and a loading indicator until the
-// skeleton has loaded. Its button (wired in the scene) calls LoadRewardsScene.
+// skeleton has loaded. Its button (wired in the scene) calls LoadRewardsScene. With
+// `_skeletonArea` set (the skeleton's object a child of it), a newly shown skeleton is scaled and
+// placed to fill that rectangle in its first pose, whatever the window's animation is doing.
 
 #include <memory>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "shell/collections/CollectionsControllerBase.h"
@@ -26,6 +29,7 @@ public:
     Engine::Ref<Engine::Renderer> _meshRenderer;
     Engine::Ref<Engine::GameObject> _loadingIndicator;
     Engine::Ref<Views::SkeletonRendererView> _skeletonRendererView;
+    Engine::Ref<Engine::UI::RectTransform> _skeletonArea;
     std::shared_ptr<Configs::Common::ScenesConfig> _scenesConfig;
 
     void Inject(Engine::DiContainer& c) override;
@@ -43,6 +47,7 @@ public:
 
 private:
     bool IsIncomplete() const;
+    void FitSkeleton();
 
     Engine::Ref<Engine::UI::Button> _button;
     std::shared_ptr<Configs::Collectibles::CollectibleConfig> _collectibleConfig;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "shell/collections/CollectionsController.h"
@@ -14,6 +15,7 @@
 #include "shell/loading/ScenesConfig.h"
 #include "shell/ui/buttons/SceneButtonExtension.h"
 #include "shell/ui/windows/WindowTemplate.h"
+#include "shell/utils/Spinner.h"
 #include "shell/utils/UiBuild.h"
 
 namespace Pigmo::Collections {
@@ -50,8 +52,7 @@ const Color kSky{0.62f, 0.85f, 1, 1};
 const Color kStarOn{1, 0.8f, 0.2f, 1};
 const Color kStarOff{0.78f, 0.8f, 0.88f, 1};
 const Color kSilhouette{0.3f, 0.26f, 0.46f, 1};
-const Color kAnimalColors[] = {{1, 0.6f, 0.35f, 1}, {0.55f, 0.75f, 0.35f, 1}, {0.7f, 0.55f, 0.9f, 1},
-                               {0.95f, 0.5f, 0.6f, 1}, {0.4f, 0.7f, 0.95f, 1},  {0.95f, 0.8f, 0.3f, 1}};
+constexpr int kSkeletonSortingOrder = 10;
 
 Collections::Views::SectionView* AddSection(Transform* parent, Vector2 pos,
                                             const std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>& collection,
@@ -83,7 +84,9 @@ Collections::Views::SectionView* AddSection(Transform* parent, Vector2 pos,
 void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>> collections,
                            int cards) {
     if (collections.empty())
-        if (auto* controller = scene.container().TryResolve<Pigmo::Controllers::Collections::CollectionsController>())
+        // Bound under its service contract.
+        if (auto* controller = dynamic_cast<Pigmo::Controllers::Collections::CollectionsController*>(
+                scene.container().TryResolve<Pigmo::Controllers::Collections::CollectionsControllerBase>()))
             if (controller->_collectiblesCollectionConfig) collections.push_back(controller->_collectiblesCollectionConfig);
 
     auto* cam = GameObject::Create("Main Camera");
@@ -93,9 +96,12 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
     camera->set_orthographicSize(5.4f);
     camera->set_backgroundColor(kSky);
 
+    // Drawn by the camera, so the cards' skeletons (scene renderers) can stand on the window.
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::UI::RectTransform>();
-    canvasObject->AddComponent<Engine::UI::Canvas>();
+    auto* canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    canvas->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
     Transform* root = canvasObject->transform();
     AddImage("Grass", root, {0, -460}, {1920, 160}, Color(0.5f, 0.82f, 0.4f, 1))->raycastTarget = false;
 
@@ -117,7 +123,12 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
 
     // The animals window: a card grid of three columns.
     Win::WindowTemplateParts parts;
-    auto* window = Win::BuildWindow<Windows::AnimalsWindow>("AnimalsWindow", root, {1500, 900}, &parts);
+    // One row of cards when no collection needs a second.
+    size_t most = 0;
+    for (auto& c : collections) most = std::max(most, c ? c->CollectibleConfigs().size() : 0);
+    bool oneRow = most <= 3;
+    auto* window =
+        Win::BuildWindow<Windows::AnimalsWindow>("AnimalsWindow", root, {1500, oneRow ? 520.0f : 900.0f}, &parts);
     controller->_animalsWindow = window;
     auto* close = Win::AddCloseButton(parts.frame);
     window->_closeButton = close;
@@ -126,22 +137,26 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
         if (windowRef) windowRef->Hide();
     });
     auto spinner = SpriteOf(Arc(120, 16, 270));
-    auto body = SpriteOf(Disc(240));
     int columns = 3;
     for (int i = 0; i < cards; ++i) {
         int row = i / columns, column = i % columns;
-        Vector2 pos{-440.0f + 440 * column, 190.0f - 400 * row};
+        Vector2 pos{-440.0f + 440 * column, (oneRow ? 0.0f : 190.0f) - 400 * row};
         auto* frame = AddImage("Card" + std::to_string(i + 1), parts.frame, pos, {380, 360}, Color(1, 1, 1, 1),
                                SpriteOf(RoundedRect(380, 360, 50)));
         frame->gameObject()->AddComponent<Engine::UI::Button>();
         auto* card = frame->gameObject()->AddComponent<Windows::AnimalCardView>();
-        auto* animal = AddImage("Skeleton", frame->transform(), {0, 20}, {240, 240},
-                                kAnimalColors[i % std::size(kAnimalColors)], body);
-        animal->raycastTarget = false;
-        auto* view = animal->gameObject()->AddComponent<Pigmo::Views::SkeletonRendererView>();
-        view->graphic = animal;
+        // The animal: a skeleton drawn by the camera over the canvas, fitted into its area.
+        auto* area = AddRect("SkeletonArea", frame->transform(), {0, 30}, {300, 240});
+        card->_skeletonArea = area;
+        auto* skeletonObject = GameObject::Create("Skeleton", area);
+        auto* animation = skeletonObject->AddComponent<SkeletonAnimation>();
+        animation->startingAnimation = "menu";
+        animation->set_sortingOrder(kSkeletonSortingOrder);
+        auto* view = skeletonObject->AddComponent<Pigmo::Views::SkeletonRendererView>();
+        view->skeletonAnimation = animation;
         view->fillColor = kSilhouette;
         card->_skeletonRendererView = view;
+        card->_meshRenderer = animation;
         auto* counter = AddImage("Counter", frame->transform(), {110, -130}, {150, 80}, Win::Palette::kButton,
                                  SpriteOf(RoundedRect(150, 80, 40)));
         counter->raycastTarget = false;
@@ -149,6 +164,7 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
         card->_counterLabel = AddLabel("Label", counter->transform(), {0, 0}, {150, 80}, "0/0", 48, Color(1, 1, 1, 1));
         auto* loading = AddImage("Loading", frame->transform(), {0, 20}, {120, 120}, Win::Palette::kInk, spinner);
         loading->raycastTarget = false;
+        loading->gameObject()->AddComponent<Pigmo::Utils::Spinner>();
         card->_loadingIndicator = loading->gameObject();
         Ref<Windows::AnimalCardView> cardRef(card);
         frame->gameObject()->GetComponent<Engine::UI::Button>()->onClick.AddListener([cardRef] {

@@ -1,23 +1,43 @@
 #include "shell/collections/scene/SkeletonRendererView.h"
 
+#include "engine/core/Log.h"
+
 namespace Pigmo::Views {
 
 void SkeletonRendererView::SetSkeletonDataAsset(std::shared_ptr<Engine::Asset> skeletonDataAsset) {
-    _skeletonDataAsset = std::move(skeletonDataAsset);
+    auto data = std::dynamic_pointer_cast<Engine::SkeletonDataAsset>(skeletonDataAsset);
+    if (skeletonDataAsset && !data) {
+        Engine::Log::Error("[SkeletonRendererView] " + name() + ": " + skeletonDataAsset->name() + " is not skeleton data",
+                           this);
+        return;
+    }
+    _skeletonDataAsset = data;
+    if (auto* animation = skeletonAnimation.get()) {
+        animation->skeletonDataAsset = data;
+        animation->Initialize(true);
+    }
+    _originalMaterial = data ? data->PrimaryMaterial() : nullptr;
+    _fillMaterial = Engine::Material::Create(fillShader);
+    _fillMaterial->set_name("Fill");
+    if (_originalMaterial) _fillMaterial->set_mainTexture(_originalMaterial->mainTexture());
+    _fillMaterial->SetFloat(kFillPhase, fillPhase);
+    _fillMaterial->SetColor(kFillColor, fillColor);
 }
 
 void SkeletonRendererView::Fill() {
-    _filled = true;
-    if (!graphic) return;
-    if (!_haveOriginal) _originalColor = graphic->color(), _haveOriginal = true;
-    auto& o = _originalColor;
-    auto mix = [this](float a, float b) { return a + (b - a) * fillPhase; };
-    graphic->set_color(Engine::Color(mix(o.r, fillColor.r), mix(o.g, fillColor.g), mix(o.b, fillColor.b), o.a * fillColor.a));
+    auto* animation = skeletonAnimation.get();
+    if (!animation || !_originalMaterial) return;
+    animation->CustomMaterialOverride().Add(_originalMaterial, _fillMaterial);
 }
 
 void SkeletonRendererView::RemoveFill() {
-    _filled = false;
-    if (graphic && _haveOriginal) graphic->set_color(_originalColor);
+    if (auto* animation = skeletonAnimation.get()) animation->CustomMaterialOverride().Clear();
+}
+
+bool SkeletonRendererView::IsFilled() const {
+    auto* animation = skeletonAnimation.get();
+    return animation && _originalMaterial && _fillMaterial &&
+           animation->CustomMaterialOverride().Resolve(_originalMaterial) == _fillMaterial;
 }
 
 }  // namespace Pigmo::Views

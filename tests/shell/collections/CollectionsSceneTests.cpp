@@ -9,6 +9,9 @@
 #include "engine/render/Screenshot.h"
 #include "shell/collections/scene/CollectionsSceneController.h"
 #include "shell/collections/scene/MeshRendererExtension.h"
+#include "shell/collections/CollectionsController.h"
+#include "shell/collections/scene/CollectionsScene.h"
+#include "tests/shell/GameTestSupport.h"
 #include "tests/shell/MinigameTestSupport.h"
 
 namespace {
@@ -162,7 +165,7 @@ TEST_F(CollectionsSceneTest, ScreenshotsShowStarsAndSilhouettesOfIncompleteAnima
     for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
     Frames(40);  // the window's show animation
     auto image = shot("collections_animals");
-    float bird = luma(image, -440, 210), fox = luma(image, 0, 210);
+    float bird = luma(image, -440, 20), fox = luma(image, 0, 20);
     EXPECT_GT(bird, fox + 40) << "the incomplete fox is a dark silhouette, the complete bird is in colour";
 }
 
@@ -190,6 +193,54 @@ TEST_F(CollectionsSceneTest, MeshRendererExtensionMatchesTheLongerSideMatchesAtA
         EXPECT_NEAR(center.x, 5, 1e-4);
         EXPECT_NEAR(center.y, -3, 1e-4);
     }
+}
+
+// The shipped scene over the shipped collection: the cat complete, the dog with 2 of 6 parts and
+// the owl with none. The cards play the animals' skeletons; incomplete ones in the flat fill.
+class ShippedCollectionsTest : public ShellTests::GameTest {
+protected:
+    ShippedCollectionsTest() : GameTest(std::getenv("PIGMO_TEST_SHOTS") ? 960 : 480, std::getenv("PIGMO_TEST_SHOTS") ? 540 : 270) {
+        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+        Frames(1);
+    }
+    Pigmo::Controllers::Collections::CollectionsController* collections = nullptr;
+};
+
+TEST_F(ShippedCollectionsTest, CardsPlayTheAnimalsAndIncompleteOnesAreSilhouettes) {
+    for (auto id : {"Cat_Part1", "Cat_Part2", "Cat_Part3", "Cat_Part4", "Dog_Part1", "Dog_Part2"})
+        collections->ReceiveCollectiblePart(std::string(id));
+    loading->LoadScene(Engine::AssetRef(Pigmo::Collections::kCollectionsScene));
+    ASSERT_TRUE(SettleOn(Pigmo::Collections::kCollectionsScene));
+    auto* scene = app.FindObjectOfType<CollectionsSceneController>();
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->sectionViews().size(), 1u);
+    Shot("collections-shipped");
+    Tap(960, 540);  // the section
+    auto* window = scene->_animalsWindow.get();
+    for (int frame = 0; frame < 120 && !window->_closeButton->gameObject()->activeSelf(); ++frame) Frames(1);
+    ASSERT_TRUE(window->_closeButton->gameObject()->activeSelf());
+    Frames(40);
+    auto cards = window->animalCardViews();
+    std::vector<std::string> shown;
+    for (auto& card : cards) {
+        auto* view = card->_skeletonRendererView.get();
+        if (!card->gameObject()->activeSelf()) continue;
+        ASSERT_TRUE(view->skeletonAnimation->valid()) << card->collectibleConfig()->_name;
+        shown.push_back(view->skeletonAnimation->AnimationName() + (view->IsFilled() ? " filled" : " plain"));
+        EXPECT_TRUE(card->_meshRenderer->enabled());
+        // Fitted inside its card.
+        auto b = view->skeletonAnimation->bounds();
+        auto area = card->transform()->position();
+        EXPECT_LT(std::abs(b.center.x - area.x), 1.9f);
+        EXPECT_LT(b.size().y, 3.0f);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"menu plain", "menu filled", "menu filled"}));
+    Shot("collections-shipped-animals");
+    // The page material is drawn as the fill material only on the incomplete cards.
+    auto& first = *cards[0]->_skeletonRendererView;
+    EXPECT_EQ(first.fillMaterial()->shader(), "Sprites/Fill");
+    EXPECT_EQ(first.fillMaterial()->mainTexture(), first.originalMaterial()->mainTexture());
+    EXPECT_FLOAT_EQ(first.fillMaterial()->GetFloat(Pigmo::Views::SkeletonRendererView::kFillPhase), 1);
 }
 
 }  // namespace

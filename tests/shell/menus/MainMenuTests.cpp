@@ -7,6 +7,7 @@
 #include "shell/mainmenu/CrossPromoWindow.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "shell/mainmenu/SkyController.h"
+#include "shell/ui/windows/settings/SettingsWindow.h"
 #include "tests/shell/GameTestSupport.h"
 
 namespace {
@@ -111,6 +112,49 @@ TEST_F(MainMenuTest, DownloadGoesThroughTheParentalGate) {
         window->Hide();
         Frames(40);
     }
+}
+
+// Reference points the end-to-end autoplay uses too: the gear at (1760, 940); the gate's answers
+// in rows of six from x 470 in steps of 196, the first row at y 518 and the second at 342; the
+// settings' language tab at (960, 760); English and Russian at (640, 410) and (1280, 410).
+TEST_F(MainMenuTest, TheGearOpensTheSettingsBehindTheGateAndTapsSwitchTheLanguage) {
+    auto* settings = app.FindObjectOfType<Pigmo::UI::Windows::Settings::SettingsWindow>(true);
+    ASSERT_TRUE(settings);
+    Engine::UI::Text* title = nullptr;
+    for (auto* t : settings->gameObject()->GetComponentsInChildren<Engine::UI::Text>(true))
+        if (t->name() == "SettingsTitle") title = t;
+    ASSERT_TRUE(title);
+    for (auto* b : app.FindObjectsOfType<Engine::UI::Button>(true)) {
+        if (b->name() == "DebugSceneButton") {
+            EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << "a release build";
+        }
+    }
+
+    Shot("mainmenu");
+    Tap(1760, 940);
+    Frames(30);
+    auto& gate = *parental->_window;
+    ASSERT_TRUE(gate.IsShowed());
+    EXPECT_FALSE(settings->IsShowed());
+    int a = 0, b = 0;
+    ASSERT_EQ(std::sscanf(gate._taskLabel->text().c_str(), "%d + %d", &a, &b), 2);
+    auto buttons = gate.buttons();
+    ASSERT_EQ(buttons.size(), 12u);
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (buttons[k]->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text() == std::to_string(a + b))
+            Tap(470 + 196.0f * float(k % 6), k < 6 ? 518 : 342);
+    Frames(40);
+    ASSERT_TRUE(settings->IsShowed());
+
+    Tap(960, 760);
+    ASSERT_TRUE(settings->_tabObjects[1]->activeInHierarchy());
+    Tap(1280, 410);
+    EXPECT_EQ(title->text(), "Настройки");
+    EXPECT_TRUE(settings->_languageButtons[1]->IsActive());
+    Shot("mainmenu-settings-russian");
+    Tap(640, 410);
+    EXPECT_EQ(title->text(), "Settings");
+    EXPECT_TRUE(settings->_languageButtons[0]->IsActive());
 }
 
 }  // namespace
