@@ -149,6 +149,26 @@ void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCo
                                                                        kSectionTutorialIds[0], Color(1, 0.88f, 0.86f, 1));
 }
 
+void BuildNumberColoringSection(std::shared_ptr<NumberColoring::NumberColoringCollection> collection) {
+    BuildSection<NumberColoring::NumberColoringSectionSceneController>(kSections[1].term, std::move(collection),
+                                                                       kSectionTutorialIds[1], Color(1, 0.93f, 0.8f, 1));
+}
+
+void BuildMusicColoringSection(std::shared_ptr<MusicColoring::MusicColoringCollection> collection) {
+    BuildSection<MusicColoring::MusicColoringSectionSceneController>(kSections[2].term, std::move(collection),
+                                                                     kSectionTutorialIds[2], Color(0.9f, 0.87f, 1, 1));
+}
+
+void BuildAppliqueColoringNumberSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
+    BuildSection<AppliqueColoring::AppliqueColoringNumberSectionSceneController>(
+        kSections[3].term, std::move(collection), kSectionTutorialIds[3], Color(0.86f, 0.95f, 0.86f, 1));
+}
+
+void BuildAppliqueColoringShapeSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
+    BuildSection<AppliqueColoring::AppliqueColoringShapeSectionSceneController>(
+        kSections[4].term, std::move(collection), kSectionTutorialIds[4], Color(0.85f, 0.93f, 1, 1));
+}
+
 void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColoringCollection> collection) {
     auto* controller = BuildSection<AnimatedColoring::AnimatedColoringSectionSceneController>(
         kSections[5].term, std::move(collection), kSectionTutorialIds[5], Color(0.86f, 0.95f, 0.88f, 1));

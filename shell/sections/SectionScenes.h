@@ -34,7 +34,11 @@ inline constexpr const char* kAnimatedLevelButtonTemplate = "Templates/AnimatedL
 void RegisterSectionScenes();
 // Builds the free-coloring section over a level list (its scene's builder, and benchmarks).
 void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection);
-// The animated section over a level list; its scene is registered with its minigame.
+// The other sections over their level lists; each scene is registered with its minigame.
+void BuildNumberColoringSection(std::shared_ptr<NumberColoring::NumberColoringCollection> collection);
+void BuildMusicColoringSection(std::shared_ptr<MusicColoring::MusicColoringCollection> collection);
+void BuildAppliqueColoringNumberSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
+void BuildAppliqueColoringShapeSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
 void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColoringCollection> collection);
 
 }  // namespace Pigmo::Sections
