@@ -9,6 +9,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "rewards/RewardArt.h"
 #include "shell/ui/animations/Pulsation.h"
@@ -27,10 +28,12 @@ using Pigmo::Rewards::Scripts::Views::MaskView;
 using Pigmo::Rewards::Scripts::Views::RewardPartView;
 
 constexpr Vector2 kFrameSize{1100, 820};
+constexpr int kRewardCanvasOrder = 900;  // over the scene's own canvases, under the app's (1000)
 // The part picture: a square of 4 x 4 world units around the part view, the animal's feet
 // standing on its lower part.
 constexpr float kPictureUnits = 4;
-constexpr float kAnimalFeetY = -1.45f;
+constexpr float kAnimalFeetY = -1.7f;
+constexpr float kAnimalScale = 1.2f;
 const Color kGold{1, 0.78f, 0.22f, 1};
 const Color kGreen{0.36f, 0.78f, 0.36f, 1};
 const Color kWrap{0.95f, 0.42f, 0.55f, 1};
@@ -49,12 +52,15 @@ Engine::UI::Image* Picture(const std::string& name, Transform* parent, Vector2 p
     return image;
 }
 
+// Pictures are drawn at about half the size they show at and stretched: their edges stay soft
+// and building the window with every minigame scene stays cheap.
+
 // A green button with a white arrow.
 Engine::UI::Button* ArrowButton(const std::string& name, Transform* parent, Vector2 pos) {
     auto* image = B::AddImage(name, parent, pos, {300, 140}, kGreen, B::SpriteOf(B::RoundedRect(150, 70, 30)));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = image;
-    Picture("Arrow", image->transform(), {6, 0}, {110, 110}, Color::white(), Art::Arrow(110));
+    Picture("Arrow", image->transform(), {6, 0}, {110, 110}, Color::white(), Art::Arrow(64));
     return button;
 }
 
@@ -104,6 +110,7 @@ RewardPartView* BuildPartView(Camera*& previewCamera) {
     view->_backgroundSpriteRenderer = back;
     auto* animalGo = GameObject::Create("Animal", content->transform());
     animalGo->transform()->set_localPosition({0, kAnimalFeetY, 0});
+    animalGo->transform()->set_localScale({kAnimalScale, kAnimalScale, 1});
     auto* animal = animalGo->AddComponent<SkeletonAnimation>();
     animal->startingAnimation = "idle";
     animal->set_maskInteraction(SpriteMaskInteraction::VisibleInsideMask);
@@ -111,10 +118,7 @@ RewardPartView* BuildPartView(Camera*& previewCamera) {
     view->_mainRenderer = animal;
     auto* masks = GameObject::Create("Masks", content->transform());
     view->_masksController = masks->AddComponent<MasksController>();
-    MaskSet("Default", masks->transform(), CollectibleType::Default, 1, 1);
-    MaskSet("FourParts", masks->transform(), CollectibleType::FourParts, 2, 2);
-    MaskSet("SixParts", masks->transform(), CollectibleType::SixParts, 3, 2);
-    MaskSet("EightParts", masks->transform(), CollectibleType::EightParts, 4, 2);
+    BuildMaskSets(masks->transform());
     content->SetActive(false);  // until a part is shown
     SetLayer(go, kRewardPreviewLayer);
 
@@ -147,8 +151,8 @@ void BuildGift(Transform* parent) {
 void BuildEmpty(Transform* parent, RewardButton* button) {
     auto* empty = Picture("Empty", parent, {0, 0}, {440, 440}, Color(0.84f, 0.93f, 1, 1), B::RoundedRect(220, 220, 40));
     Transform* t = empty->transform();
-    auto* star = Picture("Star", t, {0, 10}, {300, 300}, kGold, Art::Star(300));
-    auto* heart = Picture("Heart", t, {0, 0}, {300, 300}, Color(1, 0.45f, 0.6f, 1), Art::Heart(300));
+    auto* star = Picture("Star", t, {0, 10}, {300, 300}, kGold, Art::Star(150));
+    auto* heart = Picture("Heart", t, {0, 0}, {300, 300}, Color(1, 0.45f, 0.6f, 1), Art::Heart(150));
     auto* balloon = Picture("Balloon", t, {0, 40}, {220, 260}, Color(0.4f, 0.62f, 1, 1), B::Disc(220));
     Picture("String", balloon->transform(), {0, -170}, {8, 110}, Color(0.5f, 0.5f, 0.6f, 1), nullptr);
     empty->gameObject()->SetActive(false);
@@ -157,6 +161,19 @@ void BuildEmpty(Transform* parent, RewardButton* button) {
 }
 
 }  // namespace
+
+void BuildMaskSets(Transform* parent) {
+    MaskSet("Default", parent, CollectibleType::Default, 3, 3);
+    MaskSet("FourParts", parent, CollectibleType::FourParts, 2, 2);
+    MaskSet("SixParts", parent, CollectibleType::SixParts, 3, 2);
+    MaskSet("EightParts", parent, CollectibleType::EightParts, 4, 2);
+}
+
+RewardWindowParts AddRewardWindow(RewardsController* controller, Camera* mainCamera) {
+    auto* canvas = GameObject::Create("RewardCanvas")->AddComponent<Engine::UI::Canvas>();
+    canvas->set_sortingOrder(kRewardCanvasOrder);
+    return BuildRewardWindow(canvas->transform(), controller, mainCamera);
+}
 
 RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* controller, Camera* mainCamera) {
     RewardWindowParts parts;
@@ -173,7 +190,7 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     auto* root = B::AddStretched("Root", rewardsGo->transform());
     rewardsState->root = root->gameObject();
     Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 322}, {900, 110}, "Rewards/Surprise", 64, Pigmo::UI::Windows::Palette::kInk);
-    auto* rays = Picture("Rays", root, {0, 30}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(700, 0.62f));
+    auto* rays = Picture("Rays", root, {0, 30}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(256, 0.62f));
     rays->gameObject()->SetActive(false);
     auto* buttonImage = B::AddImage("RewardButton", root, {0, 30}, {470, 470}, kGold, B::SpriteOf(B::RoundedRect(235, 235, 44)));
     auto* rewardButton = buttonImage->gameObject()->AddComponent<RewardButton>();
@@ -184,9 +201,12 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
         if (stateRef) stateRef->PlayShowingAnimation(0);
     });
     Picture("Back", buttonImage->transform(), {0, 0}, {444, 444}, Color::white(), B::RoundedRect(222, 222, 36));
-    auto* picture = B::AddRect("Picture", buttonImage->transform(), {0, 0}, {440, 440})->gameObject()->AddComponent<Engine::UI::RawImage>();
+    // What the gift hides until it is opened.
+    auto* shown = B::AddRect("Content", buttonImage->transform(), {0, 0}, {440, 440});
+    auto* picture = B::AddRect("Picture", shown->transform(), {0, 0}, {440, 440})->gameObject()->AddComponent<Engine::UI::RawImage>();
     picture->raycastTarget = false;
-    BuildEmpty(buttonImage->transform(), rewardButton);
+    BuildEmpty(shown->transform(), rewardButton);
+    shown->gameObject()->SetActive(false);
     BuildGift(buttonImage->transform());
     rewardsState->_rewardButton = rewardButton;
     auto* next = ArrowButton("Continue", root, {0, -308});
@@ -201,7 +221,7 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     auto* overState = overGo->AddComponent<States::RewardsOverState>();
     auto* overRoot = B::AddStretched("Root", overGo->transform());
     overState->root = overRoot->gameObject();
-    Picture("Star", overRoot, {0, 70}, {400, 400}, kGold, Art::Star(400));
+    Picture("Star", overRoot, {0, 70}, {400, 400}, kGold, Art::Star(200));
     Pigmo::UI::Windows::AddLocalizedLabel("Title", overRoot, {0, -175}, {950, 100}, "Rewards/AllCollected", 56, Pigmo::UI::Windows::Palette::kInk);
     auto* ok = ArrowButton("Ok", overRoot, {0, -308});
     ok->onClick.AddListener([owner] {

@@ -46,5 +46,12 @@ inline constexpr Engine::Vector2 kOk{960, 232};
 
 // `mainCamera` (may be null) stops seeing the preview layer.
 RewardWindowParts BuildRewardWindow(Engine::Transform* canvas, RewardsController* controller, Engine::Camera* mainCamera);
+// The window on a canvas of its own over the whole minigame scene (hint hands and tutorial
+// frames included), under the app's loading screens.
+RewardWindowParts AddRewardWindow(RewardsController* controller, Engine::Camera* mainCamera);
+// The mask sets of every kind of collectible, each of rounded cells over a 4 x 4 unit picture in
+// reading order: Default 3 x 3 (up to nine parts of other counts), FourParts 2 x 2, SixParts
+// 3 x 2, EightParts 4 x 2; mask Mask_<k> with its outline Frame_<k>. Sets start inactive.
+void BuildMaskSets(Engine::Transform* parent);
 
 }  // namespace Pigmo::Minigames::Rewards

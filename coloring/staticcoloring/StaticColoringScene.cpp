@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
@@ -177,6 +178,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
 
     auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
     rewards->_menuButton = menu;
+    Rewards::AddRewardWindow(rewards, camera);
     auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
     installer->_rewardsController = rewards;
     installer->_tutorialController = tutorialController;

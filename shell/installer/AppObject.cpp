@@ -1,3 +1,4 @@
+#include "rewards/RewardsContent.h"
 #include "shell/installer/AppObject.h"
 
 #include "core/reachability/InternetReachability.h"
@@ -142,6 +143,7 @@ void RegisterShellContent() {
     Configs::Minigames::RegisterMinigameAssetTypes();
     Configs::Collectibles::RegisterCollectibleAssetTypes();
     Engine::SkeletonJson::RegisterAssetTypes();  // the collectibles' animals
+    Pigmo::Minigames::Rewards::RegisterRewardsContent();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Initialization::RegisterInitializationScene();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();

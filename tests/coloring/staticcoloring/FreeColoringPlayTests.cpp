@@ -21,6 +21,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
 #include "shell/minigames/MinigamesController.h"
 #include "shell/saves/SavesController.h"
@@ -276,21 +277,16 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     auto painted = Bytes();
     Shot("free-coloring-painted");
 
-    // Finish: saved, fireworks, then the flow: progress, the reward decision, back to the section.
-    int rewardShown = 0;
+    // Finish: saved, fireworks, then the flow: progress, the reward window, back to the section.
     auto* rewards = app.FindObjectOfType<Pigmo::Minigames::Rewards::RewardsController>();
     ASSERT_TRUE(rewards);
-    Engine::Ref<Pigmo::Minigames::Rewards::RewardsController> rewardsRef(rewards);
-    rewards->_showWindow = [&rewardShown, rewardsRef] {
-        ++rewardShown;
-        if (rewardsRef) rewardsRef->LaunchNextScene();  // the window's way on
-    };
+    ASSERT_TRUE(rewards->_window);
     int finished = 0;
     [[maybe_unused]] auto c = scenario->OnFinished.Subscribe([&] { ++finished; });
     std::vector<Engine::GameObject*> effects = scenario->_finalEffects;
     TapUI(painter->_progressButton);
     ASSERT_TRUE(Settle([&] { return finished > 0; }));
-    EXPECT_EQ(rewardShown, 1) << "the House block gives a reward";
+    ASSERT_TRUE(Settle([&] { return rewards->_window->IsShowed(); })) << "the House block gives a reward";
     auto picture = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(PicturePath()));
     auto preview = Engine::ImageCodec::Decode(
         Engine::Files::ReadAllBytes(StaticColoringScenario::GetDataPath() + "/House_Preview.png"));
@@ -304,6 +300,15 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
                               [](const auto& m) { return m.id == "static.house"; });
     ASSERT_NE(entry, progress->minigamesData.end());
     EXPECT_EQ(entry->completionCount, 1);
+    // The child opens the gift: the received part shows inside its mask; then closes the window.
+    auto atReference = [](Vector2 r) { return Vector2{r.x * kW / 1920.0f, r.y * kH / 1080.0f}; };
+    Frames(20);
+    Shot("free-coloring-reward-gift");
+    TapScreen(atReference(Pigmo::Minigames::Rewards::RewardWindowLayout::kGift));
+    Frames(45);
+    Shot("free-coloring-reward-part");
+    EXPECT_EQ(app.activeScene().name(), StaticColoringSceneAddress);
+    TapScreen(atReference(Pigmo::Minigames::Rewards::RewardWindowLayout::kClose));
     ASSERT_TRUE(SettleOn(kSection)) << "back to the section";
 
     // Reopened, the level shows the painting; the tutorial does not come again.
