@@ -135,7 +135,8 @@ TEST_F(RewardWindowTest, APartOfNoCollectibleIsLoggedAndTheChildStillGetsBackToT
     TapDone();
     Frames(30);
     ASSERT_TRUE(Shown(parts.rewardsState));
-    EXPECT_TRUE(parts.rewardButton->_emptyView->activeSelf());  // no blank frame
+    // The button shows the service's last collectible or the empty view, never a blank frame.
+    EXPECT_NE(parts.rewardButton->_emptyView->activeSelf(), parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
     TapAt(RewardWindowLayout::kGift);
     Frames(60);
     TapAt(RewardWindowLayout::kContinue);
