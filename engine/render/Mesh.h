@@ -3,6 +3,7 @@
 // Renderers read it; builders (spline strokes, skeleton attachments) fill it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -13,6 +14,7 @@ namespace Engine {
 
 class Mesh {
 public:
+    std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;  // optional; the raster does not light, authoring tools keep them
     std::vector<Vector2> uv;

@@ -35,7 +35,7 @@ void SpriteRenderer::set_size(Vector2 s) {
 
 Rect SpriteRenderer::localRect() const {
     if (!_sprite) return {};
-    if (_drawMode == SpriteDrawMode::Tiled) {
+    if (_drawMode != SpriteDrawMode::Simple) {
         Vector2 p = _sprite->pivot();
         return {-p.x * _size.x, -p.y * _size.y, _size.x, _size.y};
     }
@@ -77,6 +77,26 @@ void SpriteRenderer::Render(RenderPass& pass) {
         return;
     }
     Rect area = localRect();
+    if (_drawMode == SpriteDrawMode::Sliced) {
+        if (!(area.width > 0 && area.height > 0)) return;
+        // Borders in local units, shrunk evenly when the area is smaller than both together.
+        Vector4 b = _sprite->border();
+        float ppu = _sprite->pixelsPerUnit();
+        float l = b.x / ppu, r = b.z / ppu, bottom = b.y / ppu, top = b.w / ppu;
+        float fx = l + r > area.width ? area.width / (l + r) : 1, fy = bottom + top > area.height ? area.height / (bottom + top) : 1;
+        float xs[4] = {area.xMin(), area.xMin() + l * fx, area.xMax() - r * fx, area.xMax()};
+        float ys[4] = {area.yMin(), area.yMin() + bottom * fy, area.yMax() - top * fy, area.yMax()};
+        float tw = _sprite->rect().width, th = _sprite->rect().height;
+        float us[4] = {uv.xMin(), uv.xMin() + uv.width * (b.x / tw), uv.xMax() - uv.width * (b.z / tw), uv.xMax()};
+        float vs[4] = {uv.yMin(), uv.yMin() + uv.height * (b.y / th), uv.yMax() - uv.height * (b.w / th), uv.yMax()};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (!(xs[i + 1] > xs[i] && ys[j + 1] > ys[j])) continue;
+                DrawQuad(pass, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                         {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, _flipX, _flipY, _color, state);
+            }
+        return;
+    }
     Vector2 tile = _sprite->size();
     if (!(tile.x > 0 && tile.y > 0) || !(area.width > 0 && area.height > 0)) return;
     // Bounded so a tiny sprite over a huge area cannot stall the frame.

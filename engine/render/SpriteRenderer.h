@@ -1,14 +1,15 @@
 #pragma once
 // Draws a sprite on its object's transform: tinted by `color`, mirrored around the pivot by
 // flipX/flipY, and either at the sprite's own size (simple) or tiled over `size` world units
-// (tiled: whole tiles from the area's lower-left corner, the last ones cut at the far edges).
+// (tiled: whole tiles from the area's lower-left corner, the last ones cut at the far edges), or
+// nine-sliced over `size` (sliced: the sprite's borders keep their size, the middle stretches).
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace Engine {
 
-enum class SpriteDrawMode { Simple, Tiled };
+enum class SpriteDrawMode { Simple, Tiled, Sliced };
 
 class SpriteRenderer : public Renderer {
 public:

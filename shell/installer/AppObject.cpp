@@ -36,6 +36,7 @@
 #include "shell/saves/SavesController.h"
 #include "shell/collections/scene/CollectionsScene.h"
 #include "shell/debugging/DebugScene.h"
+#include "rewards/scene/RewardsScene.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -151,6 +152,7 @@ void RegisterShellContent() {
     MainMenu::RegisterMainMenuScene();
     Pigmo::Collections::RegisterCollectionsScene();
     Debugging::RegisterDebugScene();
+    Pigmo::Minigames::Rewards::RegisterRewardsScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();
