@@ -89,41 +89,47 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
     return std::sqrt(q.x * q.x + q.y * q.y);
 }
 
-Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& style, int cellPixels, int margin) {
+// The line drawn on a strip along the top border, tall enough for a tab either way.
+Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& style, int cellPixels, int margin,
+                     int stripHeight) {
     float width = Number(style, "width", 0.5f, 64);
     float soft = style.contains("soft") ? Number(style, "soft", 0, 64) : 1;
     const auto& color = style.at("color");
     if (!color.is_array() || color.size() != 4) throw std::invalid_argument("jigsaw source: a color is [r, g, b, a]");
-    int size = cellPixels + 2 * margin;
+    int width_ = cellPixels + 2 * margin, height_ = stripHeight;
     Engine::Image image;
-    image.width = image.height = size;
+    image.width = width_;
+    image.height = height_;
     image.channels = 4;
-    image.pixels.assign(size_t(size) * size_t(size) * 4, 0);
+    image.pixels.assign(size_t(width_) * size_t(height_) * 4, 0);
     std::vector<Vector2> px;
-    for (Vector2 p : curve) px.push_back({float(margin) + (p.x + 0.5f) * float(cellPixels), float(margin) + (p.y + 0.5f) * float(cellPixels)});
+    for (Vector2 p : curve)
+        px.push_back({float(margin) + (p.x + 0.5f) * float(cellPixels), float(height_) / 2 + (p.y - 0.5f) * float(cellPixels)});
     float reach = width / 2 + soft;
     // Nearest distance to the curve, found segment by segment over each segment's own box only.
-    std::vector<float> nearest(size_t(size) * size_t(size), 1e9f);
+    std::vector<float> nearest(size_t(width_) * size_t(height_), 1e9f);
     for (size_t i = 1; i < px.size(); ++i) {
         Vector2 a = px[i - 1], b = px[i];
-        int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - reach))), x1 = std::min(size - 1, int(std::ceil(std::max(a.x, b.x) + reach)));
-        int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - reach))), y1 = std::min(size - 1, int(std::ceil(std::max(a.y, b.y) + reach)));
+        int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - reach)));
+        int x1 = std::min(width_ - 1, int(std::ceil(std::max(a.x, b.x) + reach)));
+        int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - reach)));
+        int y1 = std::min(height_ - 1, int(std::ceil(std::max(a.y, b.y) + reach)));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                float& d = nearest[size_t(y) * size_t(size) + size_t(x)];
+                float& d = nearest[size_t(y) * size_t(width_) + size_t(x)];
                 d = std::min(d, SegmentDistance({float(x) + 0.5f, float(y) + 0.5f}, a, b));
             }
     }
     uint8_t rgb[3];
     for (int c = 0; c < 3; ++c) rgb[c] = uint8_t(std::clamp(color[size_t(c)].get<float>(), 0.0f, 1.0f) * 255 + 0.5f);
     float alpha = std::clamp(color[3].get<float>(), 0.0f, 1.0f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = nearest[size_t(y) * size_t(size) + size_t(x)];
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            float d = nearest[size_t(y) * size_t(width_) + size_t(x)];
             float cover = soft > 0 ? std::clamp((reach - d) / soft, 0.0f, 1.0f) : (d <= width / 2 ? 1.0f : 0.0f);
             if (cover <= 0) continue;
             // Image rows run from the top.
-            uint8_t* o = &image.pixels[(size_t(size - 1 - y) * size_t(size) + size_t(x)) * 4];
+            uint8_t* o = &image.pixels[(size_t(height_ - 1 - y) * size_t(width_) + size_t(x)) * 4];
             o[0] = rgb[0], o[1] = rgb[1], o[2] = rgb[2];
             o[3] = uint8_t(alpha * cover * 255 + 0.5f);
         }
@@ -161,12 +167,16 @@ MadeJigsaw MakeJigsaw(const nlohmann::json& source) {
     int margin = int(Number(source, "margin", 0, 1024));
     MadeJigsaw out;
     out.pixelsPerUnit = float(cellPixels) / 10.24f;
+    float tab = Number(source.at("tab"), "height", 0.05f, 0.45f);
+    int strip = 2 * (int(std::ceil(tab * float(cellPixels))) + margin);
+    // The cell centre, half a cell below the strip's middle line.
+    out.pivot = {0.5f, (float(strip) / 2 - 0.5f * float(cellPixels)) / float(strip)};
     for (int shape = 0; shape < 3; ++shape) {
         auto curve = TopCurve(source, shape);
         for (int side = 0; side < 4; ++side) out.meshes[size_t(side * 3 + shape)] = SideMesh(curve, side);
-        out.edges[size_t(shape)] = Stroke(curve, source.at("edge"), cellPixels, margin);
-        out.outlines[size_t(shape)] = Stroke(curve, source.at("outline"), cellPixels, margin);
-        out.hints[size_t(shape)] = Stroke(curve, source.at("hint"), cellPixels, margin);
+        out.edges[size_t(shape)] = Stroke(curve, source.at("edge"), cellPixels, margin, strip);
+        out.outlines[size_t(shape)] = Stroke(curve, source.at("outline"), cellPixels, margin, strip);
+        out.hints[size_t(shape)] = Stroke(curve, source.at("hint"), cellPixels, margin, strip);
     }
     return out;
 }

@@ -36,10 +36,10 @@ nlohmann::json ReadJson(const char* file) {
     return nlohmann::json::parse(Files::ReadAllText(path.string()));
 }
 
-SpritePtr SpriteFrom(const Image& image, float ppu, const std::string& name) {
+SpritePtr SpriteFrom(const Image& image, float ppu, Vector2 pivot, const std::string& name) {
     auto texture = Texture::FromImage(image, name);
     texture->set_filterMode(FilterMode::Bilinear);
-    auto sprite = Sprite::Create(texture, ppu);
+    auto sprite = Sprite::Create(texture, {0, 0, float(image.width), float(image.height)}, pivot, ppu);
     sprite->set_name(name);
     return sprite;
 }
@@ -58,9 +58,9 @@ std::shared_ptr<const JigsawArt> LoadJigsawArt() {
         auto made = Pigmo::Rewards::Maker::MakeJigsaw(ReadJson("Jigsaw.json"));
         for (size_t i = 0; i < art->meshes.size(); ++i) art->meshes[i] = std::make_shared<Mesh>(made.meshes[i]);
         for (size_t s = 0; s < 3; ++s) {
-            art->edges[s] = SpriteFrom(made.edges[s], made.pixelsPerUnit, "JigsawEdge" + std::to_string(s));
-            art->outlines[s] = SpriteFrom(made.outlines[s], made.pixelsPerUnit, "JigsawOutline" + std::to_string(s));
-            art->hints[s] = SpriteFrom(made.hints[s], made.pixelsPerUnit, "JigsawHint" + std::to_string(s));
+            art->edges[s] = SpriteFrom(made.edges[s], made.pixelsPerUnit, made.pivot, "JigsawEdge" + std::to_string(s));
+            art->outlines[s] = SpriteFrom(made.outlines[s], made.pixelsPerUnit, made.pivot, "JigsawOutline" + std::to_string(s));
+            art->hints[s] = SpriteFrom(made.hints[s], made.pixelsPerUnit, made.pivot, "JigsawHint" + std::to_string(s));
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("[Rewards] Jigsaw.json: ") + e.what() + "; the pieces are plain");

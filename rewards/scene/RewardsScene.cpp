@@ -29,6 +29,7 @@
 #include "rewards/jigsaw/LayoutController.h"
 #include "rewards/scene/JigsawTemplates.h"
 #include "shell/collections/CollectionsController.h"
+#include "shell/collections/CollectionsControllerBase.h"
 #include "shell/tutorials/TutorialBase.h"
 #include "shell/tutorials/TutorialConfig.h"
 #include "shell/ui/windows/WindowTemplate.h"
@@ -117,7 +118,8 @@ void BuildRewardsScene(Scene& scene, std::shared_ptr<Configs::Collectibles::Coll
     const Json& board = Section(layout, "board");
     const Json& picture = Section(layout, "picture");
     if (!collection)
-        if (auto* service = scene.container().TryResolve<Pigmo::Controllers::Collections::CollectionsController>())
+        if (auto* service = dynamic_cast<Pigmo::Controllers::Collections::CollectionsController*>(
+                scene.container().TryResolve<Pigmo::Controllers::Collections::CollectionsControllerBase>()))
             collection = service->_collectiblesCollectionConfig;
 
     auto* camObject = GameObject::Create("Main Camera");
@@ -227,7 +229,9 @@ void BuildRewardsScene(Scene& scene, std::shared_ptr<Configs::Collectibles::Coll
                                 SpriteOf(RoundedRect(int(titleSize.x), int(titleSize.y), 60)));
     titlePanel->raycastTarget = false;
     auto* titleRect = dynamic_cast<Engine::UI::RectTransform*>(titlePanel->transform());
-    titleRect->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, V2(title, "hidden", {0, 220}), titleSize);
+    // Anchored at the top, over the board: it slides down into view when the animal is whole.
+    float anchorX = title.value("anchorX", 0.5f);
+    titleRect->Set({anchorX, 1}, {anchorX, 1}, {0.5f, 1}, V2(title, "hidden", {0, 220}), titleSize);
     auto* titleText = AddLabel("Text", titlePanel->transform(), {0, 0}, titleSize, "", title.value("fontSize", 80),
                                Win::Palette::kInk);
 

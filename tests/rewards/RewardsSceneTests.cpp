@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "components/input/Collider2D_DragAndDrop.h"
@@ -29,10 +30,18 @@ using Engine::Vector3;
 
 namespace {
 
+bool ShotsWanted() {
+    const char* dir = std::getenv("PIGMO_TEST_SHOTS");
+    return dir && *dir;
+}
+
 class RewardsSceneTest : public ShellTests::GameTest {
 protected:
-    RewardsSceneTest() : GameTest(640, 360) {
+    // Screenshots are taken at 640 x 360; without them the smaller screen draws faster.
+    RewardsSceneTest() : GameTest(ShotsWanted() ? 640 : 320, ShotsWanted() ? 360 : 180) {
         Engine::SkeletonJson::RegisterAssetTypes();
+        // Nothing reads the screen but the screenshots, which force their frames.
+        Engine::Rendering::Of(app).set_screenOnDemand(true);
         app.LoadScene("Scenes/MainMenu");
         Frames(5);
         collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
@@ -159,11 +168,14 @@ TEST_F(RewardsSceneTest, FirstPartFromTheRewardWindowIsPlacedSavedAndTheTimerLea
     int menus = loads["Scenes/MainMenu"];
     auto* timer = scene->_finishTimer.get();
     ASSERT_TRUE(timer->IsRunning());
-    Frames(int(timer->Timeout() * 60) + 5);
-    EXPECT_TRUE(scene->hasLeft());
-    // A tap on continue during the loading screen requests nothing more.
-    scene->ContinueButtonClick();
-    scene->MenuButtonClick();
+    Engine::Ref<RewardsSceneController> alive(scene);
+    int frames = 0;
+    while (alive && !alive->hasLeft() && frames++ < int(timer->Timeout() * 60) + 10) Frames(1);
+    ASSERT_TRUE(alive && alive->hasLeft()) << "the finish timer leaves";
+    EXPECT_FALSE(timer->IsRunning());
+    // The child's taps while the loading screen comes up request nothing more.
+    alive->ContinueButtonClick();
+    alive->MenuButtonClick();
     ASSERT_TRUE(SettleOn("Scenes/MainMenu"));
     Frames(30);
     EXPECT_EQ(loads["Scenes/MainMenu"], menus + 1);
@@ -186,7 +198,7 @@ TEST_F(RewardsSceneTest, DoubleTapOnContinueLeavesOnce) {
     }
     EXPECT_TRUE(scene->hasLeft());
     ASSERT_TRUE(SettleOn("Scenes/MainMenu"));
-    Frames(int(5 * 60));
+    Frames(int(6 * 60));  // longer than the finish timer
     EXPECT_EQ(loads["Scenes/MainMenu"], menus + 1);
 }
 
@@ -294,17 +306,16 @@ TEST_F(RewardsSceneTest, AHeldDragHighlightsItsSlotAfterFourSeconds) {
 
 TEST_F(RewardsSceneTest, BadCollectiblesSendTheChildBackWithoutACrash) {
     collections->SelectedCollectibleConfigName = "Nobody";
-    auto* scene = Open();
-    ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->hasLeft());
-    EXPECT_TRUE(SettleOn("Scenes/Collections"));
+    loading->LoadScene(Engine::AssetRef(kRewardsScene));
+    EXPECT_TRUE(SettleOn("Scenes/Collections", 600)) << "back where it came from";
     EXPECT_TRUE(log.Contains("no collectible named \"Nobody\""));
+    EXPECT_EQ(loads[kRewardsScene], 1);
 
     // Nothing received yet: no animal to assemble.
     collections->LastCollectiblePartConfig = nullptr;
-    scene = Open();
-    EXPECT_TRUE(scene->hasLeft());
-    EXPECT_TRUE(SettleOn("Scenes/MainMenu"));
+    loading->LoadScene(Engine::AssetRef(kRewardsScene));
+    EXPECT_TRUE(SettleOn("Scenes/MainMenu", 600));
+    EXPECT_EQ(loads[kRewardsScene], 2);
 }
 
 TEST_F(RewardsSceneTest, SixPartAnimalPlaysItsFirstFourParts) {
