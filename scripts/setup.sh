@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when one is missing.
+#   setup.sh [fuzz]   with fuzz, also what scripts/fuzz.sh needs
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,11 @@ packages=(
   xvfb xauth xdotool
   libpixman-1-dev
 )
+# The fuzz targets (scripts/fuzz.sh): clang with libFuzzer's runtime, and llvm-symbolizer for
+# readable sanitizer reports. Only `setup.sh fuzz` installs them.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
