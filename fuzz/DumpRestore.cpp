@@ -19,8 +19,7 @@ void Load(const char* name) {
     Record record;
     try {
         S::TavoStorageIOHelper::Load<Record>(name, record);
-    } catch (const nlohmann::json::exception&) {
-    } catch (const std::invalid_argument&) {
+    } catch (const std::exception&) {  // raised by design; the user model reports it
     }
 }
 

@@ -35,7 +35,7 @@ void CompareDecoders(std::span<const uint8_t> stream, size_t count) {
             if (fast[i] != 0xAA) std::abort();
     }
     if (plainOk != fastOk) std::abort();
-    if (plainOk && std::memcmp(plain.data(), fast.get(), count) != 0) std::abort();
+    if (plainOk && count > 0 && std::memcmp(plain.data(), fast.get(), count) != 0) std::abort();
 }
 
 std::vector<uint8_t> ReadAll(RLE::IRLELineReader& lineReader, std::span<const uint8_t> stream) {

@@ -18,9 +18,9 @@ void Load(const char* name) {
     Record record;
     try {
         Helper::template Load<Record>(name, record);
-    } catch (const nlohmann::json::exception&) {  // the record's JSON is malformed or of another shape
-    } catch (const std::invalid_argument&) {      // a member that should be an object or array is not
-    } catch (const S::CryptoError&) {
+    } catch (const std::exception&) {
+        // Raised by design (malformed JSON, another shape, text that is not UTF-8); the user
+        // model above catches, reports and keeps its defaults.
     }
     (void)S::ToJsonText(record);
 }

@@ -70,7 +70,9 @@ private:
             auto end = got.find("\r\n\r\n");
             if (need == std::string::npos && end != std::string::npos) {
                 auto at = got.find("Content-Length: ");
-                size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 16));
+                size_t length = 0;
+                for (size_t i = at == std::string::npos ? end : at + 16; i < end && got[i] >= '0' && got[i] <= '9'; ++i)
+                    length = length * 10 + size_t(got[i] - '0');
                 need = end + 4 + length;
             }
         }

@@ -25,7 +25,12 @@ done
 
 bash scripts/setup.sh fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+mkdir -p build/fuzz
+if ! cmake --build --preset fuzz >build/fuzz/build.log 2>&1; then
+  grep -E 'error|FAILED' build/fuzz/build.log | head -20
+  echo "fuzz build failed, see build/fuzz/build.log"
+  exit 1
+fi
 bin=build/fuzz/fuzz
 if ((${#targets[@]} == 0)); then
   for src in fuzz/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done

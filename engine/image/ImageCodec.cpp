@@ -32,6 +32,9 @@ void CheckPixelLimit(const char* format, size_t width, size_t height, size_t max
     if (width > maxPixels / height)
         throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" + std::to_string(height) +
                          " exceeds the limit of " + std::to_string(maxPixels) + " pixels");
+    if (width > MaxSide || height > MaxSide)
+        throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" + std::to_string(height) +
+                         " exceeds the limit of " + std::to_string(MaxSide) + " pixels a side");
 }
 
 void CheckEncodable(const char* format, const Image& image) {

@@ -1,7 +1,7 @@
 #pragma once
 // PNG (libpng) and JPEG (libjpeg-turbo) encoding and decoding of Image. Library errors become
 // ImageError exceptions at this boundary; nothing here calls exit(). Decoders refuse images whose
-// pixel count exceeds `maxPixels` before allocating.
+// pixel count exceeds `maxPixels`, or whose side exceeds MaxSide, before allocating.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,9 @@
 namespace Engine::ImageCodec {
 
 inline constexpr size_t DefaultMaxPixels = size_t(8192) * 8192;
+// The longest side a decoder accepts: the largest texture the engine makes, so a decoded file
+// always fits one (a 40 x 23336 picture is within the pixel limit but no texture holds it).
+inline constexpr size_t MaxSide = 16384;
 
 // Keeps the file's channel count where it is 1, 3 or 4 (palette and 16-bit files are converted).
 Image DecodePng(const uint8_t* data, size_t size, size_t maxPixels = DefaultMaxPixels);

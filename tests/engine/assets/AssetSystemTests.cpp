@@ -100,6 +100,7 @@ TEST_F(AssetSystemTest, BadInputFailsTheHandleWithALoggedError) {
         {"bad/truncated", "PNG decode"},
         {"bad/bad-crc", "PNG decode"},
         {"bad/huge-dimensions", "exceeds the limit"},
+        {"bad/too-tall", "pixels a side"},
         {"bad/not-an-image.png", "not a PNG or JPEG"},
         // Addresses never leave the content folder.
         {"../data/assets/Config/Info", "not a relative path under content/"},

@@ -82,6 +82,7 @@ TEST(ImageCodec, BrokenFilesAreRefusedWithImageError) {
         {"truncated.png", "PNG decode"},
         {"bad-crc.png", "PNG decode"},
         {"huge-dimensions.png", "exceeds the limit"},  // refused before allocating 40 GB
+        {"too-tall.jpg", "exceeds the limit of 16384 pixels a side"},  // few pixels, but no texture holds it
         {"not-an-image.png", "not a PNG or JPEG"},
     };
     for (const auto& c : cases) {
