@@ -6,7 +6,8 @@
 //                      straightforward clamped-memset loop
 //   BM_Label           run labelling against one read of the map and write of the labels
 //                      (memcpy) and against the queue flood fill
-//   BM_Expand          the per-pixel ink expansion and the sweep form
+//   BM_Expand          the ink expansion levels use, the sweep form and the column-walk form it
+//                      replaced (expand_ms, sweeps_ms, columnwalk_ms; ns_per_px shows flatness)
 //   BM_LevelLoad       CreateColoringTextures with its breakdown (allocation, decode, outline,
 //                      labelling, expansion; what is left is "unexplained") and the Color32 path
 //                      it replaced
@@ -64,6 +65,48 @@ const Map& GetMap(int kind, int size) {
         slot->asset.Save(slot->file);
     }
     return *slot;
+}
+
+// The expansion levels used before the column tables: the same answer, looking down and up
+// each column per ink pixel (kept here as a baseline for BM_Expand).
+void ExpandRegionsColumnWalk(const uint8_t* g, int width, int height, uint8_t* alpha) {
+    constexpr int None = FillExpandDistance + 1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = g + size_t(y) * width;
+        uint8_t* out = alpha + size_t(y) * width;
+        std::memcpy(out, row, size_t(width));
+        int x = 0;
+        while (x < width) {
+            const void* hit = std::memchr(row + x, 0, size_t(width - x));
+            if (!hit) break;
+            const int x0 = int(static_cast<const uint8_t*>(hit) - row);
+            int x1 = x0;
+            while (x1 + 1 < width && row[x1 + 1] == 0) ++x1;
+            for (int i = x0; i <= x1; ++i) {
+                // Along the row only the labelled pixels bounding the ink run can be nearest;
+                // left wins a tie with right.
+                int d = None;
+                uint8_t label = 0;
+                if (x0 > 0) d = i - x0 + 1, label = row[x0 - 1];
+                if (x1 + 1 < width && x1 + 1 - i < d) d = x1 + 1 - i, label = row[x1 + 1];
+                if (d > FillExpandDistance) d = None, label = 0;
+                // Below and above win only when strictly nearer, below first.
+                const uint8_t* column = g + i;
+                for (int k = 1; k < d; ++k) {
+                    if (y - k >= 0 && column[size_t(y - k) * width]) {
+                        label = column[size_t(y - k) * width];
+                        break;
+                    }
+                    if (y + k < height && column[size_t(y + k) * width]) {
+                        label = column[size_t(y + k) * width];
+                        break;
+                    }
+                }
+                out[i] = label;
+            }
+            x = x1 + 1;
+        }
+    }
 }
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -138,7 +181,7 @@ void BM_Expand(benchmark::State& state) {
     const Map& m = GetMap(int(state.range(0)), int(state.range(1)));
     const int side = int(state.range(1));
     std::vector<uint8_t> a(m.labels.size());
-    double pixel = 0, sweeps = 0;
+    double pixel = 0, sweeps = 0, walk = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         ExpandRegions(m.labels.data(), side, side, a.data());
@@ -147,13 +190,18 @@ void BM_Expand(benchmark::State& state) {
         ExpandRegionsSweeps(m.labels.data(), side, side, a.data());
         benchmark::DoNotOptimize(a.data());
         auto t2 = Clock::now();
-        pixel += Seconds(t0, t1), sweeps += Seconds(t1, t2);
+        ExpandRegionsColumnWalk(m.labels.data(), side, side, a.data());
+        benchmark::DoNotOptimize(a.data());
+        auto t3 = Clock::now();
+        pixel += Seconds(t0, t1), sweeps += Seconds(t1, t2), walk += Seconds(t2, t3);
         state.SetIterationTime(Seconds(t0, t1));
     }
     double it = double(state.iterations());
     state.SetItemsProcessed(int64_t(double(a.size()) * it));
-    state.counters["perpixel_ms"] = pixel / it * 1e3;
+    state.counters["expand_ms"] = pixel / it * 1e3;
     state.counters["sweeps_ms"] = sweeps / it * 1e3;
+    state.counters["columnwalk_ms"] = walk / it * 1e3;
+    state.counters["ns_per_px"] = pixel / it / double(a.size()) * 1e9;
 }
 BENCHMARK(BM_Expand)->Apply(Sizes);
 

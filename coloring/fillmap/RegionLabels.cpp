@@ -237,6 +237,18 @@ void ExpandRegionsReference(const uint8_t* g, int width, int height, uint8_t* al
 
 void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
     constexpr int None = FillExpandDistance + 1;
+    constexpr int Window = FillExpandDistance;
+    // Per column, kept up to date row by row so no look-up walks down a column (at a 4096-byte
+    // stride every row of a column falls in one cache set): the distance to the nearest
+    // labelled pixel below (None when further than the window) with its label, and a bit per
+    // row of the window above (bit j: row y + 1 + j is labelled).
+    const size_t columns = size_t(width);
+    std::vector<uint8_t> belowD(columns, uint8_t(None)), belowL(columns, 0);
+    std::vector<uint16_t> above(columns, 0);
+    for (int j = 0; j < Window && 1 + j < height; ++j) {
+        const uint8_t* row = g + size_t(1 + j) * width;
+        for (int x = 0; x < width; ++x) above[x] = uint16_t(above[x] | (row[x] != 0 ? 1u << j : 0u));
+    }
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = g + size_t(y) * width;
         uint8_t* out = alpha + size_t(y) * width;
@@ -257,20 +269,33 @@ void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
                 if (x1 + 1 < width && x1 + 1 - i < d) d = x1 + 1 - i, label = row[x1 + 1];
                 if (d > FillExpandDistance) d = None, label = 0;
                 // Below and above win only when strictly nearer, below first.
-                const uint8_t* column = g + i;
-                for (int k = 1; k < d; ++k) {
-                    if (y - k >= 0 && column[size_t(y - k) * width]) {
-                        label = column[size_t(y - k) * width];
-                        break;
-                    }
-                    if (y + k < height && column[size_t(y + k) * width]) {
-                        label = column[size_t(y + k) * width];
-                        break;
-                    }
-                }
+                const int kBelow = belowD[i];
+                const int kAbove = above[i] ? __builtin_ctz(above[i]) + 1 : None;
+                if (kBelow < d || kAbove < d)
+                    label = kBelow <= kAbove ? belowL[i] : g[size_t(y + kAbove) * width + size_t(i)];
                 out[i] = label;
             }
             x = x1 + 1;
+        }
+        // On to row y + 1: this row joins the rows below, row y + 1 + Window the window above.
+        // Branch-free over unaliased pointers, so the compiler does 16 or 32 columns a step.
+        uint8_t* __restrict bd = belowD.data();
+        uint8_t* __restrict bl = belowL.data();
+        uint16_t* __restrict ab = above.data();
+        const uint8_t* __restrict leave = row;
+        for (int c = 0; c < width; ++c) {
+            // In bytes throughout (the distance stops at None), so no lane is widened.
+            const uint8_t v = leave[c];
+            const uint8_t further = uint8_t(bd[c] + uint8_t(bd[c] < None));
+            bd[c] = v ? uint8_t(1) : further;
+            bl[c] = v ? v : bl[c];
+        }
+        const int next = y + 1 + Window;
+        if (next < height) {
+            const uint8_t* __restrict enter = g + size_t(next) * width;
+            for (int c = 0; c < width; ++c) ab[c] = uint16_t((ab[c] >> 1) | (enter[c] ? 1u << (Window - 1) : 0u));
+        } else {
+            for (int c = 0; c < width; ++c) ab[c] = uint16_t(ab[c] >> 1);
         }
     }
 }

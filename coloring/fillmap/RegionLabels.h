@@ -6,10 +6,10 @@
 //
 // Two labellings give identical output: the queue flood fill, kept as the reference, and a run
 // based union-find that does the work per row span instead of per pixel. The expansion has three
-// forms with identical output: the plain per-pixel search (the reference), the same search that
-// takes the row neighbours from the ink run's ends and looks up and down only while that can
-// still win (the one levels use: ink is thin), and a sweep form whose cost does not grow with
-// ink width.
+// forms with identical output: the plain per-pixel search (the reference), the one levels use,
+// which takes the row neighbours from the ink run's ends and the column neighbours from tables
+// kept row by row (nearest labelled pixel below, a bit mask of the rows above), so its cost per
+// pixel stays flat with the map's size and ink width, and a sweep form.
 // All buffers are width * height bytes; callers check the sizes.
 
 #include <cstdint>
