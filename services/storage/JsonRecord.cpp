@@ -14,4 +14,8 @@ void RequireArray(const Json& j, const char* member) {
         throw std::invalid_argument(std::string("JSON member ") + member + " must be an array, not " + j.type_name());
 }
 
+void IntegerOutOfRange(const Json& j, const char* member) {
+    throw std::invalid_argument(std::string("JSON member ") + member + " = " + j.dump() + " does not fit its integer type");
+}
+
 }  // namespace Tavo::Storage::Detail

@@ -5,9 +5,14 @@
 // of newer fields. Nested records are objects, vectors are arrays, enumerations numbers.
 //
 // OverwriteFromJson("", r) changes nothing; invalid JSON or a member of the wrong type raises
-// and leaves the record as it was (the text is applied to a copy first).
+// and leaves the record as it was (the text is applied to a copy first). An integer member takes
+// a JSON integer or a number with a fraction (cut toward zero, as older files may hold) only
+// when it fits the member's type; NaN, 2e127 or 1e12 for an int32 raise.
 
+#include <cmath>
 #include <concepts>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +41,33 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 void RequireObject(const Json& j, const char* type);
 void RequireArray(const Json& j, const char* member);
+[[noreturn]] void IntegerOutOfRange(const Json& j, const char* member);
+
+// A JSON number into an integer member, checked against the member's range first (a float
+// outside it would be undefined behaviour to convert, an integer would wrap).
+template <class T>
+void ReadInteger(const Json& j, T& v, const char* member) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        const double limit = std::ldexp(1.0, Limits::digits);  // 2^31 for int32_t, 2^32 for uint32_t
+        const bool fits = Limits::is_signed ? d >= -limit && d < limit : d > -1.0 && d < limit;
+        if (!fits) IntegerOutOfRange(j, member);
+        v = static_cast<T>(d);
+    } else if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(Limits::max())) IntegerOutOfRange(j, member);
+        v = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        const bool fits = i >= 0 ? static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max())
+                                 : Limits::is_signed && i >= static_cast<int64_t>(Limits::min());
+        if (!fits) IntegerOutOfRange(j, member);
+        v = static_cast<T>(i);
+    } else {
+        j.get_to(v);  // not a number: nlohmann names the type
+    }
+}
 
 template <class T>
 void WriteValue(Json& j, const T& v) {
@@ -70,7 +102,11 @@ void ReadValue(const Json& j, T& v, const char* member) {
         }
         v = std::move(fresh);
     } else if constexpr (std::is_enum_v<T>) {
-        v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> raw{};
+        ReadInteger(j, raw, member);
+        v = static_cast<T>(raw);
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        ReadInteger(j, v, member);
     } else {
         j.get_to(v);
     }

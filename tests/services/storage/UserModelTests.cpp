@@ -202,7 +202,9 @@ TEST_F(StorageTest, JsonOverwriteIsAllOrNothing) {
     Progress p;
     p.level = 1;
     p.parts = {{"a", 1}};
-    for (const char* bad : {"{\"level\":5,\"parts\":7}", "{\"level\":5,", "[1]", "{\"level\":\"x\"}"}) {
+    // 2e127 came from fuzzing: converting it to the int member was undefined behaviour.
+    for (const char* bad : {"{\"level\":5,\"parts\":7}", "{\"level\":5,", "[1]", "{\"level\":\"x\"}", "{\"level\":2e127}",
+                            "{\"level\":-2147483649.0}", "{\"level\":4294967296}", "{\"parts\":[{\"count\":-1e300}]}"}) {
         SCOPED_TRACE(bad);
         EXPECT_ANY_THROW(OverwriteFromJson(std::string_view(bad), p));
         EXPECT_EQ(p.level, 1);
@@ -210,6 +212,11 @@ TEST_F(StorageTest, JsonOverwriteIsAllOrNothing) {
     }
     OverwriteFromJson(std::string_view(""), p);
     EXPECT_EQ(p.level, 1);
+    OverwriteFromJson(std::string_view("{\"level\":3.9}"), p);  // a fraction is cut, as before
+    EXPECT_EQ(p.level, 3);
+    OverwriteFromJson(std::string_view("{\"level\":-2147483648}"), p);
+    EXPECT_EQ(p.level, INT32_MIN);
+    p.level = 1;
     auto copy = TavoStorageIOHelper::Clone(p);
     EXPECT_EQ(ToJsonText(copy), ToJsonText(p));
 }
