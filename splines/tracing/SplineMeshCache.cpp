@@ -9,17 +9,18 @@ SplineMeshCache::SplineMeshCache() {
     _triangles.reserve(200);
 }
 
-void SplineMeshCache::AddVertex(const SpriteMeshVertex& v) {
-    _vertices.push_back(v.position);
-    _colors.push_back(v.color);
-    _uvs.push_back(v.uv);
-}
-
 void SplineMeshCache::BuildGridIndices(int columnsCount, int rowsCount) {
+    if (columnsCount < 2 || rowsCount < 2) return;
+    // Grown once, then written in place: no capacity check per index.
+    const size_t start = _triangles.size();
+    _triangles.resize(start + size_t(rowsCount - 1) * size_t(columnsCount - 1) * 6);
+    int* t = _triangles.data() + start;
     for (int a = 0; a + 1 < rowsCount; ++a)
         for (int j = 0; j + 1 < columnsCount; ++j) {
-            int c = a * columnsCount + j;
-            _triangles.insert(_triangles.end(), {c, c + columnsCount + 1, c + 1, c, c + columnsCount, c + columnsCount + 1});
+            const int c = a * columnsCount + j;
+            t[0] = c, t[1] = c + columnsCount + 1, t[2] = c + 1;
+            t[3] = c, t[4] = c + columnsCount, t[5] = c + columnsCount + 1;
+            t += 6;
         }
 }
 

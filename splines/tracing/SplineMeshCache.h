@@ -23,7 +23,12 @@ struct SpriteMeshVertex {
 class SplineMeshCache {
 public:
     SplineMeshCache();
-    void AddVertex(const SpriteMeshVertex& v);
+    // Inline: the strip builder adds hundreds a frame.
+    void AddVertex(const SpriteMeshVertex& v) {
+        _vertices.push_back(v.position);
+        _colors.push_back(v.color);
+        _uvs.push_back(v.uv);
+    }
     // rowsCount rows of columnsCount vertices; two triangles per quad.
     void BuildGridIndices(int columnsCount, int rowsCount);
     void Clear();
