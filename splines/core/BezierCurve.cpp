@@ -33,12 +33,19 @@ void BezierCurve::Init() {
     _straight = _startHandleZero && _endHandleZero;
 }
 
-Vector3 BezierCurve::PositionClamped(float u) const {
-    if (_straight) return _point1 + (_point4 - _point1) * u;
-    Vector3 a = L(_point1, _point2, u), b = L(_point2, _point3, u), c = L(_point3, _point4, u);
+namespace {
+// Forced inline so the sampling loops below (five rows of a stroke strip a frame) run it
+// without a call per point; the arithmetic is the same wherever it is inlined.
+[[gnu::always_inline]] inline Vector3 Casteljau(const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                                                const Vector3& p4, bool straight, float u) {
+    if (straight) return p1 + (p4 - p1) * u;
+    Vector3 a = L(p1, p2, u), b = L(p2, p3, u), c = L(p3, p4, u);
     Vector3 d = L(a, b, u), e = L(b, c, u);
     return L(d, e, u);
 }
+}  // namespace
+
+Vector3 BezierCurve::PositionClamped(float u) const { return Casteljau(_point1, _point2, _point3, _point4, _straight, u); }
 
 Vector3 BezierCurve::Position(float u) const { return PositionClamped(Clamp01(u)); }
 
@@ -56,14 +63,17 @@ Vector3 BezierCurve::Normal(float u, Vector3 upVector) const {
 }
 
 void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, int detail) const {
-    for (int k = 0; k <= detail; ++k) resultPoints.push_back(Position(float(k) / float(detail)));
+    for (int k = 0; k <= detail; ++k)
+        resultPoints.push_back(Casteljau(_point1, _point2, _point3, _point4, _straight, Clamp01(float(k) / float(detail))));
 }
 
 void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, float startU, float finishU, int detail) const {
     float span = finishU - startU;
     int n = TruncToInt(span * float(detail));
     if (n < 2) n = 1;
-    for (int k = 0; k <= n; ++k) resultPoints.push_back(Position(startU + span * float(k) / float(n)));
+    for (int k = 0; k <= n; ++k)
+        resultPoints.push_back(
+            Casteljau(_point1, _point2, _point3, _point4, _straight, Clamp01(startU + span * float(k) / float(n))));
 }
 
 void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, Vector3 upVector, float offset0, float offset1,
