@@ -39,8 +39,9 @@ fi
 if ((seed)); then
   "$bin/fuzz_seeds" fuzz/corpus
   cp tests/coloring/data/bad/*.json fuzz/corpus/FillMap/
-  cp tests/coloring/data/bad/pictures/*.png tests/engine/data/bad/*.png fuzz/corpus/Image/
-  cp tests/engine/data/assets/Pictures/*.png fuzz/corpus/Image/
+  cp tests/coloring/data/bad/pictures/*.png tests/engine/data/assets/Pictures/*.png fuzz/corpus/Image/
+  for f in tests/engine/data/bad/*.png tests/engine/data/bad/*.jpg; do cp "$f" "fuzz/corpus/Image/engine_$(basename "$f")"; done
+  cp tests/engine/data/bad/*.json fuzz/corpus/ConfigAsset/
 fi
 
 run_one() {
