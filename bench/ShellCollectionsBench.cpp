@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/Names.h"
 #include "engine/app/App.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/di/DiContainer.h"
@@ -58,7 +59,7 @@ struct World {
             nlohmann::json doc{{"type", "CollectiblesCollectionConfig"}};
             auto& subs = doc["subAssets"] = nlohmann::json::array();
             for (int k = 0; k < 50; ++k) {
-                std::string animal = "C" + std::to_string(c) + "_Animal" + std::to_string(k);
+                std::string animal = Bench::Name("C", c) + Bench::Name("_Animal", k);
                 nlohmann::json parts = nlohmann::json::array();
                 for (int p = 0; p < 8; ++p) {
                     std::string part = animal + "_Part" + std::to_string(p + 1);
@@ -89,7 +90,7 @@ struct World {
         // 400 records spread over the three collections, every other part of each animal.
         for (int i = 0; i < 400; ++i) {
             int c = i % 3, k = (i / 3) % 50, p = (i / 150) * 2 + (i / 3) / 50 % 2;
-            progress->collectiblePartsData.emplace_back("C" + std::to_string(c) + "_Animal" + std::to_string(k) +
+            progress->collectiblePartsData.emplace_back(Bench::Name("C", c) + Bench::Name("_Animal", k) +
                                                         "_Part" + std::to_string(p % 8 + 1));
         }
     }

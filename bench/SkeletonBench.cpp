@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/Allocations.h"
+#include "bench/Names.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
@@ -23,15 +24,15 @@ std::shared_ptr<Engine::SkeletonData> BenchCharacter() {
     Json doc = {{"atlases", {{{"ref", "atlas"}}}}, {"bones", Json::array()}, {"slots", Json::array()}, {"skin", Json::object()}};
     Json rotate = Json::object();
     for (int b = 0; b < 40; ++b) {
-        Json bone = {{"name", "b" + std::to_string(b)}, {"x", b == 0 ? 0 : 10}, {"rotation", 2}};
-        if (b > 0) bone["parent"] = "b" + std::to_string(b % 2 ? b - 1 : b / 2);
+        Json bone = {{"name", Bench::Name("b", b)}, {"x", b == 0 ? 0 : 10}, {"rotation", 2}};
+        if (b > 0) bone["parent"] = Bench::Name("b", b % 2 ? b - 1 : b / 2);
         doc["bones"].push_back(bone);
-        rotate["b" + std::to_string(b)]["rotate"] = {{{"time", 0}, {"angle", 0}, {"curve", {0.4, 0, 0.6, 1}}},
+        rotate[Bench::Name("b", b)]["rotate"] = {{{"time", 0}, {"angle", 0}, {"curve", {0.4, 0, 0.6, 1}}},
                                                      {{"time", 0.5}, {"angle", 10}},
                                                      {{"time", 1}, {"angle", 0}}};
     }
     for (int s = 0; s < 20; ++s) {
-        std::string slot = "s" + std::to_string(s), b0 = "b" + std::to_string(2 * s), b1 = "b" + std::to_string(2 * s + 1);
+        std::string slot = Bench::Name("s", s), b0 = Bench::Name("b", 2 * s), b1 = Bench::Name("b", 2 * s + 1);
         doc["slots"].push_back({{"name", slot}, {"bone", b0}, {"attachment", "m"}});
         Json uvs = Json::array(), weights = Json::array(), tris = Json::array();
         for (int j = 0; j < 10; ++j)

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Allocations.h"
+#include "bench/Names.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
@@ -52,7 +53,7 @@ void BM_AnimatorStep50(benchmark::State& state) {
             clip->curves.push_back({"", p, {{{0, 0}, {0.5f, 1}, {1, 0}}}});
         clip->events.push_back({0.5f, "Tick", "", 0, 0});
         Engine::AnimatorState st;
-        st.name = "S" + std::to_string(s);
+        st.name = Bench::Name("S", s);
         st.clip = clip;
         layer.states.push_back(st);
     }

@@ -54,7 +54,7 @@ std::string ApplyPattern(double v, std::string_view pattern) {
     if (intPart == "0" && minWhole == 0) intPart.clear();
     while (int(intPart.size()) < minWhole) intPart.insert(intPart.begin(), '0');
     std::string out = intPart + rest;
-    if (out.empty()) out = "0";
+    if (out.empty()) out.push_back('0');
     bool allZero = out.find_first_not_of("0.") == std::string::npos;
     if (negative && !allZero) out.insert(out.begin(), '-');
     return out;

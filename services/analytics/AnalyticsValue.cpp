@@ -36,7 +36,7 @@ std::string Decimal::ToString() const {
     std::string digits = std::to_string(m);
     if (scale > 0) {
         if (digits.size() <= scale) digits.insert(0, scale - digits.size() + 1, '0');
-        digits.insert(digits.size() - scale, ".");
+        digits.insert(digits.size() - scale, 1, '.');
     }
     return (mantissa < 0 ? "-" : "") + digits;
 }

@@ -40,7 +40,13 @@ struct HelpwellEndpoint {
 
     std::string Url() const { return serviceHost + ServiceConstants::path + ServiceConstants::interfaceName + endpointExtension; }
     std::string ServiceNamespace() const { return serviceNamespaceRoot + XmlConstants::serviceNamespaceSuffix; }
-    std::string SoapAction() const { return "\"" + ServiceNamespace() + ServiceConstants::actionSuffix + "\""; }
+    std::string SoapAction() const {
+        std::string action(1, '"');
+        action += ServiceNamespace();
+        action += ServiceConstants::actionSuffix;
+        action += '"';
+        return action;
+    }
 };
 
 }  // namespace Tavo::Helpwell::Models

@@ -187,7 +187,9 @@ std::vector<uint8_t> EncodeWav(const Sound& sound) {
         b.push_back(uint8_t(v));
         b.push_back(uint8_t(v >> 8));
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+    };
     uint32_t bytes = uint32_t(sound.samples.size() * 2);
     uint32_t rate = uint32_t(sound.sampleRate);
     tag("RIFF");

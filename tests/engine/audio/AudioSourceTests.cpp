@@ -120,7 +120,7 @@ TEST(AudioClip, WavFormatsAndBrokenFiles) {
             b.push_back(uint8_t(v >> 8));
         };
         if (withFmt) {
-            b.insert(b.end(), {'f', 'm', 't', ' '});
+            for (char c : {'f', 'm', 't', ' '}) b.push_back(uint8_t(c));
             u32(16);
             u16(format);
             u16(channels);

@@ -338,7 +338,7 @@ TEST_F(RenderTest, KernelsPlugInByNameWithPerRenderState) {
     ShaderKernels::Register("Test/Probe", std::make_shared<ProbeKernel>());
     auto mat = Material::Create("Test/Probe");
     for (int i = 0; i < 3; ++i) {
-        auto* s = AddSprite("S" + std::to_string(i), SolidTexture(1, 1, kWhite), {float(i) * 2 + 0.5f, 0.5f, 0});
+        auto* s = AddSprite(std::string(1, 'S') + std::to_string(i), SolidTexture(1, 1, kWhite), {float(i) * 2 + 0.5f, 0.5f, 0});
         s->set_sharedMaterial(mat);
     }
     camera->Render();

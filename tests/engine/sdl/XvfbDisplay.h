@@ -88,7 +88,7 @@ private:
                 n = read(_pipe, buf, sizeof buf - 1);
             } while (n < 0 && errno == EINTR);
         }
-        std::string display = n > 0 ? ":" + std::string(buf, size_t(n)) : "";
+        std::string display = n > 0 ? std::string(1, ':') + std::string(buf, size_t(n)) : std::string();
         while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
         if (display.size() < 2 || !Listening(display.substr(1))) {
             Stop();

@@ -25,7 +25,7 @@ protected:
 SettingsData Changed() {
     SettingsData s;
     s.enableSounds = false;
-    s.age = "5";
+    s.age.assign(1, '5');
     return s;
 }
 

@@ -53,7 +53,9 @@ TEST_F(GlobalSettingsTest, StatusFrom200To298CountsAsAvailable) {
     peer.Respond([](const TestSupport::RecordedRequest& r) { return PeerResponse{std::stoi(r.path.substr(1))}; });
     for (auto [status, available] : {std::pair{200, true}, std::pair{298, true}, std::pair{299, false}, std::pair{404, false},
                                      std::pair{500, false}}) {
-        auto [answer, frames] = Check(*Make(peer.Url("/" + std::to_string(status))));
+        std::string path(1, '/');
+        path += std::to_string(status);
+        auto [answer, frames] = Check(*Make(peer.Url(path)));
         ASSERT_TRUE(answer.has_value()) << status;
         EXPECT_EQ(*answer, available) << status;
         EXPECT_GT(frames, 0);  // the answer never comes inside the call

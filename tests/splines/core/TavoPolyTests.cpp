@@ -45,7 +45,12 @@ TEST(TavoPoly, NearestEdge) {
     EXPECT_EQ(TavoPolyExtension::GetProjectionEdgeIndex(square, {-1, 1, 0}), 3);
     // No edge at all.
     TavoPoly single({{1, 1, 1}});
+    // g++ 12 at -O2 sees the edge loop read point 1 of this one-point poly, though the loop runs
+    // no edge; the warning is off for this call only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     EXPECT_EQ(TavoPolyExtension::GetProjectionEdgeIndex(single, {0, 0, 0}, u, p), 1);
+#pragma GCC diagnostic pop
     EXPECT_EQ(u, 0);
     EXPECT_EQ(p, Vector3());
 }

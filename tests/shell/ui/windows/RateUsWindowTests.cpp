@@ -18,7 +18,8 @@ protected:
             // Showing and hiding set the window's state at once; the animations need no frames here.
             rateUs->TryToShow();
             if (rateUs->IsShowed()) {
-                shown += (shown.empty() ? "" : ",") + std::to_string(i);
+                if (!shown.empty()) shown += ',';
+                shown += std::to_string(i);
                 rateUs->Close();
             }
         }
