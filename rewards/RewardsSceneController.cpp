@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/tween/Tweens.h"
@@ -217,7 +218,13 @@ Promise<> RewardsSceneController::Scenario() {
             button->set_localScale({0, 0, 1});
             Engine::Tweens::Scale(button, {1, 1, 1}, kTween);
             if (_helpHandController) {
-                _helpHandController->SetPosition1(button->position());
+                // The button lives on the screen canvas, the hand in the world.
+                Vector3 at = button->position();
+                if (auto* camera = Engine::Camera::main(); camera && dynamic_cast<Engine::UI::RectTransform*>(button)) {
+                    at = camera->ScreenToWorldPoint({at.x, at.y, 0});
+                    at.z = 0;
+                }
+                _helpHandController->SetPosition1(at);
                 _helpHandController->TapNumber(2);
             }
         }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "components/help/HelpHandController.h"
 #include "components/input/Collider2D_DragAndDrop.h"
 #include "components/timer/SimpleTimer.h"
 #include "engine/render/Camera.h"
@@ -163,6 +164,13 @@ TEST_F(RewardsSceneTest, FirstPartFromTheRewardWindowIsPlacedSavedAndTheTimerLea
     Frames(40);
     EXPECT_FALSE(scene->_whiteCircle->activeSelf());
     EXPECT_TRUE(scene->_continueButton->gameObject()->activeSelf());
+    // The hand taps the continue button where the child sees it.
+    Vector3 hand = scene->_helpHandController->Position1();
+    Vector3 seen = scene->_continueButton->transform()->position();
+    Vector2 handOnScreen = ToScreen(hand);
+    EXPECT_NEAR(handOnScreen.x, seen.x, 2);
+    EXPECT_NEAR(handOnScreen.y, seen.y, 2);
+    Frames(20);
     Shot("rewards_first_part_placed");
 
     int menus = loads["Scenes/MainMenu"];
