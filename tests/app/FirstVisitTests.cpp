@@ -94,7 +94,7 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     ASSERT_EQ(first.status, 0) << first.log;
     EXPECT_NE(first.log.find("pigmo: autoplay finished"), std::string::npos) << first.log;
     const std::vector<std::string> firstRoute{"Scenes/Initialization", "Scenes/MainMenu",
-                                              "Scenes/Sections/StaticColoring"};
+                                              "Scenes/Sections/StaticColoring", "Scenes/StaticColoring"};
     EXPECT_EQ(Places(first), firstRoute) << first.log;
     EXPECT_GE(first.shots.size(), 5u);
     ExpectEachShotNew(first);
