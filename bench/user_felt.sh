@@ -84,13 +84,15 @@ launch level --scene Scenes/StaticColoring --size 1280x800
 await level "timing first-frame"
 sleep 5
 rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$game/status")
-# A slow stroke across the picture with the brush: one move every 16 ms, as a finger on glass.
+# The brush (the top tool on the right), then a slow stroke back and forth across the sky above
+# the house, one move every 16 ms as a finger on glass. Window pixels, y from the top.
 id=$(window_id)
-xdotool mousemove --window "$id" "${BRUSH_X:-70}" "${BRUSH_Y:-300}" click 1
-sleep 0.5
-moves="mousemove --window $id 400 400 mousedown 1"
-for i in $(seq 0 119); do
-    moves+=" sleep 0.016 mousemove --window $id $((400 + (i * 4) % 480)) $((300 + (i * 7) % 300))"
+xdotool mousemove --window "$id" 1240 107 click 1
+sleep 1
+moves="mousemove --window $id 480 100 mousedown 1"
+for i in $(seq 0 179); do
+    x=$((480 + (i % 90 < 45 ? i % 45 : 45 - i % 45) * 8))
+    moves+=" sleep 0.016 mousemove --window $id $x $((96 + i % 9))"
 done
 xdotool $moves mouseup 1
 sleep 1
