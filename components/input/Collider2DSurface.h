@@ -7,12 +7,14 @@
 // are forwarded to the first Collider2D_Button under the point, and only while the surface is
 // free: the event system delivers a release's click before its end-drag, so a drag that ends
 // over a button never clicks it.
+// Surfaces are base objects, so an owner can switch any of them on and off with SetActive.
 // Designer field: `_raycastMask` (a layer bit set, nothing by default).
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "components/objects/BaseObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/scene/Component.h"
@@ -25,7 +27,7 @@ inline constexpr int32_t kNoPointer = std::numeric_limits<int32_t>::max();
 
 class Collider2D_Button;
 
-class Collider2DSurface : public Engine::Component {
+class Collider2DSurface : public BaseObject {
 public:
     uint32_t _raycastMask = 0;
 

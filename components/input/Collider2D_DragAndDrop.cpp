@@ -19,36 +19,6 @@ Engine::Collider2D* ColliderOfInterface(I* i) {
 
 void Collider2D_DragAndDrop::SetActive(bool act) { gameObject()->SetActive(act); }
 
-void Collider2D_DragAndDrop::OnBeginDrag(Engine::UI::PointerEventData& e) {
-    if (!TryTakePointer(e)) return;
-    Vector2 pointer = WorldPoint(e);
-    Engine::Collider2D* collider = nullptr;
-    _drag = HitTest<ICollider2D_Drag>(pointer, &collider);
-    if (!_drag) return;
-    _dragCollider = collider;
-    Engine::Transform* t = collider->transform();
-    Vector3 p = t->position();
-    _dragOffset = _offset + (Vector2{p.x, p.y} - pointer);
-    collider->set_enabled(false);
-
-    Engine::Ref<Engine::Transform> moved = t;
-    _drag->OnPointerBeginDrag();
-    if (_drag && !StartDrag.Empty()) StartDrag.Raise(_drag.get());
-    // After the handlers: they may have re-parented the piece.
-    if (!moved) return;
-    _cancelPosition = moved->position();
-    _cancelTransform = moved->parent();
-    _hadParent = _cancelTransform.get() != nullptr;
-}
-
-void Collider2D_DragAndDrop::OnDrag(Engine::UI::PointerEventData& e) {
-    if (!IsOwner(e) || !_drag) return;
-    if (!Drag.Empty()) Drag.Raise(_drag.get());
-    if (!_dragCollider) return;
-    Vector2 pointer = WorldPoint(e);
-    _dragCollider->transform()->set_position({pointer.x + _dragOffset.x, pointer.y + _dragOffset.y, 0});
-}
-
 void Collider2D_DragAndDrop::OnEndDrag(Engine::UI::PointerEventData& e) {
     if (!ReleasePointer(e)) return;
     if (!_drag || !_dragCollider) {
@@ -81,10 +51,8 @@ void Collider2D_DragAndDrop::OnEndDrag(Engine::UI::PointerEventData& e) {
         ClearDrag();
         return;
     }
-    Cancel(wrong);
+    FlyBack(ReturnPoint(_reParent), wrong, DragBeforeCancel, DragCancel);
 }
-
-void Collider2D_DragAndDrop::OnPointerClick(Engine::UI::PointerEventData& e) { ForwardClick(e); }
 
 void Collider2D_DragAndDrop::AutoDrag(ICollider2D_Drag* drag, ICollider2D_Drop* drop) {
     Engine::Collider2D* dragCollider = ColliderOfInterface(drag);
@@ -109,7 +77,7 @@ void Collider2D_DragAndDrop::Place(Engine::Collider2D* dragCollider, ICollider2D
     // Where the piece goes back to if the target is gone when it lands.
     Vector3 returnTo = moved->position();
     if (dragCollider == _dragCollider.get())
-        returnTo = _reParent && _hadParent && _cancelTransform ? _cancelTransform->position() : _cancelPosition;
+        returnTo = ReturnPoint(_reParent);
 
     auto reparent = [moved, target, reParent] {
         if (reParent && moved && target) moved->SetParent(target.get(), true);
@@ -149,33 +117,6 @@ void Collider2D_DragAndDrop::Place(Engine::Collider2D* dragCollider, ICollider2D
     }
     if (dropColliderRef) dropColliderRef->set_enabled(false);
     ClearDrag();
-}
-
-void Collider2D_DragAndDrop::Cancel(bool wrong) {
-    InterfaceRef<ICollider2D_Drag> dragRef = _drag;
-    Engine::Ref<Engine::Collider2D> collider = _dragCollider;
-    Engine::Ref<Engine::Transform> moved = collider->transform();
-    dragRef->OnPointerDragBeforeCancel(wrong);
-    if (dragRef && !DragBeforeCancel.Empty()) DragBeforeCancel.Raise(dragRef.get(), wrong);
-
-    // A piece that had no parent at pick-up returns to where it was picked up.
-    Vector3 to = _reParent && _hadParent && _cancelTransform ? _cancelTransform->position() : _cancelPosition;
-    if (moved) {
-        Engine::Ref<Collider2D_DragAndDrop> self = this;
-        Engine::Tweens::Move(moved.get(), to, kCancelDuration)->SetOnComplete([self, dragRef, wrong] {
-            if (dragRef) dragRef->OnPointerDragCancel(wrong);
-            if (self && dragRef && !self->DragCancel.Empty()) self->DragCancel.Raise(dragRef.get(), wrong);
-        });
-    }
-    if (collider) collider->set_enabled(true);
-    ClearDrag();
-}
-
-void Collider2D_DragAndDrop::ClearDrag() {
-    _drag.reset();
-    _dragCollider.reset();
-    _cancelTransform.reset();
-    _hadParent = false;
 }
 
 }  // namespace Pigmo::Minigames::Components

@@ -5,7 +5,8 @@
 // sends it back. Placing moves the object onto the target over 0.1 s (or not at all with
 // `_noMoveOnComplete`) and disables the target's collider; a cancel returns it over 0.3 s and
 // enables its collider at once. The surface is free again as soon as the finger lifts, while
-// those moves still run. Pointer ownership and click forwarding: Collider2DSurface.
+// those moves still run. Pointer ownership and click forwarding: Collider2DSurface; pick-up and
+// following the finger: Collider2DDragSurface.
 // Sound forms kept here: a piece picked up from the scene root (no parent to return to) goes
 // back to where it was picked up; a target destroyed while the piece flies to it sends the
 // piece back instead of landing it on nothing.
@@ -14,31 +15,22 @@
 
 #include <vector>
 
-#include "components/input/Collider2DSurface.h"
+#include "components/input/Collider2DDragSurface.h"
 #include "components/input/Delegate.h"
-#include "components/input/ICollider2D_Drag.h"
-#include "components/input/InterfaceRef.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Transform.h"
 
 namespace Pigmo::Minigames::Components {
 
-class Collider2D_DragAndDrop : public Collider2DSurface,
-                               public Engine::UI::IBeginDragHandler,
-                               public Engine::UI::IDragHandler,
-                               public Engine::UI::IEndDragHandler,
-                               public Engine::UI::IPointerClickHandler {
+class Collider2D_DragAndDrop : public Collider2DDragSurface {
 public:
     using CheckDropPossibleDelegate = Delegate<bool(ICollider2D_Drag*, ICollider2D_Drop*)>;
 
-    Engine::Vector2 _offset;
     bool _reParent = true;
     bool _dragCenterDropTest = false;
     bool _noMoveOnComplete = false;
 
-    Engine::Event<ICollider2D_Drag*> StartDrag;
-    Engine::Event<ICollider2D_Drag*> Drag;
     CheckDropPossibleDelegate DropIsPossible;
     Engine::Event<ICollider2D_Drag*, ICollider2D_Drop*> DragBeforeComplete;
     Engine::Event<ICollider2D_Drag*, ICollider2D_Drop*> DragComplete;
@@ -46,7 +38,7 @@ public:
     Engine::Event<ICollider2D_Drag*, bool> DragCancel;
 
     static constexpr float kPlaceDuration = 0.1f;
-    static constexpr float kCancelDuration = 0.3f;
+    static constexpr float kCancelDuration = kReturnDuration;
 
     Engine::Vector2 Offset() const { return _offset; }
     void SetOffset(Engine::Vector2 v) { _offset = v; }
@@ -57,29 +49,19 @@ public:
     bool NoMoveOnComplete() const { return _noMoveOnComplete; }
     void SetNoMoveOnComplete(bool v) { _noMoveOnComplete = v; }
 
-    ICollider2D_Drag* Dragged() const { return _drag.get(); }
-
     void SetActive(bool act);
     // Places `drag` on `drop` without a pointer and without the veto.
     void AutoDrag(ICollider2D_Drag* drag, ICollider2D_Drop* drop);
 
-    void OnBeginDrag(Engine::UI::PointerEventData& e) override;
-    void OnDrag(Engine::UI::PointerEventData& e) override;
     void OnEndDrag(Engine::UI::PointerEventData& e) override;
-    void OnPointerClick(Engine::UI::PointerEventData& e) override;
+
+protected:
+    void OnPickedUp(Engine::Transform* moved) override { RecordReturn(moved); }
 
 private:
     void Place(Engine::Collider2D* dragCollider, ICollider2D_Drag* drag, Engine::Collider2D* dropCollider,
                ICollider2D_Drop* drop);
-    void Cancel(bool wrong);
-    void ClearDrag();
 
-    Engine::Vector2 _dragOffset;
-    InterfaceRef<ICollider2D_Drag> _drag;
-    Engine::Ref<Engine::Collider2D> _dragCollider;
-    Engine::Ref<Engine::Transform> _cancelTransform;
-    Engine::Vector3 _cancelPosition;
-    bool _hadParent = false;
     std::vector<Engine::Collider2D*> _dropCandidates;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/physics2d/Collider2D.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 #include "engine/app/App.h"
 #include "engine/physics2d/Physics2D.h"
@@ -56,9 +56,15 @@ bool Collider2D::live() const { return gameObject() && isActiveAndEnabled() && !
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
     if (!gameObject()) return false;
-    Matrix4x4 inv = transform()->localToWorldMatrix().Inverse();
-    Vector3 l = inv.MultiplyPoint3x4({worldPoint.x, worldPoint.y, transform()->position().z});
-    return ContainsLocal(Vector2{l.x, l.y} - _offset);
+    // The shape lies in its object's x-y plane: invert the plane's own 2D mapping, so a zero
+    // depth scale (a flat pop-in) does not make the point unreachable.
+    Matrix4x4 m = transform()->localToWorldMatrix();
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(1, 0), d = m.at(1, 1);
+    float det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return false;
+    float x = worldPoint.x - m.at(0, 3), y = worldPoint.y - m.at(1, 3);
+    Vector2 l{(d * x - b * y) / det, (a * y - c * x) / det};
+    return ContainsLocal(l - _offset);
 }
 
 Rect Collider2D::worldBounds() const {

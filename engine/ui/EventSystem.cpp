@@ -85,6 +85,7 @@ void EventSystem::Process() {
             case InputEventType::PointerMove:
                 if (e.device == PointerDevice::Mouse && !input.GetMouseButton(0) && !p.pointerPress && !p.pointerDrag) {
                     UpdateHover(p);
+                    SendMove(p);
                 } else {
                     Move(p);
                 }
@@ -121,8 +122,14 @@ void EventSystem::Press(PointerEventData& p) {
     if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
 }
 
+void EventSystem::SendMove(PointerEventData& p) {
+    if (GameObject* mover = FindHandler<IPointerMoveHandler>(p.pointerCurrentRaycast.gameObject))
+        Execute<IPointerMoveHandler>(mover, [&](IPointerMoveHandler& h) { h.OnPointerMove(p); });
+}
+
 void EventSystem::Move(PointerEventData& p) {
     UpdateHover(p);
+    SendMove(p);
     GameObject* drag = p.pointerDrag.get();
     if (!drag) return;
     if (!p.dragging && Vector2::Distance(p.position, p.pressPosition) >= dragThreshold) {

@@ -7,8 +7,9 @@
 // when none is hit, the colliders under the main camera in Physics2D order. Events go to the
 // first object from the hit up through its parents that has an active, enabled handler, and to
 // every such handler on it. On release the order is: pointer-up, then click (same press target,
-// still eligible), otherwise drop (when dragging), then end-drag. Dragging starts once the
-// pointer moves 10 pixels from the press.
+// still eligible), otherwise drop (when dragging), then end-drag. On a move: enter and exit, then
+// the move itself, then begin-drag and drag. Dragging starts once the pointer moves 10 pixels
+// from the press.
 
 #include <functional>
 #include <map>
@@ -51,6 +52,8 @@ struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEn
 struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData&) = 0; };
 struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
 struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
+// Every move of a pointer, pressed or hovering, to the handler above the object under it.
+struct IPointerMoveHandler { virtual ~IPointerMoveHandler() = default; virtual void OnPointerMove(PointerEventData&) = 0; };
 
 class EventSystem {
 public:
@@ -99,6 +102,7 @@ private:
     void Move(PointerEventData& p);
     void Release(PointerEventData& p);
     void UpdateHover(PointerEventData& p);
+    void SendMove(PointerEventData& p);
     RaycastResult Raycast(Vector2 screen);
 
     std::map<int, PointerEventData> _pointers;

@@ -76,6 +76,15 @@ protected:
         if (release) Up(to);
     }
 
+    // Like DragTo, but the drag begins exactly at `from` (the press lands just left of it), so the
+    // object picked up there keeps no offset from the finger.
+    void Carry(Engine::Vector2 from, Engine::Vector2 to, bool release = true, int steps = 4, int finger = 0) {
+        Down(from - Engine::Vector2{0.12f, 0}, finger);
+        Move(from, finger);
+        for (int i = 1; i <= steps; ++i) Move(from + (to - from) * (float(i) / steps), finger);
+        if (release) Up(to, finger);
+    }
+
     Engine::Camera* camera = nullptr;
 };
 

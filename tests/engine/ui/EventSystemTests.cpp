@@ -324,3 +324,25 @@ TEST_F(UiTest, TriggersTellBothObjects) {
     Frames(1, 0.02f);
     EXPECT_EQ(trace.Joined(), "A.exit:B,B.exit:A");
 }
+
+namespace {
+struct MoveRecorder : Recorder, UI::IPointerMoveHandler {
+    void OnPointerMove(PointerEventData&) override { (*trace)(name() + ".move"); }
+};
+}  // namespace
+
+TEST_F(UiTest, EveryMoveReachesTheMoveHandlerBeforeTheDrag) {
+    auto* pad = AddBox("Pad", 0, 0);
+    AddRecorder<MoveRecorder>(pad)->logDrag = true;
+    Drag({960, 540}, {960 + 60, 540}, 2);
+    EXPECT_EQ(trace.Joined(), "Pad.down,Pad.move,Pad.beginDrag,Pad.drag,Pad.move,Pad.drag,Pad.up,Pad.click,Pad.endDrag");
+}
+
+TEST_F(UiTest, AColliderFlattenedInDepthStillTakesPoints) {
+    auto* flat = AddBox("Flat", 4, 0);
+    flat->transform()->set_localScale({2, 1, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({5.8f, 0.5f}), flat->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({6.2f, 0.5f}), nullptr);
+    flat->transform()->set_localScale({0, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({4, 0}), nullptr);  // shrunk to nothing
+}
