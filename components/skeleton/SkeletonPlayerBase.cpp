@@ -18,9 +18,7 @@ void SkeletonPlayerBase::SetUp() {
 
     Engine::AnimationState* state = State();
     if (!state) {
-        Engine::Log::Error("[" + std::string(typeid(*this).name()) + "] " + gameObject()->name() +
-                               ": no skeleton to play on",
-                           this);
+        Engine::Log::Error("[SkeletonPlayer] " + gameObject()->name() + ": no skeleton to play on", this);
         return;
     }
     if (_animNames.empty())
