@@ -209,3 +209,24 @@ TEST_F(CloneDropTest, AnObjectDestroyedMidDragOrInsideDragCancelEndsTheDragClean
     Frames(30, 1.0f / 60);
     EXPECT_FALSE(gone);
 }
+
+TEST_F(CloneDropTest, ATargetTheVetoRefusesIsSkippedAndWhenAllRefuseTheCancelIsWrong) {
+    AddPiece("item", {});
+    AddTarget("low", {4, 2, 0});
+    AddTarget("high", {4.5f, 2, 0});  // later-created: first in the query
+    std::string refuse = "high";
+    surface->DropIsPossible.Subscribe([&](ICollider2D_Drag*, ICollider2D_Drop* d) { return NameOf(d) != refuse; });
+    Keep(true);
+    Carry({-6, -3}, {4.2f, 2});
+    EXPECT_EQ(trace.Joined(),
+              "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete low,ShouldCancel(low,true),low:drop,"
+              "item:complete,DropComplete low");
+
+    trace.Clear();
+    refuse = "";
+    surface->DropIsPossible.Subscribe([](ICollider2D_Drag*, ICollider2D_Drop*) { return false; });  // the last answer counts
+    Carry({4.2f, 2}, {4.3f, 2.5f});
+    EXPECT_EQ(trace.Joined(),
+              "item:begin,StartDrag item,item:beforeCancel(wrong),DragBeforeCancel(wrong),ShouldCancel(none,true),"
+              "item:cancel(wrong),DragCancel(wrong)");
+}
