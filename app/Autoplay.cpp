@@ -6,8 +6,14 @@
 #include <stdexcept>
 
 #include "engine/app/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "shell/ui/windows/parental/ParentalWindow.h"
 
 namespace Pigmo::App {
 
@@ -18,13 +24,55 @@ bool IsInput(const std::string& c) {
     return c == "tap" || c == "down" || c == "move" || c == "up" || c == "drag" || c == "text" || c == "key";
 }
 
-bool FindActive(Engine::Transform* t, const std::string& name) {
+Engine::GameObject* FindActive(Engine::Transform* t, const std::string& name) {
     auto* go = t->gameObject();
-    if (!go->activeSelf()) return false;
-    if (go->name() == name) return true;
+    if (!go->activeSelf()) return nullptr;
+    if (go->name() == name) return go;
     for (int i = 0; i < t->childCount(); ++i)
-        if (FindActive(t->GetChild(i), name)) return true;
-    return false;
+        if (auto* found = FindActive(t->GetChild(i), name)) return found;
+    return nullptr;
+}
+
+Engine::GameObject* FindActiveObject(Engine::App& app, const std::string& name) {
+    for (Engine::Scene* s : app.openScenes())
+        for (auto* root : s->rootObjects())
+            if (auto* found = FindActive(root->transform(), name)) return found;
+    return nullptr;
+}
+
+// Where an object's centre shows on the screen, in 1920x1080 reference units. An overlay canvas
+// draws in screen pixels; anything else is seen through its canvas's camera or the main one.
+Engine::Vector2 ReferencePointOf(Engine::GameObject& go) {
+    Engine::Vector3 centre = go.transform()->position();
+    if (auto* rect = go.GetComponent<Engine::UI::RectTransform>()) {
+        Engine::Vector3 k[4];
+        rect->GetWorldCorners(k);
+        centre = (k[0] + k[2]) * 0.5f;
+    }
+    Engine::Vector2 screen{centre.x, centre.y};
+    auto* canvas = go.GetComponentInParent<Engine::UI::Canvas>();
+    if (!canvas || canvas->renderMode != Engine::UI::RenderMode::ScreenSpaceOverlay) {
+        Engine::Camera* camera = canvas && canvas->worldCamera ? canvas->worldCamera.get() : Engine::Camera::main();
+        if (camera) {
+            auto p = camera->WorldToScreenPoint(centre);
+            screen = {p.x, p.y};
+        }
+    }
+    return {screen.x * 1920.0f / float(Engine::Screen::width()), screen.y * 1080.0f / float(Engine::Screen::height())};
+}
+
+// The parental gate's button that shows the sum it asks for.
+Engine::GameObject* GateAnswer(Engine::App& app) {
+    for (auto* gate : app.FindObjectsOfType<Pigmo::UI::Windows::Parental::ParentalWindow>()) {
+        if (!gate->IsWaitingForTap()) continue;
+        std::string sum = std::to_string(gate->firstNumber() + gate->secondNumber());
+        for (auto& button : gate->buttons()) {
+            if (!button || !button->gameObject()->activeInHierarchy()) continue;
+            auto* label = button->gameObject()->GetComponentInChildren<Engine::UI::Text>();
+            if (label && label->text() == sum) return button->gameObject();
+        }
+    }
+    return nullptr;
 }
 
 bool SceneMatches(const std::string& active, const std::vector<std::string>& names) {
@@ -43,12 +91,7 @@ std::vector<std::string> SplitBar(const std::string& s) {
 }
 }  // namespace
 
-bool ActiveObjectExists(Engine::App& app, const std::string& name) {
-    for (Engine::Scene* s : app.openScenes())
-        for (auto* root : s->rootObjects())
-            if (FindActive(root->transform(), name)) return true;
-    return false;
-}
+bool ActiveObjectExists(Engine::App& app, const std::string& name) { return FindActiveObject(app, name) != nullptr; }
 
 Autoplay Autoplay::Parse(const std::string& text) {
     Autoplay a;
@@ -82,9 +125,12 @@ Autoplay Autoplay::Parse(const std::string& text) {
                 fail("expected a timeout in seconds above 0, not '" + line.args[i] + "'");
             }
         };
-        if (c == "scene" || c == "object" || c == "gone") {
+        if (c == "scene" || c == "object" || c == "gone" || c == "tap-object") {
             if (line.args.empty() || line.args.size() > 2) fail(c + " takes a name and an optional timeout");
             timeoutAt(1);
+        } else if (c == "gate") {
+            if (line.args.size() > 1) fail("gate takes an optional timeout");
+            timeoutAt(0);
         } else if (c == "wait") {
             if (line.args.size() != 1) fail("wait takes seconds");
             timeoutAt(0);
@@ -156,6 +202,12 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
             if (!waitFor(ActiveObjectExists(app, line.args[0]))) return;
         } else if (c == "gone") {
             if (!waitFor(!ActiveObjectExists(app, line.args[0]))) return;
+        } else if (c == "tap-object" || c == "gate") {
+            auto* target = c == "gate" ? GateAnswer(app) : FindActiveObject(app, line.args[0]);
+            if (!waitFor(target != nullptr)) return;
+            auto p = ReferencePointOf(*target);
+            StartGesture("tap " + std::to_string(p.x) + " " + std::to_string(p.y), time, queue, screenWidth,
+                         screenHeight);
         } else if (c == "wait") {
             _busyUntil = time + line.timeout;
         } else if (c == "shot") {
@@ -172,14 +224,19 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
             }
         } else if (c == "end") {
         } else {
-            _gesture = Engine::ScriptedInput::Parse("0 " + c + " " + line.rest);
-            _gestureStart = time;
-            _gesture.Feed(0, queue, screenWidth, screenHeight);
-            // Two frames after the last event, so a release is seen before the next gesture.
-            _busyUntil = time + _gesture.endTime() + 2.0 / 60.0;
+            StartGesture(c + " " + line.rest, time, queue, screenWidth, screenHeight);
         }
         ++_pc;
     }
+}
+
+void Autoplay::StartGesture(const std::string& command, double time, Engine::InputQueue& queue, int screenWidth,
+                            int screenHeight) {
+    _gesture = Engine::ScriptedInput::Parse("0 " + command);
+    _gestureStart = time;
+    _gesture.Feed(0, queue, screenWidth, screenHeight);
+    // Two frames after the last event, so a release is seen before the next gesture.
+    _busyUntil = time + _gesture.endTime() + 2.0 / 60.0;
 }
 
 }  // namespace Pigmo::App

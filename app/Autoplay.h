@@ -7,6 +7,10 @@
 //   wait <seconds>                             let the game run
 //   tap | down | move | up | drag | text | key ...   input, as in an input script without its time;
 //                                              the next command starts once the gesture is over
+//   tap-object <name> [timeout]                wait for an active object of this name, then tap its
+//                                              centre (a UI element or anything with a transform)
+//   gate [timeout]                             answer the parental gate as a grown-up: tap the
+//                                              number that is the sum it asks for
 //   shot <name>                                a screenshot of the next frame
 //   say <text>                                 a line of the route
 //   when-scene <address> / when-object <name> / unless-object <name>  ...  end
@@ -59,6 +63,8 @@ private:
     double _busyUntil = 0;
     Engine::ScriptedInput _gesture = Engine::ScriptedInput::Parse("");
     double _gestureStart = 0;
+    void StartGesture(const std::string& command, double time, Engine::InputQueue& queue, int screenWidth,
+                      int screenHeight);
     std::string _error;
 };
 
