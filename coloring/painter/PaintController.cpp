@@ -12,6 +12,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -68,6 +69,8 @@ void PaintController::Initialize(std::shared_ptr<ColoringLevelConfig> level) {
     if (_maxUndoCount < 0) _maxUndoCount = 0;
 
     if (_paintCamera) {
+        // Its strokes reach the screen through the canvas rectangles this controller reports.
+        _paintCamera->set_reportsScreenDamage(true);
         _paintCamera->set_orthographicSize(_paintSize.y / 2);
         _paintCamera->set_aspect(_paintSize.x / _paintSize.y);
     }
@@ -294,8 +297,36 @@ void PaintController::FrameStep() {
 }
 
 void PaintController::LateUpdate() {
+    if (_renderTextures.Empty()) return;
+    MarkStampsDirty();
+    ReportScreenDamage(_renderTextures.TakeDirty());
+}
+
+void PaintController::ReportScreenDamage(const RectInt& dirty) {
+    // The canvas quad shows the live canvas over the paint area: the canvas rectangle, a texel
+    // wider for the display's filtering, through the quad on the main camera's screen.
+    MeshRenderer* display = _drawMeshRenderer ? _drawMeshRenderer : _outputMeshRenderer;
+    Rendering* rendering = Rendering::Current();
+    if (dirty.empty() || !display || !_camera || _camera->targetTexture() || !rendering) return;
+    const float w = float(_renderTextures.Live()->width()), h = float(_renderTextures.Live()->height());
+    Matrix4x4 toWorld = display->transform()->localToWorldMatrix();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+        float u = float(corner & 1 ? dirty.xMax() + 1 : dirty.x - 1) / w;
+        float v = float(corner & 2 ? dirty.yMax() + 1 : dirty.y - 1) / h;
+        Vector3 s = _camera->WorldToScreenPoint(toWorld.MultiplyPoint3x4({u - 0.5f, v - 0.5f, 0}));
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return;
+    const float big = 1 << 20;
+    int ix0 = int(std::clamp(std::floor(x0), -big, big)) - 1, iy0 = int(std::clamp(std::floor(y0), -big, big)) - 1;
+    int ix1 = int(std::clamp(std::ceil(x1), -big, big)) + 1, iy1 = int(std::clamp(std::ceil(y1), -big, big)) + 1;
+    rendering->AddDamage({ix0, iy0, ix1 - ix0, iy1 - iy0});
+}
+
+void PaintController::MarkStampsDirty() {
     // The stamps are in place: what the paint camera draws this frame is their boxes.
-    if (!_paintCamera || !_paintCamera->isActiveAndEnabled() || !_toolController || _renderTextures.Empty()) return;
+    if (!_paintCamera || !_paintCamera->isActiveAndEnabled() || !_toolController) return;
     Matrix4x4 toPixel = _paintCamera->worldToPixelMatrix();
     const int w = _renderTextures.Live()->width(), h = _renderTextures.Live()->height();
     for (SpriteRenderer* stamp : _toolController->_spriteRenderers) {

@@ -109,7 +109,8 @@ public:
     const RegionMapPtr& Regions() const { return _regionMap; }
     const Engine::TexturePtr& OutlineTexture() const { return _outlineTexture; }
     const std::shared_ptr<ColoringLevelConfig>& Level() const { return _level; }
-    // The live canvas's rectangle changed since the last call (for the display).
+    // The live canvas's rectangle changed since the last call. The controller takes it itself each
+    // frame and reports it to the screen as damage: a stroke recomposites only what it paints.
     Engine::RectInt TakeDirtyRect() { return _renderTextures.TakeDirty(); }
 
     // Picture file names of a level in a data folder.
@@ -123,6 +124,8 @@ public:
 
 protected:
     void LoadInner(const std::string& folder);
+    void MarkStampsDirty();
+    void ReportScreenDamage(const Engine::RectInt& dirty);
     // Renders the paint camera once into canvas i and aims it back at the live canvas.
     void RenderInto(int i);
     void AimAtLive();

@@ -121,16 +121,43 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
     return {screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), screen.z};
 }
 
-void Camera::Render() {
+namespace {
+// Fills a rectangle of an RGBA target (an alpha-only one takes the alpha).
+void FillRect(Texture& t, const RectInt& r, Color32 c) {
+    for (int y = r.y; y < r.yMax(); ++y) {
+        uint8_t* row = t.row(y);
+        for (int x = r.x; x < r.xMax(); ++x) {
+            if (t.format() == TextureFormat::Alpha8) {
+                row[x] = c.a;
+            } else {
+                uint8_t* p = row + size_t(x) * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        }
+    }
+}
+}  // namespace
+
+void Camera::set_reportsScreenDamage(bool on) {
+    _reportsScreenDamage = on;
+    RenderChanges::Mark();
+}
+
+void Camera::Render() { RenderClipped(nullptr); }
+void Camera::Render(const RectInt& clip) { RenderClipped(&clip); }
+
+void Camera::RenderClipped(const RectInt* clip) {
     if (!gameObject()) return;
     Texture& target = activeTarget();
     onPreRender().Raise(*this);
     bool changed = false;
+    RenderPass pass(target, this, worldToPixelMatrix());
+    if (clip) pass.set_clip(*clip);
     if (_clearFlags == CameraClearFlags::SolidColor) {
-        target.Fill(Color32::FromColor(_background));
+        if (clip) FillRect(target, pass.clip(), Color32::FromColor(_background));
+        else target.Fill(Color32::FromColor(_background));
         changed = true;
     }
-    RenderPass pass(target, this, worldToPixelMatrix());
     Rect view = viewRect();
     struct Item {
         Renderer* r;
@@ -173,7 +200,10 @@ void Camera::Render() {
         if (it.r->isMask()) Log::Guarded(it.r, [&] { it.r->Render(pass); });
     for (auto& it : items)
         if (!it.r->isMask()) Log::Guarded(it.r, [&] { it.r->Render(pass); });
-    if (changed || pass.pixelsDrawn() > 0) target.Apply();
+    if (changed || pass.pixelsDrawn() > 0) {
+        if (_reportsScreenDamage && _target) target.ApplyUnseen();
+        else target.Apply();
+    }
 }
 
 void Camera::EnqueuePass(std::shared_ptr<ScriptableRenderPass> pass) {

@@ -54,6 +54,13 @@ public:
     Matrix4x4 worldToPixelMatrix() const;
 
     void Render();
+    // Redraws only `clip` (target pixels): the clear and every draw stay inside it.
+    void Render(const RectInt& clip);
+
+    // A target camera whose drawing shows on screen only through screen rectangles its owner
+    // reports (Rendering::AddDamage): changes to objects only it sees do not recomposite the screen.
+    bool reportsScreenDamage() const { return _reportsScreenDamage; }
+    void set_reportsScreenDamage(bool on);
 
     // x, y in target pixels; z is the distance in front of the camera.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
@@ -72,6 +79,8 @@ public:
     void EnqueuePass(std::shared_ptr<ScriptableRenderPass> pass);
 
 private:
+    void RenderClipped(const RectInt* clip);
+    bool _reportsScreenDamage = false;
     std::vector<std::shared_ptr<ScriptableRenderPass>> _queuedPasses;
     float _size = 5;
     float _aspect = 0;  // 0 follows the target

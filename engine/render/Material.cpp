@@ -64,7 +64,10 @@ MaterialPropertyBlock::Property& MaterialPropertyBlock::Slot(int id, Kind kind) 
     return _props.back();
 }
 
-void MaterialPropertyBlock::Changed() { RenderChanges::Mark(); }
+// A block shows only through a renderer's copy (SetPropertyBlock marks the change then); the
+// blocks renderers fill while drawing must not count as changes, or every target camera that
+// renders each frame would recomposite the screen each frame.
+void MaterialPropertyBlock::Changed() {}
 void MaterialPropertyBlock::Clear() {
     _props.clear();
     Changed();

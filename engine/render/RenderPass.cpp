@@ -72,13 +72,19 @@ bool RasterizeConvex(const RasterVertex* v, int n, RectInt clip,
 }  // namespace Detail
 
 RenderPass::RenderPass(Texture& target, Camera* camera, const Matrix4x4& worldToPixel)
-    : _target(target), _camera(camera), _worldToPixel(worldToPixel) {}
+    : _target(target), _clip{0, 0, target.width(), target.height()}, _camera(camera), _worldToPixel(worldToPixel) {}
+
+void RenderPass::set_clip(RectInt clip) {
+    int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+    int x1 = std::min(_target.width(), clip.xMax()), y1 = std::min(_target.height(), clip.yMax());
+    _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 RenderPass::~RenderPass() = default;
 
 namespace {
-RectInt ClipFor(const Texture& target, const RectInt* clip) {
-    RectInt r{0, 0, target.width(), target.height()};
+RectInt ClipFor(const RectInt& passClip, const RectInt* clip) {
+    RectInt r = passClip;
     if (clip) {
         int x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
         int x1 = std::min(r.xMax(), clip->xMax()), y1 = std::min(r.yMax(), clip->yMax());
@@ -144,7 +150,7 @@ void RenderPass::DrawConvex(const RasterVertex* vertices, int count, const DrawS
         tinted[i] = vertices[i];
         tinted[i].color = vertices[i].color * mc;
     }
-    Detail::RasterizeConvex(tinted, count, ClipFor(_target, state.clip),
+    Detail::RasterizeConvex(tinted, count, ClipFor(_clip, state.clip),
                             [&](int y, int x0, int x1, const double* s, const double* d) {
                                 Span span = RowSpan(_target, y, x0, x1, s, d);
                                 Emit(ctx, kernel, state.mask, span);
@@ -163,7 +169,7 @@ void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color
     if (!kernel.BeginDraw(ctx)) return;
     Color mc = ctx.GetColor(ShaderProperty::Color, Color::white()) * tint;
     Matrix4x4 m = _worldToPixel * localToWorld;
-    RectInt clip = ClipFor(_target, state.clip);
+    RectInt clip = ClipFor(_clip, state.clip);
     size_t nv = mesh.vertices.size();
     size_t endIndex = std::min(mesh.triangles.size(), firstIndex + indexCount);
     for (size_t t = firstIndex; t + 2 < endIndex; t += 3) {
@@ -194,7 +200,7 @@ void RenderPass::AddMask(const RasterVertex* vertices, int count, const Texture*
     if (_mask.empty()) _mask.assign(size_t(_target.width()) * size_t(_target.height()), 0);
     uint32_t cutoff = uint32_t(std::clamp(alphaCutoff, 0.0f, 1.0f) * 255.0f + 0.5f);
     int w = _target.width();
-    Detail::RasterizeConvex(vertices, count, ClipFor(_target, nullptr),
+    Detail::RasterizeConvex(vertices, count, ClipFor(_clip, nullptr),
                             [&](int y, int x0, int x1, const double* s, const double* d) {
                                 uint8_t* cov = _mask.data() + size_t(y) * size_t(w);
                                 if (!texture) {

@@ -45,6 +45,9 @@ public:
     RenderPass& operator=(const RenderPass&) = delete;
 
     Texture& target() const { return _target; }
+    // Limits every draw of the pass to `clip` (target pixels), as a partial repaint needs.
+    void set_clip(RectInt clip);
+    const RectInt& clip() const { return _clip; }
     Camera* camera() const { return _camera; }
     const Matrix4x4& worldToPixel() const { return _worldToPixel; }
     Vector2 ToPixel(Vector3 world) const {
@@ -81,6 +84,7 @@ private:
     void Emit(const class DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask, Span& span);
 
     Texture& _target;
+    RectInt _clip;
     Camera* _camera;
     Matrix4x4 _worldToPixel;
     std::vector<uint8_t> _mask;

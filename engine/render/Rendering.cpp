@@ -1,5 +1,8 @@
 #include "engine/render/Rendering.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "engine/app/App.h"
 #include "engine/app/PerApp.h"
@@ -72,14 +75,45 @@ Rendering* Rendering::Current() {
     return app ? &Of(*app) : nullptr;
 }
 
+namespace {
+// Layers drawn only by target cameras that report their own screen damage.
+uint32_t SelfReportedLayers(const std::vector<Camera*>& cameras) {
+    uint32_t reported = 0, others = 0;
+    for (Camera* c : cameras) (c->targetTexture() && c->reportsScreenDamage() ? reported : others) |= c->cullingMask();
+    return reported & ~others;
+}
+
+RectInt Union(const RectInt& a, const RectInt& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+}  // namespace
+
 uint64_t Rendering::Signature(const std::vector<Camera*>& cameras) const {
-    uint64_t h = Mix(Transform::ChangeStamp(), RenderChanges::Stamp());
+    const uint32_t counted = ~SelfReportedLayers(cameras);
+    uint64_t h = Mix(Transform::ChangeStamp(counted), RenderChanges::Stamp());
     h = Mix(h, uint64_t(Screen::width()) << 32 | uint64_t(Screen::height()));
     // Enabling a component is not a transform change; the set of what draws tells it.
-    for (Renderer* r : Renderer::All())
-        if (r->gameObject() && r->isActiveAndEnabled()) h = Mix(h, uint64_t(r->GetInstanceID()));
-    for (Camera* c : cameras) h = Mix(h, uint64_t(c->GetInstanceID()) << 1);
+    for (Renderer* r : Renderer::All()) {
+        if (!r->gameObject() || !r->isActiveAndEnabled()) continue;
+        int layer = r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !((counted >> layer) & 1u)) continue;
+        h = Mix(h, uint64_t(r->GetInstanceID()));
+    }
+    for (Camera* c : cameras) h = Mix(h, uint64_t(c->GetInstanceID()) << 1 | (c->reportsScreenDamage() ? 1u : 0u));
     return h;
+}
+
+void Rendering::AddDamage(RectInt r) {
+    const int w = Screen::width(), h = Screen::height();
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y), x1 = std::min(w, r.xMax()), y1 = std::min(h, r.yMax());
+    if (x1 <= x0 || y1 <= y0) return;
+    if (_damageWidth != w || _damageHeight != h) _damage = {};
+    _damageWidth = w;
+    _damageHeight = h;
+    _damage = Union(_damage, {x0, y0, x1 - x0, y1 - y0});
 }
 
 Event<RenderPass&>& Rendering::onScreenOverlay() {
@@ -99,7 +133,12 @@ bool Rendering::CompositeScreen(bool force) { return CompositeScreen(force, Came
 
 bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras) {
     uint64_t sig = Signature(cameras);
-    if (!force && sig == _lastSignature && _composites > 0) return false;
+    RectInt damage = std::exchange(_damage, RectInt{});
+    if (!force && sig == _lastSignature && _composites > 0) {
+        if (damage.empty() || _damageWidth != Screen::width() || _damageHeight != Screen::height()) return false;
+        CompositeRect(cameras, damage);
+        return true;
+    }
     RenderTexture& frame = Screen::frame();
     frame.Fill({0, 0, 0, 255});
     for (Camera* c : cameras)
@@ -113,6 +152,29 @@ bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras)
     _lastSignature = Signature(cameras);  // after drawing, whose own marks must not count as changes
     if (_presenter) _presenter->Present(frame);
     return true;
+}
+
+void Rendering::CompositeRect(const std::vector<Camera*>& cameras, RectInt rect) {
+    RenderTexture& frame = Screen::frame();
+    for (int y = rect.y; y < rect.yMax(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frame.row(y)) + rect.x;
+        const Color32 black{0, 0, 0, 255};
+        uint32_t v;
+        std::memcpy(&v, &black, 4);
+        std::fill(row, row + rect.width, v);
+    }
+    for (Camera* c : cameras)
+        if (!c->targetTexture()) c->Render(rect);
+    if (!onScreenOverlay().Empty()) {
+        RenderPass pass(frame, nullptr, Matrix4x4::identity());
+        pass.set_clip(rect);
+        onScreenOverlay().Raise(pass);
+    }
+    frame.Apply();
+    ++_composites;
+    ++_partialComposites;
+    _lastSignature = Signature(cameras);
+    if (_presenter) _presenter->PresentRect(frame, rect);
 }
 
 }  // namespace Engine

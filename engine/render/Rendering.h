@@ -3,8 +3,12 @@
 // texture render each frame (by depth); the screen is composited (cleared to black, screen
 // cameras by depth, then overlays such as screen-space canvases) only when something that can
 // show changed since the last composite: a transform, renderer, material, texture or camera, or
-// the set of active renderers. Headless runs and tests can force every frame. A presenter (the
-// window host) receives each new frame. Made for an app on first use and dropped with it.
+// the set of active renderers. Objects seen only by target cameras that report their own screen
+// damage do not count: their owner names the screen rectangles its drawing changed
+// (AddDamage), and when nothing else changed only those rectangles are recomposited and
+// presented. Headless runs and tests can force every frame. A presenter (the window host)
+// receives each new frame, or the changed rectangle of it. Made for an app on first use and
+// dropped with it.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +29,11 @@ public:
     virtual ~FramePresenter() = default;
     // `frame` rows are bottom-up.
     virtual void Present(const Texture& frame) = 0;
+    // Only `rect` (frame pixels, y from the bottom) changed since the last frame presented.
+    virtual void PresentRect(const Texture& frame, const RectInt& rect) {
+        (void)rect;
+        Present(frame);
+    }
 };
 
 class Rendering {
@@ -51,8 +60,12 @@ public:
     void RenderFrame();
     // Composites the screen now if anything changed (or `force`); returns whether it did.
     bool CompositeScreen(bool force = false);
-    // Frames composited so far; the window host presents only new ones.
+    // Frames composited so far (whole or in part); the window host presents only new ones.
     uint64_t compositeCount() const { return _composites; }
+    // Of those, the ones that redrew only damaged rectangles.
+    uint64_t partialCompositeCount() const { return _partialComposites; }
+    // A screen rectangle (pixels, y from the bottom) that this frame's drawing changed.
+    void AddDamage(RectInt screenRect);
 
     // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass,
     // whose world space is screen pixels.
@@ -61,12 +74,16 @@ public:
 private:
     bool CompositeScreen(bool force, const std::vector<Camera*>& cameras);
     uint64_t Signature(const std::vector<Camera*>& cameras) const;
+    void CompositeRect(const std::vector<Camera*>& cameras, RectInt rect);
     App& _app;
     FramePresenter* _presenter = nullptr;
     bool _force = false;
     bool _onDemand = false;
     uint64_t _lastSignature = 0;
     uint64_t _composites = 0;
+    uint64_t _partialComposites = 0;
+    RectInt _damage;
+    int _damageWidth = 0, _damageHeight = 0;  // the screen size the damage was reported for
 };
 
 }  // namespace Engine

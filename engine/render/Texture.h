@@ -89,6 +89,9 @@ public:
 
     // Marks the pixels changed: anything showing this texture redraws.
     void Apply();
+    // The same without telling the screen compositor: for a target whose owner reports the
+    // screen rectangles it changed.
+    void ApplyUnseen() { ++_version; }
     uint64_t version() const { return _version; }
 
 protected:

@@ -31,6 +31,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return g;
 }
 
+void GameObject::set_layer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    Transform::MarkChanged();  // what the cameras see changes with it
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = _transform; t; t = t->parent())
         if (!t->gameObject()->_activeSelf) return false;

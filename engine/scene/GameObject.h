@@ -33,7 +33,7 @@ public:
     void set_tag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return _tag == tag; }
     int layer() const { return _layer; }
-    void set_layer(int layer) { _layer = layer; }
+    void set_layer(int layer);
 
     // Adds a component; on an active object outside a build it wakes (Awake, OnEnable) at once.
     // A Transform-derived type replaces the object's transform, keeping its values and children.

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "engine/app/App.h"
@@ -10,23 +11,43 @@
 namespace Engine {
 
 namespace {
-std::atomic<uint64_t> g_changeStamp{1};
-}
+std::atomic<uint64_t> g_changeStamp{1};   // every change
+std::atomic<uint64_t> g_sharedStamp{1};   // changes that can show on any layer
+std::array<std::atomic<uint64_t>, 32> g_layerStamps{};  // changes of childless transforms, by layer
+}  // namespace
 
 uint64_t Transform::ChangeStamp() { return g_changeStamp.load(std::memory_order_relaxed); }
-void Transform::MarkChanged() { g_changeStamp.fetch_add(1, std::memory_order_relaxed); }
+uint64_t Transform::ChangeStamp(uint32_t layerMask) {
+    uint64_t h = g_sharedStamp.load(std::memory_order_relaxed);
+    for (int l = 0; l < 32; ++l)
+        if ((layerMask >> l) & 1u) h = h * 1000003u + g_layerStamps[size_t(l)].load(std::memory_order_relaxed);
+    return h;
+}
+void Transform::MarkChanged() {
+    g_changeStamp.fetch_add(1, std::memory_order_relaxed);
+    g_sharedStamp.fetch_add(1, std::memory_order_relaxed);
+}
+void Transform::MarkOwnChange() {
+    const GameObject* g = gameObject();
+    if (!_children.empty() || !g || g->layer() < 0 || g->layer() > 31) {
+        MarkChanged();
+        return;
+    }
+    g_changeStamp.fetch_add(1, std::memory_order_relaxed);
+    g_layerStamps[size_t(g->layer())].fetch_add(1, std::memory_order_relaxed);
+}
 
 void Transform::set_localPosition(Vector3 p) {
     _localPosition = p;
-    MarkChanged();
+    MarkOwnChange();
 }
 void Transform::set_localRotation(Quaternion q) {
     _localRotation = q;
-    MarkChanged();
+    MarkOwnChange();
 }
 void Transform::set_localScale(Vector3 s) {
     _localScale = s;
-    MarkChanged();
+    MarkOwnChange();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {

@@ -61,10 +61,14 @@ public:
 
     // Bumped on any change of any transform; renderers use it to know the screen changed.
     static uint64_t ChangeStamp();
+    // Changes that can show on the layers of `layerMask`: a transform without children changes
+    // only what its own layer shows; any other change counts for every layer.
+    static uint64_t ChangeStamp(uint32_t layerMask);
     static void MarkChanged();
 
 private:
     friend class GameObject;
+    void MarkOwnChange();
     friend class App;
     void DetachFromParent();
 

@@ -213,6 +213,37 @@ Image SdlWindowHost::CaptureWindow() {
     return img;
 }
 
+void SdlWindowHost::PresentRect(const Texture& frame, const RectInt& rect) {
+    SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);
+    const int w = frame.width(), h = frame.height();
+    if (!surface || _impl->shownW != w || _impl->shownH != h || surface->w != w || surface->h != h || rect.x < 0 ||
+        rect.y < 0 || rect.xMax() > w || rect.yMax() > h) {
+        Present(frame);
+        return;
+    }
+    if (rect.empty()) return;
+    const size_t rowBytes = size_t(w) * 4, rectBytes = size_t(rect.width) * 4;
+    // Our rows are bottom-up; the window's are top-down.
+    const int top = h - rect.yMax();
+    for (int y = top; y < top + rect.height; ++y)
+        std::memcpy(_impl->shown.data() + size_t(y) * rowBytes + size_t(rect.x) * 4, frame.row(h - 1 - y) + size_t(rect.x) * 4,
+                    rectBytes);
+    if (SDL_LockSurface(surface) != 0) return;
+    int r = SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGBA32,
+                              _impl->shown.data() + size_t(top) * rowBytes + size_t(rect.x) * 4, int(rowBytes),
+                              surface->format->format,
+                              static_cast<uint8_t*>(surface->pixels) + size_t(top) * size_t(surface->pitch) +
+                                  size_t(rect.x) * size_t(surface->format->BytesPerPixel),
+                              surface->pitch);
+    SDL_UnlockSurface(surface);
+    if (r != 0) {
+        Log::Error(std::string("[Window] cannot convert the frame: ") + SDL_GetError());
+        return;
+    }
+    SDL_Rect band{rect.x, top, rect.width, rect.height};
+    SDL_UpdateWindowSurfaceRects(_impl->window, &band, 1);
+}
+
 void SdlWindowHost::Present(const Texture& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);  // fetched again: a resize replaces it
     if (!surface) {

@@ -29,6 +29,8 @@ public:
     // Sleeps until an event arrives or `milliseconds` pass.
     void WaitForEvents(int milliseconds);
     void Present(const Texture& frame) override;
+    // Copies and uploads only `rect` of the frame (a whole upload when the size changed).
+    void PresentRect(const Texture& frame, const RectInt& rect) override;
     // What the window shows: the last presented frame read back from the window's renderer.
     Image CaptureWindow();
     void SetFullscreen(bool on);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -266,4 +268,51 @@ TEST_F(PainterTest, RunEndsAQuarterSecondAfterFinishRunAndTouchesAreThenIgnored)
     EXPECT_TRUE(runPromise.IsCompleted());
     Stroke(WorldOfPixel(4, 3), WorldOfPixel(6, 3));
     EXPECT_EQ(painter->UndoCount(), 0);
+}
+
+namespace {
+class RectRecorder : public Engine::FramePresenter {
+public:
+    void Present(const Engine::Texture&) override { ++wholes; }
+    void PresentRect(const Engine::Texture&, const Engine::RectInt& r) override { rects.push_back(r); }
+    int wholes = 0;
+    std::vector<Engine::RectInt> rects;
+};
+}  // namespace
+
+// While a stroke goes on the screen is recomposited and presented only where the stroke paints,
+// and that leaves it as a whole composite draws it; a still canvas composites nothing.
+TEST_F(PainterTest, AStrokeRecompositesOnlyWhatItPaintsAndAStillCanvasNothing) {
+    auto& rendering = Engine::Rendering::Of(app);
+    RectRecorder presenter;
+    rendering.set_presenter(&presenter);
+    Start();
+    Frames(2);
+    // The stroke's first frames set its stamps up (a whole composite); its moves after that
+    // change only what the paint camera sees.
+    Push(Engine::InputEventType::PointerDown, WorldOfPixel(6, 4));
+    Frames(2);
+    Push(Engine::InputEventType::PointerMove, WorldOfPixel(7, 4));
+    Frames(1);
+    presenter = {};
+    for (int i = 2; i <= 7; ++i) {
+        Push(Engine::InputEventType::PointerMove, WorldOfPixel(6 + float(i), 4));
+        Frames(1);
+    }
+    EXPECT_EQ(presenter.wholes, 0);
+    ASSERT_EQ(presenter.rects.size(), 6u);
+    for (const auto& r : presenter.rects) EXPECT_LT(r.width * r.height, 192 * 108 / 8) << r.x << "," << r.y;
+    const auto& frame = Engine::Screen::frame();
+    std::vector<uint8_t> partial(frame.data(), frame.data() + frame.byteSize());
+    rendering.CompositeScreen(true);
+    int differ = 0;
+    for (size_t i = 0; i < partial.size(); i += 4)
+        differ += !std::equal(partial.begin() + long(i), partial.begin() + long(i) + 4, frame.data() + i);
+    EXPECT_EQ(differ, 0) << "the same pixels as a whole composite";
+    Push(Engine::InputEventType::PointerUp, WorldOfPixel(13, 4));
+    Frames(3);
+    uint64_t still = rendering.compositeCount();
+    Frames(5);
+    EXPECT_EQ(rendering.compositeCount(), still);
+    rendering.set_presenter(nullptr);
 }

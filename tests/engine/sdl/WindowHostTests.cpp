@@ -83,3 +83,30 @@ TEST_F(WindowHostTest, PresentedFrameIsWhatTheWindowShows) {
     EXPECT_EQ(px[1], 0);
     rendering.set_presenter(nullptr);
 }
+
+// A changed rectangle alone reaches the window, where it lands (rows flipped), and the rest of
+// what the window shows stays as it was.
+TEST_F(WindowHostTest, APresentedRectangleUpdatesOnlyThatPartOfTheWindow) {
+    TestSupport::XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    [[maybe_unused]] TestSupport::InProcessWindowScope windowScope;
+    SdlWindowHost host("test", 64, 48);
+    host.PumpEvents();
+    auto frame = Texture::Create(64, 48);
+    frame->Fill({20, 40, 60, 255});
+    host.Present(*frame);
+    for (int y = 10; y < 20; ++y)
+        for (int xx = 30; xx < 40; ++xx) frame->SetPixel32(xx, y, {250, 10, 10, 255});
+    frame->SetPixel32(2, 2, {0, 255, 0, 255});  // changed, but not in the presented rectangle
+    host.PresentRect(*frame, {30, 10, 10, 10});
+    Image shown = host.CaptureWindow();
+    ASSERT_EQ(shown.width, 64);
+    auto at = [&](int px, int py) {  // frame coordinates, y from the bottom
+        const uint8_t* p = shown.row(47 - py) + px * 4;
+        return Color32{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(at(30, 10), (Color32{250, 10, 10, 255}));
+    EXPECT_EQ(at(39, 19), (Color32{250, 10, 10, 255}));
+    EXPECT_EQ(at(29, 10), (Color32{20, 40, 60, 255}));
+    EXPECT_EQ(at(2, 2), (Color32{20, 40, 60, 255}));
+}

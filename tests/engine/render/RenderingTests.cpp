@@ -1,0 +1,156 @@
+// The screen composite: what a camera that reports its own damage sees does not recomposite the
+// screen; reported damage recomposites and presents only its rectangle, with the same pixels a
+// whole composite gives; anything else that changed still recomposites the whole screen.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/common/TestApp.h"
+
+namespace {
+
+using namespace Engine;
+
+class RecordingPresenter : public FramePresenter {
+public:
+    void Present(const Texture&) override { ++wholes; }
+    void PresentRect(const Texture&, const RectInt& rect) override { rects.push_back(rect); }
+    int wholes = 0;
+    std::vector<RectInt> rects;
+};
+
+constexpr int kPaintLayer = 8;
+
+// A 64 x 48 screen whose camera shows world (x, y) at pixel (x + 32, y + 24); a 32 x 32 picture
+// in the middle (pixels 16..47 x 8..39); an off-screen camera drawing a stamp on its own layer.
+class RenderingTest : public TestSupport::AppTest {
+protected:
+    RenderingTest() {
+        Screen::SetResolution(64, 48);
+        auto* main = GameObject::Create("Main Camera");
+        main->transform()->set_position({0, 0, -10});
+        screenCamera = main->AddComponent<Camera>();
+        screenCamera->set_orthographicSize(24);
+        screenCamera->set_backgroundColor({0.2f, 0.4f, 0.6f, 1});
+        screenCamera->set_cullingMask(~(1u << kPaintLayer));
+
+        picture = Texture::Create(32, 32);
+        picture->Fill({255, 255, 255, 255});
+        auto* pic = GameObject::Create("Picture");
+        pic->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create(picture, 1.0f));
+
+        auto* off = GameObject::Create("PaintCamera");
+        off->transform()->set_position({1000, 0, -10});
+        paintCamera = off->AddComponent<Camera>();
+        paintCamera->set_orthographicSize(8);
+        paintCamera->set_targetTexture(RenderTexture::Create(16, 16, 0, "Paint"));
+        paintCamera->set_cullingMask(1u << kPaintLayer);
+        paintCamera->set_reportsScreenDamage(true);
+        stamp = GameObject::Create("Stamp");
+        stamp->set_layer(kPaintLayer);
+        stamp->transform()->set_position({1000, 0, 0});
+        stamp->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create(Texture::Create(2, 2), 1.0f));
+
+        Rendering::Of(app).set_presenter(&presenter);
+        Frames(2);
+        presenter = {};
+    }
+    ~RenderingTest() override {
+        Rendering::Of(app).set_presenter(nullptr);
+        Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
+    }
+    uint64_t Composites() { return Rendering::Of(app).compositeCount(); }
+    std::vector<uint8_t> ScreenBytes() {
+        const Texture& f = Screen::frame();
+        return {f.data(), f.data() + f.byteSize()};
+    }
+    void MoveStamp() {
+        Vector3 p = stamp->transform()->position();
+        stamp->transform()->set_position(p + Vector3{0.5f, 0, 0});
+    }
+
+    Camera* screenCamera = nullptr;
+    Camera* paintCamera = nullptr;
+    GameObject* stamp = nullptr;
+    TexturePtr picture;
+    RecordingPresenter presenter;
+};
+
+}  // namespace
+
+TEST_F(RenderingTest, WhatOnlyADamageReportingCameraSeesDoesNotRecomposite) {
+    uint64_t before = Composites();
+    MoveStamp();
+    stamp->GetComponent<SpriteRenderer>()->set_enabled(false);
+    Frames(1);
+    stamp->GetComponent<SpriteRenderer>()->set_enabled(true);
+    Frames(1);
+    EXPECT_EQ(Composites(), before);
+
+    // A stamp with a child moves what the child shows, wherever that is.
+    auto* child = GameObject::Create("Child", stamp->transform());
+    Frames(1);
+    before = Composites();
+    MoveStamp();
+    Frames(1);
+    EXPECT_EQ(Composites(), before + 1);
+    DestroyImmediate(child);
+    Frames(1);
+
+    // A camera that does not report its damage: its objects' changes count again.
+    paintCamera->set_reportsScreenDamage(false);
+    Frames(1);
+    before = Composites();
+    MoveStamp();
+    Frames(1);
+    EXPECT_EQ(Composites(), before + 1);
+    EXPECT_TRUE(presenter.rects.empty());
+}
+
+TEST_F(RenderingTest, DamageRecompositesOnlyItsRectangleWithTheWholeCompositesPixels) {
+    // Two changes to the picture; only the first is reported.
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 10; ++x) picture->SetPixel32(x, y, {250, 20, 20, 255});
+    picture->SetPixel32(30, 30, {0, 0, 0, 255});
+    picture->ApplyUnseen();  // as a damage-reporting owner does
+    MoveStamp();
+    Rendering::Of(app).AddDamage({16 + 4, 8 + 4, 6, 4});
+    Frames(1);
+    EXPECT_EQ(Rendering::Of(app).partialCompositeCount(), 1u);
+    ASSERT_EQ(presenter.rects.size(), 1u);
+    EXPECT_EQ(presenter.rects[0], (RectInt{20, 12, 6, 4}));
+    EXPECT_EQ(presenter.wholes, 0);
+    EXPECT_EQ(Screen::frame().GetPixel32(22, 13), (Color32{250, 20, 20, 255}));
+    EXPECT_EQ(Screen::frame().GetPixel32(16 + 30, 8 + 30), (Color32{255, 255, 255, 255})) << "outside the damage";
+
+    // Within the damage the pixels are the whole composite's.
+    auto partial = ScreenBytes();
+    Rendering::Of(app).CompositeScreen(true);
+    auto whole = ScreenBytes();
+    for (int y = 12; y < 16; ++y)
+        for (int x = 20; x < 26; ++x) {
+            size_t i = (size_t(y) * 64 + size_t(x)) * 4;
+            EXPECT_TRUE(std::equal(partial.begin() + long(i), partial.begin() + long(i) + 4, whole.begin() + long(i)))
+                << x << "," << y;
+        }
+}
+
+TEST_F(RenderingTest, DamageWithAnotherChangeRecompositesTheWholeScreen) {
+    Rendering::Of(app).AddDamage({20, 12, 6, 4});
+    screenCamera->set_backgroundColor({0, 1, 0, 1});
+    Frames(1);
+    EXPECT_EQ(Rendering::Of(app).partialCompositeCount(), 0u);
+    EXPECT_EQ(presenter.wholes, 1);
+    EXPECT_EQ(Screen::frame().GetPixel32(1, 1), (Color32{0, 255, 0, 255}));
+
+    // Damage outside the screen draws nothing.
+    uint64_t before = Composites();
+    Rendering::Of(app).AddDamage({-50, -50, 10, 10});
+    Frames(1);
+    EXPECT_EQ(Composites(), before);
+}
