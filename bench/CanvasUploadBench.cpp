@@ -5,15 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "coloring/painter/PainterRig.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
@@ -62,11 +63,10 @@ void BM_CanvasUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasUpload)->Arg(0)->Arg(1)->ArgName("whole")->Unit(benchmark::kMicrosecond);
 
-// The House at 2048 x 2048 filling most of a 1280 x 720 screen, painted along the recorded wave
-// stroke. arg 1 recomposites the whole screen every frame, as the compositor did before.
+// The House at 2048 x 2048 filling most of a 1280 x 720 screen, one stroke going round in its sky. arg 1 recomposites the whole screen every frame, as the compositor did before.
 void BM_PaintFrameComposite(benchmark::State& state) {
     App app;
-    App::BuildScope scope(app);
+    auto scope = std::make_unique<App::BuildScope>(app);
     Screen::SetResolution(kW, kH);
     auto* camGo = GameObject::Create("Main Camera");
     camGo->set_tag("MainCamera");
@@ -95,23 +95,30 @@ void BM_PaintFrameComposite(benchmark::State& state) {
     painter->Initialize(level);
     painter->Load("");
     auto run = painter->Run();
+    scope.reset();  // the scene wakes
     auto& rendering = Rendering::Of(app);
     rendering.set_forceEveryFrame(state.range(0) == 1);
     app.RunFrame(1.0f / 60);
 
-    std::ifstream in(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "tests/coloring/data/strokes/wave.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto script = ScriptedInput::Parse(text);
-    double time = 0;
+    // One long stroke circling inside the sky, a step of 0.06 units a frame.
+    auto touch = [&](InputEventType type, float angle) {
+        Vector3 w{-1.5f + 2.2f * std::cos(angle), 3.2f + 0.9f * std::sin(angle), 0};
+        Vector3 sp = camera->WorldToScreenPoint(w);
+        InputEvent e;
+        e.type = type;
+        e.device = PointerDevice::Touch;
+        e.position = {sp.x, sp.y};
+        InputQueue::Main().Push(e);
+    };
+    touch(InputEventType::PointerDown, 0);
+    app.RunFrame(1.0f / 60);
+    app.RunFrame(1.0f / 60);
+    float angle = 0;
     uint64_t partial0 = rendering.partialCompositeCount(), all0 = rendering.compositeCount();
     for (auto _ : state) {
-        if (script.finished() && time > script.endTime() + 0.1) {
-            script = ScriptedInput::Parse(text);
-            time = 0;
-        }
-        script.Feed(time, InputQueue::Main(), Screen::width(), Screen::height());
+        angle += 0.04f;
+        touch(InputEventType::PointerMove, angle);
         app.RunFrame(1.0f / 60);
-        time += 1.0 / 60;
     }
     state.counters["partial_composites"] = double(rendering.partialCompositeCount() - partial0);
     state.counters["composites"] = double(rendering.compositeCount() - all0);

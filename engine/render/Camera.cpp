@@ -216,6 +216,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+uint32_t Camera::damageReportingLayers() {
+    uint32_t layers = 0;
+    for (Camera* c : registry())
+        if (c->gameObject() && !c->IsDestroyRequested() && c->_reportsScreenDamage && c->_target) layers |= c->_cullingMask;
+    return layers;
+}
+
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : registry())

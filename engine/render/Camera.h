@@ -73,6 +73,9 @@ public:
     static Camera* main();
     // Active, enabled cameras by depth, then creation order.
     static std::vector<Camera*> allCameras();
+    // The layers seen by cameras that report their screen damage, enabled or not (a painter
+    // turns its camera on and off as its strokes go).
+    static uint32_t damageReportingLayers();
     // Raised with each camera just before it draws.
     static Event<Camera&>& onPreRender();
     // Runs `pass` in this camera's next render only, after the clear and before any renderer.

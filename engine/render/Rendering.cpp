@@ -76,11 +76,14 @@ Rendering* Rendering::Current() {
 }
 
 namespace {
+bool ReportsDamage(const Camera* c) { return c->targetTexture() && c->reportsScreenDamage(); }
+
 // Layers drawn only by target cameras that report their own screen damage.
 uint32_t SelfReportedLayers(const std::vector<Camera*>& cameras) {
-    uint32_t reported = 0, others = 0;
-    for (Camera* c : cameras) (c->targetTexture() && c->reportsScreenDamage() ? reported : others) |= c->cullingMask();
-    return reported & ~others;
+    uint32_t others = 0;
+    for (Camera* c : cameras)
+        if (!ReportsDamage(c)) others |= c->cullingMask();
+    return Camera::damageReportingLayers() & ~others;
 }
 
 RectInt Union(const RectInt& a, const RectInt& b) {
@@ -102,7 +105,9 @@ uint64_t Rendering::Signature(const std::vector<Camera*>& cameras) const {
         if (layer >= 0 && layer < 32 && !((counted >> layer) & 1u)) continue;
         h = Mix(h, uint64_t(r->GetInstanceID()));
     }
-    for (Camera* c : cameras) h = Mix(h, uint64_t(c->GetInstanceID()) << 1 | (c->reportsScreenDamage() ? 1u : 0u));
+    // Turning a damage-reporting camera on or off shows nothing by itself.
+    for (Camera* c : cameras)
+        if (!ReportsDamage(c)) h = Mix(h, uint64_t(c->GetInstanceID()) << 1);
     return h;
 }
 

@@ -244,6 +244,10 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     TapUI(panel->_toolButtons[2]);
     Frames(20);
     EXPECT_EQ(panel->PanelIndex(), 1);
+    for (size_t i = 0; i < panel->PatternButtons().size(); ++i) {
+        Vector2 p = Reference(CentreOf(panel->PatternButtons()[i]));
+        std::printf("[layout] pattern %zu at (%.0f, %.0f)\n", i, p.x, p.y);
+    }
     TapUI(panel->PatternButtons()[1]);
     EXPECT_EQ(painter->CurrentTool()->_patternIndex, 1);
     auto beforePattern = Bytes();
