@@ -42,7 +42,6 @@ void SectionPreviews60(benchmark::State& state) {
         Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()), "5eed1234abcdef00");
     Tavo::Storage::TavoStorage::ResetForTests();
     Pigmo::Controllers::RegisterShellContent();
-    Engine::Screen::SetResolution(1280, 720);
     const char* pictures[] = {"Fish", "House", "Cat", "Flower", "Car", "Butterfly"};
     auto collection = std::make_shared<StaticColoring::StaticColoringCollection>();
     collection->_levelRows.resize(2);
@@ -55,6 +54,7 @@ void SectionPreviews60(benchmark::State& state) {
     double maxFrameMs = 0, frames = 0;
     for (auto _ : state) {
         Engine::App app;
+        Engine::Screen::SetResolution(1280, 720);  // per app
         Pigmo::Controllers::BuildAppObject(app);
         app.LoadScene("Bench/Section60");
         app.RunFrame(1.0f / 60);  // the start-up and the buttons
@@ -76,7 +76,6 @@ void SectionPreviews60(benchmark::State& state) {
     state.counters["maxFrameMs"] = maxFrameMs;
     state.counters["peakResidentMB"] = PeakResidentMB();
     Engine::SceneRegistry::Unregister("Bench/Section60");
-    Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
     Tavo::Storage::TavoStorage::ResetForTests();
     Tavo::Storage::CryptHelper::ResetForTests();
     std::error_code ec;
