@@ -109,3 +109,33 @@ TEST_F(RewardWindowSceneTest, EachAnimalsPartIsDrawnInsideItsOwnMaskOnceTheGiftI
     for (const auto& line : log.Lines(Engine::LogLevel::Error))
         if (line.find("[Rewards]") != std::string::npos) ADD_FAILURE() << line;
 }
+
+TEST_F(RewardWindowSceneTest, TheEmptyRewardAndTheClosingStateShowTheirOwnPictures) {
+    app.LoadScene("Test/RewardWindow");
+    Frames(2);
+    collections->LastCollectiblePartConfig = collections->_emptyCollectibleConfig;
+    rewards->_window->Show();
+    rewards->InitializeStates();
+    Frames(12, 1.0f / 30);
+    Tap(RewardWindowLayout::kGift.x, RewardWindowLayout::kGift.y);
+    Frames(22, 1.0f / 30);
+    Shot("reward_empty");
+    EXPECT_TRUE(parts.rewardButton->_emptyView->activeInHierarchy());
+    EXPECT_FALSE(White(At(960, 570)));  // one of the alternative pictures
+    EXPECT_TRUE(parts.continueButton->gameObject()->activeInHierarchy());
+
+    for (auto& p : collections->_collectiblesCollectionConfig->CollectibleConfigs())
+        for (auto& part : p->CollectiblePartConfigs()) collections->ReceiveCollectiblePart(part);
+    app.LoadScene("Test/RewardWindow");
+    Frames(2);
+    rewards->_window->Show();
+    rewards->InitializeStates();
+    Frames(12, 1.0f / 30);
+    Shot("reward_all_collected");
+    EXPECT_TRUE(parts.rewardsOverState->root->activeInHierarchy());
+    EXPECT_FALSE(parts.rewardsState->root->activeInHierarchy());
+    Engine::Color32 star = At(960, 610);
+    EXPECT_GT(star.r, 200);
+    EXPECT_GT(star.g, 150);
+    EXPECT_LT(star.b, 120);
+}
