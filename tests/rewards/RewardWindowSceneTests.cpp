@@ -36,16 +36,18 @@ protected:
             parts = BuildRewardWindow(canvas->transform(), rewards, cam);
         });
     }
-    // Receives the part of `animal` with `index` and opens the window on it.
-    void Open(const std::string& animal, int index) {
+    // Receives the part of `animal` with `index` and opens the window on it, with its skeleton and
+    // small background loaded as the minigame scene preloads them (or only those asked for).
+    void Open(const std::string& animal, int index, bool skeleton = true, bool background = true) {
         app.LoadScene("Test/RewardWindow");
         Frames(2);
         std::shared_ptr<Pigmo::Configs::Collectibles::CollectibleConfig> collectible;
         for (auto& c : collections->_collectiblesCollectionConfig->CollectibleConfigs())
             if (c->name() == animal) collectible = c;
         ASSERT_TRUE(collectible) << animal;
-        for (auto* ref : {&collectible->_skeletonAnimationReference, &collectible->_smallBackgroundSpriteReference})
-            handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(*ref));
+        if (skeleton) handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(collectible->_skeletonAnimationReference));
+        if (background)
+            handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(collectible->_smallBackgroundSpriteReference));
         Frames(3);
         collections->LastCollectiblePartConfig = collectible->CollectiblePartConfigs()[size_t(index)];
         rewards->_window->Show();
@@ -138,4 +140,18 @@ TEST_F(RewardWindowSceneTest, TheEmptyRewardAndTheClosingStateShowTheirOwnPictur
     EXPECT_GT(star.r, 200);
     EXPECT_GT(star.g, 150);
     EXPECT_LT(star.b, 120);
+}
+
+TEST_F(RewardWindowSceneTest, AnAnimalNotLoadedIsLoggedAndShownAsTheEmptyRewardAMissingBackgroundLeavesTheAnimal) {
+    Open("Cat", 2, false, false);
+    EXPECT_TRUE(log.Contains("[Rewards] part Cat_Part3: Cat has no loaded skeleton; shown as the empty reward"));
+    EXPECT_TRUE(parts.rewardButton->_emptyView->activeSelf());
+    EXPECT_FALSE(parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
+
+    log.Clear();
+    Open("Dog", 1, true, false);
+    EXPECT_TRUE(log.Contains("[Rewards] Dog: its small background is not loaded"));
+    EXPECT_FALSE(parts.rewardButton->_emptyView->activeSelf());
+    EXPECT_TRUE(parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_TRUE(parts.partView->_mainRenderer->valid());
 }
