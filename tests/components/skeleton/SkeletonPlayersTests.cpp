@@ -64,13 +64,6 @@ public:
     void EnableSounds(bool) override {}
 };
 
-// Sound configs the recording controller knows by name.
-std::map<const Tavo::Audio::AudioConfig*, std::string> gSoundNames;
-std::shared_ptr<Tavo::Audio::AudioConfig> Sound(const std::string& name) {
-    auto c = std::make_shared<Tavo::Audio::AudioConfig>();
-    gSoundNames[c.get()] = name;
-    return c;
-}
 
 class SkeletonPlayersTest : public TestSupport::AppTest {
 protected:
@@ -78,6 +71,12 @@ protected:
         int n = 0;
         for (const std::string& line : log.AllLines()) n += line.find(fragment) != std::string::npos;
         return n;
+    }
+    // A sound config the recording controller will know by `name`.
+    std::shared_ptr<Tavo::Audio::AudioConfig> Sound(const std::string& name) {
+        auto c = std::make_shared<Tavo::Audio::AudioConfig>();
+        soundNames[c.get()] = name;
+        return c;
     }
     // The names of the entries as they start on track 0.
     void WatchStarts(Engine::AnimationState* state) {
@@ -96,6 +95,7 @@ protected:
         return p;
     }
     std::vector<std::string> starts;
+    std::map<const Tavo::Audio::AudioConfig*, std::string> soundNames;
 };
 
 }  // namespace
@@ -198,7 +198,7 @@ TEST_F(SkeletonPlayersTest, SoundEventsMatchTheEventsStringValueAndTheFirstEntry
             {"nothing", std::make_shared<Pigmo::Configs::Common::AudioConfigCollection>(), nullptr},
         };
     }
-    audio->names = gSoundNames;
+    audio->names = soundNames;
     Frames(60, 1.0f / 60);  // A's first loop: "step" at 0.25 s, "nothing" at 0.5 s
     EXPECT_EQ(audio->played, (std::vector<std::string>{"Step"}));
     g->GetComponent<Engine::SkeletonAnimation>()->state()->SetAnimation(0, "C", false);
