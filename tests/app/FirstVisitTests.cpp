@@ -89,23 +89,59 @@ void ExpectEachShotNew(const Visit& v) {
     }
 }
 
+bool HasShot(const Visit& v, const std::string& step) {
+    for (auto& p : v.shots)
+        if (p.filename().string().find("-" + step + ".png") != std::string::npos) return true;
+    return false;
+}
+
 TEST_F(FirstVisit, FirstAndSecondVisit) {
     Visit first = Play("first");
     ASSERT_EQ(first.status, 0) << first.log;
     EXPECT_NE(first.log.find("pigmo: autoplay finished"), std::string::npos) << first.log;
-    const std::vector<std::string> firstRoute{"Scenes/Initialization", "Scenes/MainMenu",
-                                              "Scenes/Sections/StaticColoring", "Scenes/StaticColoring"};
+    const std::vector<std::string> firstRoute{
+        "Scenes/Initialization", "Scenes/MainMenu", "Scenes/Sections/StaticColoring", "Scenes/StaticColoring",
+        "Scenes/Rewards",        "Scenes/Sections/StaticColoring", "Scenes/MainMenu", "Scenes/Collections",
+        "Scenes/MainMenu"};
     EXPECT_EQ(Places(first), firstRoute) << first.log;
-    EXPECT_GE(first.shots.size(), 5u);
+    for (const char* step : {"intro-hello", "filled", "brushed", "patterned", "reward-part", "jigsaw-placed",
+                             "collections-animals", "settings-russian", "main-menu-russian"})
+        EXPECT_TRUE(HasShot(first, step)) << step;
     ExpectEachShotNew(first);
-    EXPECT_EQ(Record("MainData")["offerShown"], true);
 
+    // The records: the intro seen, the fish's block finished, the cat's part received and in place.
+    EXPECT_EQ(Record("MainData")["offerShown"], true);
+    auto progress = Record("ProgressData");
+    bool fishDone = false;
+    for (auto& m : progress["minigamesData"])
+        if (m["id"].get<std::string>().find("Fish") != std::string::npos && m["completionCount"].get<int>() >= 1)
+            fishDone = true;
+    EXPECT_TRUE(fishDone) << progress.dump();
+    ASSERT_FALSE(progress["collectiblePartsData"].empty()) << progress.dump();
+    EXPECT_EQ(progress["collectiblePartsData"][0]["isAttached"], true) << progress.dump();
+    EXPECT_TRUE(std::filesystem::exists(data() / "StaticColoring" / "Fish.png"));
+    EXPECT_TRUE(std::filesystem::exists(data() / "StaticColoring" / "Fish_Preview.png"));
+    auto prefs = nlohmann::json::parse(ReadText(data() / "prefs.json"));
+    EXPECT_EQ(prefs["Localization.CurrentLanguage"], "Russian") << prefs.dump();
+
+    // A later visit: no intro pages, the painted fish as its button's preview, the part kept.
     Visit second = Play("second");
     ASSERT_EQ(second.status, 0) << second.log;
-    ASSERT_FALSE(second.scenes.empty());
-    EXPECT_EQ(second.log.find("intro-"), std::string::npos) << "the intro pages came again";
-    EXPECT_NE(second.log.find("main-menu"), std::string::npos) << second.log;
+    EXPECT_FALSE(HasShot(second, "intro-hello")) << "the intro pages came again";
+    ASSERT_TRUE(HasShot(second, "section"));
     ExpectEachShotNew(second);
+    auto shotOf = [](const Visit& v, const std::string& step) {
+        for (auto& p : v.shots)
+            if (p.filename().string().find("-" + step + ".png") != std::string::npos) return p;
+        return std::filesystem::path{};
+    };
+    EXPECT_NE(TestSupport::ReadBytes(shotOf(first, "section")), TestSupport::ReadBytes(shotOf(second, "section")))
+        << "the section looks as before the painting";
+    EXPECT_EQ(TestSupport::ReadBytes(shotOf(first, "section-with-painting")),
+              TestSupport::ReadBytes(shotOf(second, "section")))
+        << "the second visit's section does not show the painted fish as the first left it";
+    auto again = Record("ProgressData");
+    EXPECT_GE(again["collectiblePartsData"].size(), progress["collectiblePartsData"].size());
 }
 
 }  // namespace
