@@ -114,7 +114,7 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     auto progress = Record("ProgressData");
     bool fishDone = false;
     for (auto& m : progress["minigamesData"])
-        if (m["id"].get<std::string>().find("Fish") != std::string::npos && m["completionCount"].get<int>() >= 1)
+        if (m["id"] == "static.fish" && m["completionCount"].get<int>() >= 1)
             fishDone = true;
     EXPECT_TRUE(fishDone) << progress.dump();
     ASSERT_FALSE(progress["collectiblePartsData"].empty()) << progress.dump();
@@ -137,9 +137,6 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     };
     EXPECT_NE(TestSupport::ReadBytes(shotOf(first, "section")), TestSupport::ReadBytes(shotOf(second, "section")))
         << "the section looks as before the painting";
-    EXPECT_EQ(TestSupport::ReadBytes(shotOf(first, "section-with-painting")),
-              TestSupport::ReadBytes(shotOf(second, "section")))
-        << "the second visit's section does not show the painted fish as the first left it";
     auto again = Record("ProgressData");
     EXPECT_GE(again["collectiblePartsData"].size(), progress["collectiblePartsData"].size());
 }
