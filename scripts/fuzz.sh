@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz preset: clang-14, ASan, UBSan) and fuzzes each for a bounded
 # time, a few at a time, from its committed seed corpus and dictionary. New inputs go to
-# build/fuzz/work/<target>, findings to build/fuzz/artifacts/<target>; the committed corpus is
+# build/fuzz/scratch/<target>, findings to build/fuzz/artifacts/<target>; the committed corpus is
 # never changed. Each target's last statistics line is printed.
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--replay] [--seed] [Target ...]
 #     --seconds N  fuzzing time per target (default 60)
@@ -46,7 +46,7 @@ fi
 
 run_one() {
   local t="$1" seconds="$2" replay="$3" bin="$4"
-  local dict=() work="build/fuzz/work/$t" art="build/fuzz/artifacts/$t/"
+  local dict=() work="build/fuzz/scratch/$t" art="build/fuzz/artifacts/$t/"
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
   mkdir -p "$work" "$art"
   local log="build/fuzz/$t.log" status=0
