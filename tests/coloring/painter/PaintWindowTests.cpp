@@ -17,20 +17,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
-
-int RunLimited(const std::string& cmd, std::string* out = nullptr) {
-    FILE* p = popen(("timeout 20 " + cmd).c_str(), "r");
-    if (!p) return -1;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        if (out) *out += buf;
-    return pclose(p);
-}
-
-}  // namespace
+using TestSupport::BuildDir;
+using TestSupport::RunLimited;
 
 TEST(PaintWindow, AMouseDragPaintsAStrokeOnThePicture) {
     if (TestSupport::FindOnPath("xdotool").empty()) GTEST_SKIP() << "no xdotool";

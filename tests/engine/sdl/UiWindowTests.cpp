@@ -29,22 +29,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path(); }
-
 using TestSupport::Child;
 using TestSupport::ReadBytes;
 using TestSupport::WaitFor;
-
-// Runs a command with a time limit; its output is the command's stdout.
-int RunLimited(const std::string& cmd, std::string* out = nullptr) {
-    std::string full = "timeout 20 " + cmd;
-    FILE* p = popen(full.c_str(), "r");
-    if (!p) return -1;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        if (out) *out += buf;
-    return pclose(p);
-}
+using TestSupport::BuildDir;
+using TestSupport::RunLimited;
 
 }  // namespace
 

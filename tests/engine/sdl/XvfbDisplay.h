@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <sys/socket.h>
@@ -32,6 +33,21 @@ inline std::string FindOnPath(const std::string& program) {
         start = end + 1;
     }
     return {};
+}
+
+// The build folder: test binaries live in its tests/ folder, the game beside it.
+inline std::filesystem::path BuildDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// Runs a shell command (xdotool and the like) with a 20 s limit; `out` gets its stdout.
+inline int RunLimited(const std::string& cmd, std::string* out = nullptr) {
+    FILE* p = popen(("timeout 20 " + cmd).c_str(), "r");
+    if (!p) return -1;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        if (out) *out += buf;
+    return pclose(p);
 }
 
 // Set once an in-process window was made; the test binary's exit-time leak check reads it.
