@@ -329,10 +329,12 @@ Promise<> RewardsSceneController::PuzzleScenario() {
 Promise<> RewardsSceneController::ShowDrags() {
     Engine::Ref<LayoutController> layout = _layoutController;
     if (!layout || !layout->ContainerRoot()) co_return;
-    std::vector<Engine::Transform*> slots = layout->ContainerRoot()->children();
-    if (_partialPuzzle && slots.size() > 1) slots.resize(1);
+    const std::vector<Engine::Transform*> slots = layout->ContainerRoot()->children();
+    // A partial puzzle offers one piece at a time, into the first slot.
+    const size_t slotCount = _partialPuzzle ? std::min<size_t>(slots.size(), 1) : slots.size();
     std::vector<Engine::Ref<DragController>> fresh;
-    for (Engine::Transform* slot : slots) {
+    for (size_t s = 0; s < slotCount; ++s) {
+        Engine::Transform* slot = slots[s];
         if (slot->childCount() > 0) continue;
         for (auto& pair : _pairList) {
             DragController* piece = pair->_dragController.get();
