@@ -21,7 +21,8 @@ namespace {
 using namespace Engine;
 using Pigmo::Minigames::Coloring::TextureRLEAsset;
 
-const std::array<const char*, 6> kPictures{"Fish", "House", "Cat", "Flower", "Car", "Butterfly"};
+const std::array<const char*, 12> kPictures{"Fish",   "House", "Cat",       "Rocket", "Turtle", "Boat",
+                                             "Flower", "Car",   "Butterfly", "Duck",   "Tree",   "Snail"};
 constexpr float kSecondsPerPicture = 2.5f;
 
 const std::array<Color32, 10> kPalette{{{255, 99, 99, 255},

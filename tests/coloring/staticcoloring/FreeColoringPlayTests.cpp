@@ -170,7 +170,7 @@ const Vector2 kSky{-4.0f, 4.0f}, kWall{-2.4f, -3.0f}, kWall2{-2.4f, -2.2f}, kRoo
 TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReopensWithItsPainting) {
     OpenSection();
     // The House is the second button of the first row.
-    ASSERT_EQ(Section()->buttonObjects().size(), 6u);
+    ASSERT_EQ(Section()->buttonObjects().size(), 12u);
     auto* houseButton = Section()->buttonObjects()[1]->GetComponent<Engine::UI::Button>();
     Vector2 first = Reference(CentreOf(Section()->buttonObjects()[0]->GetComponent<Engine::UI::Button>()));
     std::printf("[layout] section first level button at (%.0f, %.0f)\n", first.x, first.y);

@@ -4,12 +4,15 @@
 #include "components/help/HelpHandController.h"
 #include "engine/animation/Animator.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Graphic.h"
 #include "shell/minigames/MinigamesController.h"
 #include "shell/saves/SavesController.h"
 #include "shell/sections/SectionSceneControllers.h"
 #include "shell/sections/SectionScenes.h"
+#include "tests/common/TestInput.h"
 #include "tests/shell/GameTestSupport.h"
 
 namespace {
@@ -72,7 +75,7 @@ TEST_F(SectionMenuTest, PreviewsSavedMissingAndCorrupt) {
     std::ofstream(dataDir.path() / "StaticColoring" / "House_Preview.png", std::ios::binary) << "\x89PNG not really";
     SavePreview("Butterfly", {80, 80, 250, 255});
     Open();
-    ASSERT_EQ(Section()->buttonObjects().size(), 6u);
+    ASSERT_EQ(Section()->buttonObjects().size(), 12u);
     ASSERT_TRUE(PreviewsLoaded());
     EXPECT_EQ(Preview(0)->texture()->width(), 8);
     EXPECT_EQ(Preview(0)->color(), Engine::Color(1, 1, 1, 1));
@@ -80,7 +83,7 @@ TEST_F(SectionMenuTest, PreviewsSavedMissingAndCorrupt) {
     EXPECT_EQ(Preview(1)->color(), Engine::Color(0, 0, 0, 1));
     EXPECT_TRUE(log.Contains("House_Preview.png"));
     EXPECT_EQ(Preview(2)->texture()->format(), Engine::TextureFormat::Alpha8);
-    EXPECT_EQ(Preview(5)->texture()->width(), 8) << "later previews still load";
+    EXPECT_EQ(Preview(8)->texture()->width(), 8) << "later previews still load";
     Shot("section-static");
 }
 
@@ -119,6 +122,36 @@ TEST_F(SectionMenuTest, TapsBeforeTheSettleAreIgnoredAndOnlyTheFirstTapLaunches)
     Section()->ButtonClickAvailable(Engine::AssetRef("minigames/StaticColoring#StaticColoring_Fish"));
     Frames(2);
     EXPECT_EQ(Minigames()->minigamesBlockConfigReference, Engine::AssetRef("minigames/StaticColoring#StaticColoring_Cat"));
+}
+
+// Twelve pictures make each strip wider than the screen: a drag to the left brings the last
+// picture of both rows whole into view, and the strip stays there.
+TEST_F(SectionMenuTest, ADragScrollsBothRowsToTheirLastPicture) {
+    Open();
+    ASSERT_TRUE(PreviewsLoaded());
+    auto& buttons = Section()->buttonObjects();
+    ASSERT_EQ(buttons.size(), 12u);
+    auto whole = [&](size_t k) {
+        Engine::Vector3 c[4];
+        buttons[k]->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(c);
+        float left = Engine::Camera::main()->WorldToScreenPoint(c[0]).x, right = Engine::Camera::main()->WorldToScreenPoint(c[2]).x;
+        return left >= 0 && right <= float(Engine::Screen::width());
+    };
+    EXPECT_TRUE(whole(0) && whole(6));
+    EXPECT_FALSE(whole(5) || whole(11)) << "the last pictures wait off the screen";
+    const float y = Engine::Screen::height() * 0.6f;
+    TestSupport::PushTouch(Engine::InputEventType::PointerDown, {560, y});
+    Frames(1);
+    for (float x = 540; x >= 100; x -= 20) {
+        TestSupport::PushTouch(Engine::InputEventType::PointerMove, {x, y});
+        Frames(1);
+    }
+    TestSupport::PushTouch(Engine::InputEventType::PointerUp, {100, y});
+    Frames(90);
+    EXPECT_TRUE(whole(5) && whole(11));
+    EXPECT_FALSE(whole(0) || whole(6));
+    EXPECT_NEAR(Section()->_scrollRect->horizontalNormalizedPosition(), 1.0f, 0.01f);
+    Shot("section-static-scrolled");
 }
 
 TEST_F(SectionMenuTest, ScrollPositionIsKeptForTheRun) {

@@ -64,8 +64,8 @@ TEST_F(SectionVariantsTest, ListSectionsAlternateBetweenTheTwoStrips) {
     for (auto& build : builds) {
         auto* section = Open(build);
         ASSERT_TRUE(section);
-        ASSERT_EQ(section->buttonObjects().size(), 6u);
-        for (size_t k = 0; k < 6; ++k)
+        ASSERT_EQ(section->buttonObjects().size(), 12u);
+        for (size_t k = 0; k < 12; ++k)
             EXPECT_EQ(section->buttonObjects()[k]->transform()->parent(), section->_buttonRoots[k & 1].get()) << k;
     }
 }
@@ -76,11 +76,11 @@ TEST_F(SectionVariantsTest, AppliqueWithNumbersLinksTheFirstRowOnlyAndNothingLef
     });
     ASSERT_TRUE(section);
     auto& buttons = section->buttonObjects();
-    ASSERT_EQ(buttons.size(), 6u);  // two rows of three
+    ASSERT_EQ(buttons.size(), 12u);  // two rows of six
     std::string links;
     for (auto& b : buttons)
         links += std::string(Shown(b.get(), "LinkLeft") ? "<" : ".") + (Shown(b.get(), "LinkRight") ? ">" : ".") + " ";
-    EXPECT_EQ(links, ".> <> <> .. .. .. ");
+    EXPECT_EQ(links, ".> <> <> <> <> <> .. .. .. .. .. .. ");
     // The shapes section keeps the template's (no connectors).
     section = Open([this] { BuildAppliqueColoringShapeSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>()); });
     for (auto& b : section->buttonObjects()) EXPECT_FALSE(Shown(b.get(), "LinkLeft") || Shown(b.get(), "LinkRight"));
