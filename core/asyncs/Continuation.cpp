@@ -3,15 +3,23 @@
 #include <memory>
 #include <new>
 
+#include "core/asyncs/PromiseAwaiter.h"
 #include "engine/app/App.h"
 #include "engine/tasks/SynchronizationContext.h"
 
 namespace Tavo::Core::Asyncs {
 
+Continuation Continuation::ForPromiseRoutine(std::coroutine_handle<> frame, Detail::PromiseCore* owner) {
+    Continuation c = ForRoutine(frame, owner->terminatedFlag());
+    c._owner = owner;
+    return c;
+}
+
 void Continuation::Invoke() {
     if (_frame) {
         auto frame = std::exchange(_frame, {});
         const bool* terminated = std::exchange(_ownerTerminated, nullptr);
+        _owner = nullptr;
         if (terminated && *terminated)
             Detail::FrameGraveyard::Retire(frame);
         else
@@ -29,6 +37,7 @@ void Continuation::Invoke() {
 void Continuation::Reset() {
     if (_frame) Detail::FrameGraveyard::Retire(std::exchange(_frame, {}));
     _ownerTerminated = nullptr;
+    _owner = nullptr;
     _callback = nullptr;
 }
 
@@ -48,6 +57,13 @@ void ContinuationChain::RemoveTerminated() {
         _first = std::move(_rest.front());
         _rest.erase(_rest.begin());
     }
+}
+
+void ContinuationChain::TakeAll(std::vector<Continuation>& out) {
+    if (_first) out.push_back(std::move(_first));
+    for (auto& c : _rest)
+        if (c) out.push_back(std::move(c));
+    _rest.clear();
 }
 
 void ContinuationChain::InvokeAll(ContinuationChain& requeue) {
@@ -132,34 +148,20 @@ size_t FrameGraveyard::Drain() {
 
 size_t FrameGraveyard::Count() { return G().frames.size(); }
 
-// Every live frame is linked into one list. A routine left waiting on something nobody will ever
-// complete or terminate (its producer dropped) forms a cycle with what it waits on; the list
-// keeps such frames reachable, so they are retained until exit rather than reported as leaks of
-// unrelated code. Tests check LiveFrameCount to catch frames that should have been reclaimed.
-struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) FrameHeader {
-    FrameHeader* prev;
-    FrameHeader* next;
-};
-FrameHeader g_frames{&g_frames, &g_frames};
-
+// Frames are plain allocations: a frame nobody can resume or destroy any more is a leak the
+// leak checker reports. Tests check LiveFrameCount to catch frames that should have been
+// reclaimed before the end.
 size_t LiveFrameCount() { return g_liveFrames; }
 size_t LastFrameSize() { return g_lastFrameSize; }
 void* AllocateFrame(size_t size) {
-    auto* h = static_cast<FrameHeader*>(::operator new(sizeof(FrameHeader) + size));
-    h->prev = &g_frames;
-    h->next = g_frames.next;
-    g_frames.next->prev = h;
-    g_frames.next = h;
+    void* p = ::operator new(size);
     ++g_liveFrames;
     g_lastFrameSize = size;
-    return h + 1;
+    return p;
 }
 void FreeFrame(void* p, size_t size) noexcept {
-    auto* h = static_cast<FrameHeader*>(p) - 1;
-    h->prev->next = h->next;
-    h->next->prev = h->prev;
     --g_liveFrames;
-    ::operator delete(h, sizeof(FrameHeader) + size);
+    ::operator delete(p, size);
 }
 
 }  // namespace Detail

@@ -14,6 +14,10 @@
 
 namespace Tavo::Core::Asyncs {
 
+namespace Detail {
+class PromiseCore;
+}
+
 class Continuation {
 public:
     Continuation() = default;
@@ -25,10 +29,13 @@ public:
         c._ownerTerminated = ownerTerminated;
         return c;
     }
+    // The same for a promise routine's frame; `owner` is the routine's own promise state.
+    static Continuation ForPromiseRoutine(std::coroutine_handle<> frame, Detail::PromiseCore* owner);
 
     Continuation(Continuation&& o) noexcept
         : _frame(std::exchange(o._frame, {})),
           _ownerTerminated(std::exchange(o._ownerTerminated, nullptr)),
+          _owner(std::exchange(o._owner, nullptr)),
           _callback(std::move(o._callback)) {
         o._callback = nullptr;
     }
@@ -37,6 +44,7 @@ public:
             Reset();
             _frame = std::exchange(o._frame, {});
             _ownerTerminated = std::exchange(o._ownerTerminated, nullptr);
+            _owner = std::exchange(o._owner, nullptr);
             _callback = std::move(o._callback);
             o._callback = nullptr;
         }
@@ -50,6 +58,8 @@ public:
     bool IsRoutine() const { return bool(_frame); }
     // True for a routine whose own promise was terminated: it must never resume.
     bool OwnerTerminated() const { return _frame && _ownerTerminated && *_ownerTerminated; }
+    // The promise state of the routine whose frame this holds (null for other coroutines).
+    Detail::PromiseCore* owner() const { return _frame ? _owner : nullptr; }
 
     // Runs once and leaves this empty. A terminated routine's frame is retired, not resumed.
     void Invoke();
@@ -59,6 +69,7 @@ public:
 private:
     std::coroutine_handle<> _frame;
     const bool* _ownerTerminated = nullptr;
+    Detail::PromiseCore* _owner = nullptr;
     std::function<void()> _callback;
 };
 
@@ -73,6 +84,10 @@ public:
     // Runs every entry in order. If one throws, the entries not yet run go back into `requeue`,
     // ahead of what was registered there meanwhile, and the exception propagates.
     void InvokeAll(ContinuationChain& requeue);
+    const Continuation& First() const { return _first; }
+    const std::vector<Continuation>& Rest() const { return _rest; }
+    // Moves every entry, in order, to the end of `out`.
+    void TakeAll(std::vector<Continuation>& out);
 
 private:
     Continuation _first;

@@ -36,13 +36,16 @@ public:
     using Awaiter = PromiseAwaiter<T>;
 
     PromiseHandle() = default;
-    explicit PromiseHandle(std::shared_ptr<Awaiter> awaiter) : _awaiter(std::move(awaiter)) {}
+    // An outside handle, whether `awaiter` came from one or from a state held inside a frame.
+    explicit PromiseHandle(std::shared_ptr<Awaiter> awaiter) : _awaiter(Outside(std::move(awaiter))) {}
 
     [[nodiscard]] static Self Create() { return Self(std::make_shared<Awaiter>()); }
 
     // An empty handle has no state: GetAwaiter answers null, everything else throws
     // InvalidOperationException (awaiting it fails the waiting routine with that error).
     const std::shared_ptr<Awaiter>& GetAwaiter() const { return _awaiter; }
+    // Empties this handle, handing over its state.
+    std::shared_ptr<Awaiter> TakeAwaiter() && { return std::move(_awaiter); }
     bool IsCompleted() const { return S("IsCompleted").IsCompleted(); }
     bool IsTerminated() const { return S("IsTerminated").IsTerminated(); }
 
@@ -52,7 +55,7 @@ public:
     // Registers with a token and returns this promise; a null token is ignored. Registering with
     // the same token twice makes two registrations.
     Self WithToken(const PromiseCancellationToken& token) const {
-        if (token) S("WithToken").AddToken(token, _awaiter);
+        if (token) S("WithToken").AddToken(token, _awaiter->shared_from_this());
         return Self(_awaiter);
     }
     Engine::Event<>& terminate() const { return S("terminate").terminate(); }

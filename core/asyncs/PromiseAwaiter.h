@@ -9,7 +9,15 @@
 // registered before, in registration order; the typed one runs only the last registered. The
 // continuations are taken out of the state before they run, so what registers during a run waits
 // for the next dispatch. Termination walks the terminate listeners depth first.
+//
+// Handles: every Promise and PromiseCompletionSource (and every awaiter pointer read from one)
+// holds the state through one shared outside anchor; the routines' frames hold the states they
+// are and wait on directly. When the last outside handle of a state in a chain of waits goes,
+// and so nothing outside can complete, terminate, cancel or read any state of the chain any
+// more (no handle, no token, every waiter a routine of the chain), its frames are retired: they
+// are destroyed at the next run of posted work, without resuming.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -29,9 +37,32 @@ class Promise;
 
 namespace Detail {
 
+class PromiseCore;
+
+// Shared by the outside handles of one state; its end is the state's last outside handle going.
+struct OutsideAnchor {
+    explicit OutsideAnchor(std::shared_ptr<PromiseCore> s) : state(std::move(s)) {}
+    OutsideAnchor(const OutsideAnchor&) = delete;
+    OutsideAnchor& operator=(const OutsideAnchor&) = delete;
+    ~OutsideAnchor();
+    std::shared_ptr<PromiseCore> state;
+};
+
 // What the typed and untyped states share.
 class PromiseCore : public ITerminatePromiseListener {
 public:
+    // Where the routine whose own promise this is stands (None: no routine frame, e.g. a source).
+    enum class Routine : std::uint8_t { None, Running, OnPromise, OnOther };
+    void SetRoutine(Routine r, PromiseCore* awaited = nullptr) {
+        _routine = r;
+        _awaited = awaited;
+    }
+    Routine routine() const { return _routine; }
+    std::weak_ptr<OutsideAnchor>& anchor() { return _anchor; }
+    bool HasOutsideHandle() const { return !_anchor.expired(); }
+    // Retires the frames of the chain of waits through this state if nothing outside reaches it.
+    void OnLastOutsideHandleGone();
+
     PromiseCore() = default;
     PromiseCore(const PromiseCore&) = delete;
     PromiseCore& operator=(const PromiseCore&) = delete;
@@ -66,6 +97,9 @@ public:
 
     // A token's cancel: terminates the promise (completing it).
     virtual void OnCancel() = 0;
+    // The continuations waiting now, read or taken out.
+    virtual void ListWaiters(std::vector<const Continuation*>& out) const = 0;
+    virtual void TakeWaiters(std::vector<Continuation>& out) = 0;
 
 protected:
     ~PromiseCore() override = default;
@@ -82,6 +116,9 @@ protected:
     std::exception_ptr _exception;
 
 private:
+    Routine _routine = Routine::None;
+    PromiseCore* _awaited = nullptr;
+    std::weak_ptr<OutsideAnchor> _anchor;
     Engine::Event<> _sourceTerminate;
     Engine::Event<> _terminate;
     std::vector<std::shared_ptr<ITerminatePromiseListener>> _terminateListeners;
@@ -91,6 +128,19 @@ private:
     };
     std::vector<TokenRegistration> _tokens;
 };
+
+// The outside handle of the state `p` points at: shares the state's anchor, made when none lives.
+template <class A>
+std::shared_ptr<A> Outside(std::shared_ptr<A> p) {
+    if (!p) return p;
+    auto anchor = p->anchor().lock();
+    if (!anchor) {
+        anchor = std::make_shared<OutsideAnchor>(p->shared_from_this());
+        p->anchor() = anchor;
+    }
+    A* raw = p.get();
+    return std::shared_ptr<A>(std::move(anchor), raw);
+}
 
 }  // namespace Detail
 
@@ -152,6 +202,12 @@ public:
     void ReleaseTerminatedContinuations() override {
         if (_continuation.OwnerTerminated()) _continuation.Reset();
     }
+    void ListWaiters(std::vector<const Continuation*>& out) const override {
+        if (_continuation) out.push_back(&_continuation);
+    }
+    void TakeWaiters(std::vector<Continuation>& out) override {
+        if (_continuation) out.push_back(std::move(_continuation));
+    }
 
 private:
     T _result{};
@@ -212,6 +268,12 @@ public:
     }
     void OnCancel() override { Terminate(); }
     void ReleaseTerminatedContinuations() override { _continuations.RemoveTerminated(); }
+    void ListWaiters(std::vector<const Continuation*>& out) const override {
+        if (_continuations.First()) out.push_back(&_continuations.First());
+        for (auto& c : _continuations.Rest())
+            if (c) out.push_back(&c);
+    }
+    void TakeWaiters(std::vector<Continuation>& out) override { _continuations.TakeAll(out); }
 
 private:
     Engine::Event<const Promise<void>&> _finish;

@@ -44,7 +44,7 @@ public:
     using Detail::SourceHandle<T>::SourceHandle;
     [[nodiscard]] static PromiseCompletionSource Create() {
         PromiseCompletionSource s;
-        s._state = std::make_shared<PromiseAwaiter<T>>();
+        s._state = Detail::Outside(std::make_shared<PromiseAwaiter<T>>());
         return s;
     }
     // Completes the promise unless it is terminated.
@@ -64,7 +64,7 @@ public:
     using Detail::SourceHandle<void>::SourceHandle;
     [[nodiscard]] static PromiseCompletionSource Create() {
         PromiseCompletionSource s;
-        s._state = std::make_shared<PromiseAwaiter<void>>();
+        s._state = Detail::Outside(std::make_shared<PromiseAwaiter<void>>());
         return s;
     }
     void SetResult() const { S("SetResult").SetResult(); }

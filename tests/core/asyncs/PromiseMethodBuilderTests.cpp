@@ -282,3 +282,91 @@ TEST_F(PromiseMethodBuilderTest, DestroyingAPendingStateWithASuspendedFrameRecla
     }
     Drain();
 }
+
+namespace {
+// A producer that hands out the promise of the source it holds, as a window or a loader does.
+struct Producer {
+    PromiseCompletionSource<> source = PromiseCompletionSource<>::Create();
+    Promise<> Wait() const { return source.promise(); }
+};
+
+Promise<> WaitForProducer(const Producer* p, Trace* t, std::string name) {
+    Recorder r{t, name + " frame"};
+    co_await p->Wait();
+    (*t)(name + " resumed");
+}
+
+Promise<> WaitThroughInner(const Producer* p, Trace* t) {
+    Recorder r{t, "outer frame"};
+    co_await WaitForProducer(p, t, "inner");
+    (*t)("outer resumed");
+}
+}  // namespace
+
+// A source dropped without completing: once nothing outside can complete, terminate, cancel or
+// read the chain of routines waiting on it, their frames are destroyed without resuming (the
+// leak checker sees any that are not). While anything outside still reaches the chain it stays,
+// and ends the usual way.
+TEST_F(PromiseMethodBuilderTest, DroppedSourceReclaimsTheFramesNothingCanEnd) {
+    struct Case {
+        const char* name;
+        bool nested;
+        bool dropResultFirst;
+    };
+    const Case cases[] = {
+        {"one routine, source dropped last", false, false},
+        {"one routine, result dropped last", false, true},
+        {"two-deep chain, source dropped last", true, false},
+        {"two-deep chain, result dropped last", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.Clear();
+        auto producer = std::make_unique<Producer>();
+        Promise<> result = c.nested ? WaitThroughInner(producer.get(), &trace)
+                                    : WaitForProducer(producer.get(), &trace, "inner");
+        EXPECT_EQ(RoutineFrames::Live(), c.nested ? 2u : 1u);
+        if (c.dropResultFirst) result = {};
+        producer.reset();
+        result = {};
+        Drain();
+        EXPECT_EQ(RoutineFrames::Live(), 0u);
+        EXPECT_EQ(trace.Joined(), c.nested ? "inner frame destroyed,outer frame destroyed" : "inner frame destroyed");
+    }
+}
+
+TEST_F(PromiseMethodBuilderTest, AChainReachableFromOutsideOutlivesItsDroppedSource) {
+    // The result is still held: terminating it from above still reaches both frames.
+    auto producer = std::make_unique<Producer>();
+    auto result = WaitThroughInner(producer.get(), &trace);
+    producer.reset();
+    Drain();
+    EXPECT_EQ(RoutineFrames::Live(), 2u);
+    result.Terminate();
+    Drain();
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
+    EXPECT_EQ(trace.Joined(), "outer frame destroyed,inner frame destroyed");
+
+    // A token on the result reaches it too, though no handle does.
+    trace.Clear();
+    producer = std::make_unique<Producer>();
+    auto token = PromiseCancellationToken::Create();
+    (void)WaitForProducer(producer.get(), &trace, "inner").WithToken(token);
+    producer.reset();
+    Drain();
+    EXPECT_EQ(RoutineFrames::Live(), 1u);
+    token.Cancel();
+    Drain();
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
+    EXPECT_EQ(trace.Joined(), "inner frame destroyed");
+
+    // The source still held while every result is dropped: completing it resumes the chain.
+    trace.Clear();
+    producer = std::make_unique<Producer>();
+    (void)WaitThroughInner(producer.get(), &trace);
+    Drain();
+    EXPECT_EQ(RoutineFrames::Live(), 2u);
+    producer->source.SetResult();
+    EXPECT_EQ(trace.Joined(), "inner resumed,inner frame destroyed,outer resumed,outer frame destroyed");
+    EXPECT_EQ(RoutineFrames::Live(), 0u);
+}
