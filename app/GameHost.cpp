@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/Autoplay.h"
@@ -28,6 +29,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/LateAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
@@ -268,11 +270,25 @@ int RunGame(const CommandLine& cmd) {
     if (window && std::getenv("PIGMO_TIMINGS")) timings = std::make_unique<TimingTrace>(app, *window);
 
     // Sound through SDL when a device opens (SDL_AUDIODRIVER chooses the driver); silent otherwise.
-    if (auto audio = Engine::SdlAudioBackend::Open()) {
+    // A window's device opens beside the first frames, which do not wait for it (music may start
+    // a moment late); a headless run opens it at once, so its sound is the same every run.
+    auto soundReport = [](bool on) { Engine::Log::Info(on ? "[Host] sound on" : "[Host] sound off"); };
+    struct AudioOpenWait {
+        // Before the window closes SDL's video: an open still running is waited for first.
+        ~AudioOpenWait() {
+            if (auto* late = dynamic_cast<Engine::LateAudioBackend*>(&Engine::AudioSystem::Current().backend()))
+                late->WaitForOpen();
+        }
+    };
+    std::optional<AudioOpenWait> audioOpenWait;
+    if (window) {
+        Engine::AudioSystem::Current().SetBackend(Engine::SdlAudioBackend::OpenLater(soundReport));
+        audioOpenWait.emplace();
+    } else if (auto audio = Engine::SdlAudioBackend::Open()) {
         Engine::AudioSystem::Current().SetBackend(std::move(audio));
-        Engine::Log::Info("[Host] sound on");
+        soundReport(true);
     } else {
-        Engine::Log::Info("[Host] sound off");
+        soundReport(false);
     }
 
     std::unique_ptr<ScreenshotWriter> shots;

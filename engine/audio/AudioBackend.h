@@ -20,6 +20,8 @@ public:
     virtual void Pause(uint64_t voice) = 0;
     virtual void Resume(uint64_t voice) = 0;
     virtual void SetVolume(uint64_t voice, float volume) = 0;
+    // Once a frame, on the main thread, before the sources move on.
+    virtual void Update() {}
 };
 
 class NullAudioBackend final : public AudioBackend {

@@ -48,6 +48,7 @@ void AudioSystem::Track(const AudioMixerPtr& mixer) {
 }
 
 void AudioSystem::Step(float dt) {
+    _backend->Update();
     for (auto& w : _mixers)
         if (auto m = w.lock()) m->Step(dt);
     std::erase_if(_mixers, [](const std::weak_ptr<AudioMixer>& w) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/LateAudioBackend.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -13,6 +14,16 @@ namespace Engine {
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int frequency, int chunkSize) {
     // SDL would take SIGINT and SIGTERM and turn them into a quit event only a window reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return OpenDevice(frequency, chunkSize);
+}
+
+std::unique_ptr<AudioBackend> SdlAudioBackend::OpenLater(std::function<void(bool)> opened) {
+    // Hints are set here, on the calling thread, while nothing else reads them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return std::make_unique<LateAudioBackend>([] { return OpenDevice(44100, 1024); }, std::move(opened));
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::OpenDevice(int frequency, int chunkSize) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("[Audio] SDL audio cannot start: ") + SDL_GetError());
         return nullptr;

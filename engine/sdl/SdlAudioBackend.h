@@ -5,6 +5,7 @@
 // Open() fails (returns null) when no audio device can be opened; the host then keeps the null
 // backend.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,8 @@ class SdlAudioBackend final : public AudioBackend {
 public:
     // Opens the device (SDL's audio subsystem and the mixer); null with a log line on failure.
     static std::unique_ptr<SdlAudioBackend> Open(int frequency = 44100, int chunkSize = 1024);
+    // The same on a worker thread, behind a LateAudioBackend: no frame waits for the device.
+    static std::unique_ptr<AudioBackend> OpenLater(std::function<void(bool)> opened = {});
     ~SdlAudioBackend() override;
 
     bool Start(uint64_t voice, const AudioClipPtr& clip, float volume, bool loop, float offset) override;
@@ -29,6 +32,7 @@ public:
 
 private:
     SdlAudioBackend() = default;
+    static std::unique_ptr<SdlAudioBackend> OpenDevice(int frequency, int chunkSize);
     struct Cached {
         std::weak_ptr<AudioClip> clip;
         Mix_Chunk* chunk = nullptr;
