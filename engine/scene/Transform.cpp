@@ -37,15 +37,20 @@ void Transform::MarkOwnChange() {
     g_layerStamps[size_t(g->layer())].fetch_add(1, std::memory_order_relaxed);
 }
 
+// Writing the value a transform already has changes nothing on screen: an animator holding a
+// pose writes it every frame, and must not make every frame a whole recomposite.
 void Transform::set_localPosition(Vector3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     MarkOwnChange();
 }
 void Transform::set_localRotation(Quaternion q) {
+    if (q == _localRotation) return;
     _localRotation = q;
     MarkOwnChange();
 }
 void Transform::set_localScale(Vector3 s) {
+    if (s == _localScale) return;
     _localScale = s;
     MarkOwnChange();
 }

@@ -242,6 +242,15 @@ void SdlWindowHost::PresentRect(const Texture& frame, const RectInt& rect) {
     }
     SDL_Rect band{rect.x, top, rect.width, rect.height};
     SDL_UpdateWindowSurfaceRects(_impl->window, &band, 1);
+    ReportPresented();
+}
+
+void SdlWindowHost::ReportPresented() {
+    if (onPresented) {
+        double ms = _impl->unshownMove ? double(SDL_GetTicks() - _impl->unshownMoveTicks) : -1.0;
+        onPresented(ms);
+    }
+    _impl->unshownMove = false;
 }
 
 void SdlWindowHost::Present(const Texture& frame) {
@@ -282,11 +291,7 @@ void SdlWindowHost::Present(const Texture& frame) {
         }
         SDL_Rect band{0, first, w, last - first + 1};
         SDL_UpdateWindowSurfaceRects(_impl->window, &band, 1);
-        if (onPresented) {
-            double ms = _impl->unshownMove ? double(SDL_GetTicks() - _impl->unshownMoveTicks) : -1.0;
-            onPresented(ms);
-        }
-        _impl->unshownMove = false;
+        ReportPresented();
         return;
     }
     // The window was resized and the screen follows at the next frame: scale this one to fit.

@@ -48,6 +48,7 @@ public:
     uint32_t windowId() const;
 
 private:
+    void ReportPresented();
     struct Impl;
     std::unique_ptr<Impl> _impl;
     bool _fullscreen = false;

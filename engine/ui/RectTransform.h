@@ -12,15 +12,25 @@ namespace Engine::UI {
 class RectTransform : public Transform {
 public:
     Vector2 anchorMin() const { return _anchorMin; }
-    void set_anchorMin(Vector2 v) { _anchorMin = v, Changed(); }
+    void set_anchorMin(Vector2 v) {
+        if (v != _anchorMin) _anchorMin = v, Changed();
+    }
     Vector2 anchorMax() const { return _anchorMax; }
-    void set_anchorMax(Vector2 v) { _anchorMax = v, Changed(); }
+    void set_anchorMax(Vector2 v) {
+        if (v != _anchorMax) _anchorMax = v, Changed();
+    }
     Vector2 pivot() const { return _pivot; }
-    void set_pivot(Vector2 v) { _pivot = v, Changed(); }
+    void set_pivot(Vector2 v) {
+        if (v != _pivot) _pivot = v, Changed();
+    }
     Vector2 anchoredPosition() const { return _anchoredPosition; }
-    void set_anchoredPosition(Vector2 v) { _anchoredPosition = v, Changed(); }
+    void set_anchoredPosition(Vector2 v) {
+        if (v != _anchoredPosition) _anchoredPosition = v, Changed();
+    }
     Vector2 sizeDelta() const { return _sizeDelta; }
-    void set_sizeDelta(Vector2 v) { _sizeDelta = v, Changed(); }
+    void set_sizeDelta(Vector2 v) {
+        if (v != _sizeDelta) _sizeDelta = v, Changed();
+    }
     Vector2 offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
     void set_offsetMin(Vector2 v);
     Vector2 offsetMax() const { return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2{1, 1} - _pivot); }

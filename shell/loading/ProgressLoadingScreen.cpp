@@ -27,9 +27,12 @@ void ProgressLoadingScreen::ShowError(const std::string& message) {
 }
 
 void ProgressLoadingScreen::Update() {
-    // Unscaled: the spinner keeps turning while the game is paused.
-    _angle = std::fmod(_angle + _spinDegreesPerSecond * Engine::Time::unscaledDeltaTime(), 360.0f);
-    if (_spinner) _spinner->set_localEulerAngles({0, 0, _angle});
+    // Unscaled: the spinner keeps turning while the game is paused. Hidden (faded out), it rests:
+    // turning unseen would still redraw the whole screen every frame.
+    if (_spinner && (!_group || _group->alpha() > 0)) {
+        _angle = std::fmod(_angle + _spinDegreesPerSecond * Engine::Time::unscaledDeltaTime(), 360.0f);
+        _spinner->set_localEulerAngles({0, 0, _angle});
+    }
     if (_group) _group->blocksRaycasts = _group->alpha() > 0.01f;
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/common/TestApp.h"
 
 namespace {
@@ -42,6 +44,7 @@ protected:
         picture = Texture::Create(32, 32);
         picture->Fill({255, 255, 255, 255});
         auto* pic = GameObject::Create("Picture");
+        pictureObject = pic;
         pic->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create(picture, 1.0f));
 
         auto* off = GameObject::Create("PaintCamera");
@@ -77,6 +80,7 @@ protected:
     Camera* screenCamera = nullptr;
     Camera* paintCamera = nullptr;
     GameObject* stamp = nullptr;
+    GameObject* pictureObject = nullptr;
     TexturePtr picture;
     RecordingPresenter presenter;
 };
@@ -153,4 +157,43 @@ TEST_F(RenderingTest, DamageWithAnotherChangeRecompositesTheWholeScreen) {
     Rendering::Of(app).AddDamage({-50, -50, 10, 10});
     Frames(1);
     EXPECT_EQ(Composites(), before);
+}
+
+// An animator holding a pose and a layout placing its children write the values the transforms
+// already have, every frame: that is no change, and must not recomposite the whole screen.
+TEST_F(RenderingTest, WritingTheValueATransformAlreadyHasDoesNotRecomposite) {
+    Transform* t = pictureObject->transform();
+    auto* rt = GameObject::Create("Panel")->AddComponent<UI::RectTransform>();
+    auto* child = GameObject::Create("Item", rt)->AddComponent<UI::RectTransform>();
+    rt->set_sizeDelta({20, 10});
+    child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {3, -4}, {6, 2});
+    Frames(1);
+    struct Write {
+        const char* name;
+        std::function<void()> same, changed;
+    };
+    const Write writes[] = {
+        {"local position", [&] { t->set_localPosition(t->localPosition()); },
+         [&] { t->set_localPosition(t->localPosition() + Vector3{1, 0, 0}); }},
+        {"local rotation", [&] { t->set_localRotation(t->localRotation()); },
+         [&] { t->set_localEulerAngles({0, 0, 10}); }},
+        {"local scale", [&] { t->set_localScale(t->localScale()); }, [&] { t->set_localScale({2, 2, 1}); }},
+        {"rect set", [&] { child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {3, -4}, {6, 2}); },
+         [&] { child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {5, -4}, {6, 2}); }},
+        {"rect size", [&] { rt->set_sizeDelta(rt->sizeDelta()); }, [&] { rt->set_sizeDelta({22, 10}); }},
+        {"anchored position", [&] { rt->set_anchoredPosition(rt->anchoredPosition()); },
+         [&] { rt->set_anchoredPosition({1, 1}); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        uint64_t before = Composites();
+        for (int i = 0; i < 3; ++i) {
+            w.same();
+            Frames(1);
+        }
+        EXPECT_EQ(Composites(), before);
+        w.changed();
+        Frames(1);
+        EXPECT_EQ(Composites(), before + 1);
+    }
 }

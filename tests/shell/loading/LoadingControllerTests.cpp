@@ -155,17 +155,26 @@ TEST_F(LoadingControllerTest, GameScreenFadesAndItsBarFollowsTheLoad) {
     auto* screen = root->GetComponentInChildren<Pigmo::UI::LoadingScreens::ProgressLoadingScreen>(true);
     real->LoadScene(AssetRef("Test/B"));
     float maxProgress = 0;
-    bool sawShowed = false;
+    bool sawShowed = false, turned = false;
     for (int i = 0; i < 120 && !real->IsLoadingCompleted(); ++i) {
+        auto angle = screen->_spinner->localRotation();
         Frames(1);
         maxProgress = std::max(maxProgress, screen->progress());
         sawShowed |= screen->IsShowed();
+        turned |= screen->IsShowed() && !(screen->_spinner->localRotation() == angle);
     }
     EXPECT_TRUE(real->IsLoadingCompleted());
     EXPECT_TRUE(sawShowed);
+    EXPECT_TRUE(turned);
     EXPECT_FALSE(screen->IsShowed());
     EXPECT_FLOAT_EQ(maxProgress, 0.9f);
     EXPECT_EQ(app.activeScene().name(), "Test/B");
+
+    // Faded out, the spinner rests: turning unseen would recomposite the whole screen each frame.
+    Frames(60);
+    auto rest = screen->_spinner->localRotation();
+    Frames(10);
+    EXPECT_TRUE(screen->_spinner->localRotation() == rest);
 }
 
 }  // namespace
