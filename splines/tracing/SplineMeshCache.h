@@ -29,6 +29,23 @@ public:
         _colors.push_back(v.color);
         _uvs.push_back(v.uv);
     }
+    // The three vertex lists sized to `count`, to be written in place.
+    struct VertexLists {
+        Engine::Vector3* positions;
+        Engine::Vector2* uvs;
+        Engine::Color* colors;
+    };
+    VertexLists ResizeVertices(size_t count) {
+        if (_vertices.capacity() < count) {
+            _vertices.reserve(count * 2);
+            _uvs.reserve(count * 2);
+            _colors.reserve(count * 2);
+        }
+        _vertices.resize(count);
+        _uvs.resize(count);
+        _colors.resize(count);
+        return {_vertices.data(), _uvs.data(), _colors.data()};
+    }
     // rowsCount rows of columnsCount vertices; two triangles per quad.
     void BuildGridIndices(int columnsCount, int rowsCount);
     void Clear();

@@ -17,6 +17,13 @@
 
 namespace Tavo::Game::LearnWrite {
 
+// One segment's share of a strip's range: all of it, or [startU, finishU].
+struct StripSpan {
+    int index = 0;
+    bool whole = false;
+    float startU = 0, finishU = 0;
+};
+
 class SplineSlicedMeshBuilder {
 public:
     // False when the geometry has neighbours at the same place (their strip narrows there).
@@ -24,7 +31,7 @@ public:
                Tavo::Core::RangeFloat curveRange, Engine::Color color, float width, float spriteScale);
 
 private:
-    std::vector<Engine::Vector3> _leftVertices, _rightVertices, _leftBorderVertices, _rightBorderVertices, _midVertices;
+    std::vector<StripSpan> _spans;
     float _textureYCoords[5] = {};
 };
 

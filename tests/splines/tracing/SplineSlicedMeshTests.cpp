@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 
 #include "engine/render/MeshRenderer.h"
 #include "splines/tracing/SplinePathPoints.h"
@@ -95,6 +99,105 @@ TEST_F(StripTest, DegenerateStrokesGiveAnEmptyOrNarrowedStripNeverNaN) {
     EXPECT_FALSE(twin->cache().vertices().empty());
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains("neighbouring points at the same place"));
+}
+
+namespace {
+
+using Tavo::Splines::Core::TavoSplineGeometry;
+
+// The strip as five separately sampled rows of the geometry (its offset curves and centre
+// curve), with the caps and texture coordinates added per cross-section: what the builder must
+// reproduce bit for bit.
+SplineMeshCache ReferenceStrip(const TavoSplineGeometry& g, const Engine::Sprite& sprite, Tavo::Core::RangeFloat range,
+                               Engine::Color color, float width, float scale) {
+    SplineMeshCache out;
+    if (g.count() < 2) return out;
+    const float ppu = sprite.pixelsPerUnit(), h = width / 2;
+    const Engine::Vector4 border = sprite.border();
+    const Engine::Rect uv = sprite.uvRect(), rect = sprite.rect();
+    const float tb = std::min(border.w * scale / ppu, h), bbw = std::min(border.y * scale / ppu, h);
+    const float sh = rect.height * scale / ppu;
+    const float ys[5] = {uv.yMax(), sh > 0 ? uv.yMax() - tb * uv.height / sh : uv.yMax(), (uv.yMin() + uv.yMax()) / 2,
+                         sh > 0 ? uv.yMin() + bbw * uv.height / sh : uv.yMin(), uv.yMin()};
+    std::vector<Vector3> rows[5];
+    const Vector3 up{0, 0, -1};
+    g.GetDrawOffsetVertices(rows[0], up, range, h, g.detail);
+    g.GetDrawOffsetVertices(rows[1], up, range, h - tb, g.detail);
+    g.GetDrawVertices(rows[2], range, g.detail);
+    g.GetDrawOffsetVertices(rows[3], up, range, -(h - bbw), g.detail);
+    g.GetDrawOffsetVertices(rows[4], up, range, -h, g.detail);
+    const size_t n = rows[2].size();
+    const float cs = border.x * scale / ppu, ce = border.z * scale / ppu, sw = rect.width * scale / ppu;
+    const float x0 = sw > 0 ? uv.xMin() + cs * uv.width / sw : uv.xMin();
+    const float x1 = sw > 0 ? uv.xMax() - ce * uv.width / sw : uv.xMax();
+    auto section = [&](size_t k, Vector3 shift, float u) {
+        for (int r = 0; r < 5; ++r) out.AddVertex({rows[r][k] + shift, {u, ys[r]}, color});
+    };
+    section(0, g.GetPointInfo(range.min).tangent.Normalized() * -cs, uv.xMin());
+    for (size_t k = 0; k < n; ++k)
+        section(k, {}, x0 + (x1 - x0) * (n > 1 ? std::clamp(float(k) / float(n - 1), 0.0f, 1.0f) : 0.0f));
+    section(n - 1, g.GetPointInfo(range.max).tangent.Normalized() * ce, uv.xMax());
+    out.BuildGridIndices(5, int(n) + 2);
+    return out;
+}
+
+auto Bits(Vector3 v) { return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)); }
+auto Bits(Engine::Vector2 v) { return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); }
+
+}  // namespace
+
+TEST(StripBuild, MatchesTheSeparatelySampledRowsBitForBit) {
+    // A segment whose start handle is so short that only some of its rows count as straight: the
+    // offset chord, and with it the handle's scale, grows with the offset on the wide side.
+    auto mixed = [] {
+        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}, {5e-6f, 0, 0}, {-1, 0, 0}), Pt({2, 0, 0}, {1, 0, 0}, {})};
+        p[0].type = p[1].type = TavoSplinePointType::FreeBezier;
+        p[1].widthLeft = 5;
+        return p;
+    };
+    auto lines = [] {
+        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}), Pt({1, 2, 0}), Pt({3, 2, 0}, {0.5f, 1, 0}, {-0.5f, -1, 0}),
+                                          Pt({3, 0, 0})};
+        p[1].widthLeft = 2, p[2].widthRight = 0.5f;
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TavoSplinePoint> points;
+        bool loop;
+        int detail;
+        float from, to;
+    };
+    const Case cases[] = {
+        {"whole wave", Wave(4), false, 32, 0, 1},
+        {"part of a wave", Wave(4), false, 32, 0.13f, 0.77f},
+        {"within one segment", Wave(4), false, 7, 0.3f, 0.31f},
+        {"zero-length range", Wave(4), false, 32, 0.5f, 0.5f},
+        {"a closed wave", Wave(3), true, 5, 0.1f, 0.95f},
+        {"straight and curved segments, uneven widths", lines(), false, 9, 0, 1},
+        {"some rows straight", mixed(), false, 16, 0, 1},
+        {"coincident neighbours", {Pt({0, 0, 0}), Pt({0, 0, 0}), Pt({3, 0, 0}, {}, {-1, 1, 0})}, false, 8, 0, 1},
+    };
+    auto sprite = StrokeSprite();
+    const Engine::Color color{0.2f, 0.4f, 0.6f, 1};
+    SplineSlicedMeshBuilder builder;  // one builder throughout: its lists are reused
+    SplineMeshCache built;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TavoSplineGeometry g;
+        g.points = c.points;
+        g.loop = c.loop;
+        g.detail = c.detail;
+        builder.Build(g, built, *sprite, {c.from, c.to}, color, 2, 1);
+        SplineMeshCache expected = ReferenceStrip(g, *sprite, {c.from, c.to}, color, 2, 1);
+        ASSERT_EQ(built.vertices().size(), expected.vertices().size());
+        for (size_t i = 0; i < built.vertices().size(); ++i) {
+            ASSERT_EQ(Bits(built.vertices()[i]), Bits(expected.vertices()[i])) << "vertex " << i;
+            ASSERT_EQ(Bits(built.uvs()[i]), Bits(expected.uvs()[i])) << "uv " << i;
+        }
+        EXPECT_EQ(built.colors(), expected.colors());
+        EXPECT_EQ(built.triangles(), expected.triangles());
+    }
 }
 
 TEST_F(StripTest, TheStripGrowsBehindTheHandleAndIsHiddenUntilItsFirstReport) {
