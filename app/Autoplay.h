@@ -16,7 +16,9 @@
 //   when-scene <address> / when-object <name> / unless-object <name>  ...  end
 //                                              the block runs only if the condition holds
 // "#" starts a comment. Timeouts are seconds of game time (default 20); a wait that runs out
-// fails the run and names the line.
+// fails the run and names the line. While a wait for a scene or an object holds, the host lets
+// real time pass too (waiting()): work on worker threads, such as the section menus' previews,
+// goes at the machine's pace, not the headless frames'.
 
 #include <functional>
 #include <string>
@@ -47,6 +49,8 @@ public:
     bool finished() const { return _pc >= _lines.size() && _gesture.finished(); }
     bool failed() const { return !_error.empty(); }
     const std::string& error() const { return _error; }
+    // Whether the last Step stopped at a wait for a scene or an object that does not hold yet.
+    bool waiting() const { return _waitStarted >= 0; }
 
 private:
     struct Line {

@@ -368,6 +368,8 @@ int RunGame(const CommandLine& cmd) {
             // The last step's screenshot still gets its frame.
             if (autoplay->failed() || (autoplay->finished() && pendingShot.empty())) break;
             if (!script) scriptTime += dt;
+            // Headless frames run far faster than real time; a wait gives the workers theirs.
+            if (!window && autoplay->waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         app.RunFrame(dt);
         // The frame after a scene change shows the new scene.

@@ -1,6 +1,7 @@
 // The free-coloring section with 60 levels (the six demo fill maps ten times each), on a
-// 1280 x 720 screen: frames until every preview is set, the longest frame on the main thread
-// while they load, and the process's peak resident memory.
+// 1280 x 720 screen: frames until every preview is set, the longest and the mean frame on the main
+// thread while they load (aim: 8 ms at most), the screen composites among them that redrew only
+// damaged rectangles, and the process's peak resident memory.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/app/App.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "services/storage/CryptHelper.h"
@@ -51,7 +53,7 @@ void SectionPreviews60(benchmark::State& state) {
              Engine::AssetRef(std::string("coloring/fillmaps/") + pictures[i % 6])});
     Engine::SceneRegistry::Register("Bench/Section60", [collection](Engine::Scene&) { BuildStaticColoringSection(collection); });
 
-    double maxFrameMs = 0, frames = 0;
+    double maxFrameMs = 0, totalMs = 0, frames = 0, composites = 0, partial = 0;
     for (auto _ : state) {
         Engine::App app;
         Engine::Screen::SetResolution(1280, 720);  // per app
@@ -69,11 +71,18 @@ void SectionPreviews60(benchmark::State& state) {
             app.RunFrame(1.0f / 60);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             maxFrameMs = std::max(maxFrameMs, ms);
+            totalMs += ms;
             ++frames;
         }
+        auto& rendering = Engine::Rendering::Of(app);
+        composites += double(rendering.compositeCount());
+        partial += double(rendering.partialCompositeCount());
     }
     state.counters["framesToAllPreviews"] = frames;
     state.counters["maxFrameMs"] = maxFrameMs;
+    state.counters["meanFrameMs"] = frames > 0 ? totalMs / frames : 0;
+    state.counters["composites"] = composites;
+    state.counters["partialComposites"] = partial;
     state.counters["peakResidentMB"] = PeakResidentMB();
     Engine::SceneRegistry::Unregister("Bench/Section60");
     Tavo::Storage::TavoStorage::ResetForTests();

@@ -213,6 +213,36 @@ Engine::TexturePtr TextureRLEAsset::CreateTexture() const {
     return outline;
 }
 
+Engine::Image TextureRLEAsset::CreateSmallOutline(int maxSide) const {
+    if (maxSide < 1) Fail(fmt::format("outline side {} is below 1", maxSide));
+    std::unique_ptr<uint8_t[]> values = DecodeFast();
+    uint8_t table[256];
+    for (int v = 0; v < 256; ++v) table[v] = uint8_t(255 - Scale(v, _bpp));
+    const int f = (std::max(_width, _height) + maxSide - 1) / maxSide;
+    const int w = (_width + f - 1) / f, h = (_height + f - 1) / f;
+    Engine::Image out(w, h, 1);
+    std::vector<uint32_t> sums(static_cast<size_t>(w));
+    for (int by = 0; by < h; ++by) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int y0 = by * f, y1 = std::min(_height, y0 + f);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = values.get() + size_t(y) * size_t(_width);
+            for (int bx = 0, x = 0; bx < w; ++bx) {
+                uint32_t sum = 0;
+                for (const int x1 = std::min(_width, x + f); x < x1; ++x) sum += table[row[x]];
+                sums[size_t(bx)] += sum;
+            }
+        }
+        // Values run bottom-up like a texture's rows; the image's run top-down.
+        uint8_t* dst = out.row(h - 1 - by);
+        for (int bx = 0; bx < w; ++bx) {
+            const uint32_t count = uint32_t(std::min(_width, (bx + 1) * f) - bx * f) * uint32_t(y1 - y0);
+            dst[bx] = uint8_t((sums[size_t(bx)] + count / 2) / count);
+        }
+    }
+    return out;
+}
+
 Engine::TexturePtr TextureRLEAsset::CreateTextureFills() const {
     std::unique_ptr<uint8_t[]> values = DecodeFast();
     Engine::TexturePtr colorMap = NewAlphaTexture("ColorMapTexture");

@@ -26,6 +26,7 @@
 #include "coloring/fillmap/FillMapError.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/ConfigReader.h"
+#include "engine/image/Image.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 
@@ -66,6 +67,10 @@ public:
     std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> CreateColoringTexturesWithAlpha(
         const std::vector<int>& list) const;
     Engine::TexturePtr CreateTexture() const;
+    // The outline at most `maxSide` pixels a side for a small display (a menu button): each pixel
+    // the mean of the outline's alpha over the block it covers. An image (rows top-down, one
+    // byte a pixel) rather than a texture, so a worker thread can build it.
+    Engine::Image CreateSmallOutline(int maxSide) const;
     Engine::TexturePtr CreateTextureFills() const;
 
     // The outline's alpha bytes (255 - scaled value) from decoded values (0..3), width * height;

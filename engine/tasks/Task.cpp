@@ -1,6 +1,7 @@
 #include "engine/tasks/Task.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <thread>
 
@@ -53,12 +54,19 @@ private:
 
 std::mutex g_poolMutex;
 std::unique_ptr<WorkerPool> g_pool;
+std::atomic<int> g_pending{0};
 }  // namespace
+
+int WorkerPoolPending() { return g_pending.load(); }
 
 void Detail::PostToWorkerPool(std::function<void()> work) {
     std::lock_guard lock(g_poolMutex);
     if (!g_pool) g_pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u));
-    g_pool->Post(std::move(work));
+    ++g_pending;
+    g_pool->Post([work = std::move(work)] {
+        work();
+        --g_pending;
+    });
 }
 
 void ShutdownWorkerPool() {

@@ -303,5 +303,7 @@ struct FireAndForget {
 
 // Ends the worker pool's threads (at exit, or in tests). Work queued afterwards runs on a new pool.
 void ShutdownWorkerPool();
+// Work posted to the pool and not yet finished (tests let it end before their app goes).
+int WorkerPoolPending();
 
 }  // namespace Engine

@@ -106,6 +106,12 @@ Engine::Task<Engine::Image> ReadPicture(std::string path) {
         return Engine::ImageCodec::DecodePng(bytes.data(), bytes.size());
     });
 }
+
+// Builds a button-sized outline on a worker: decoding a whole fill map and keeping its full-size
+// outline for every button would stall the frame and hold megabytes per level.
+Engine::Task<Engine::Image> BuildOutline(std::shared_ptr<TextureRLEAsset> fillMap) {
+    return Engine::TaskRun([fillMap] { return fillMap->CreateSmallOutline(SectionSceneControllerBase::kOutlineSide); });
+}
 }  // namespace
 
 Promise<> SectionSceneControllerBase::LoadPreview(Engine::GameObject& buttonObject, SectionLevel level) {
@@ -130,7 +136,16 @@ Promise<> SectionSceneControllerBase::LoadPreview(Engine::GameObject& buttonObje
     }
     if (!button) co_return;
     if (!texture) {
-        texture = fillMap->CreateTexture();
+        try {
+            auto outline = co_await Tavo::Core::Asyncs::TaskExtension::ToPromise(BuildOutline(fillMap));
+            texture = Engine::Texture::FromImage(outline, fillMap->name() + "_Outline");
+            texture->set_filterMode(Engine::FilterMode::Bilinear);
+        } catch (const std::exception& e) {
+            // This level keeps its indicator; the later previews still load.
+            Engine::Log::Error("[Section] " + fillMap->name() + ": " + e.what() + "; no outline");
+            co_return;
+        }
+        if (!button) co_return;
         tint = Engine::Color(0, 0, 0, 1);
     }
     if (auto* image = button->transform()->Find(kPreviewImagePath)) {

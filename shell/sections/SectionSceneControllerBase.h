@@ -2,10 +2,10 @@
 // What the six section menus share: level buttons built from a template through the container,
 // the tutorial's hint hand on the first button, a tap loop that launches the tapped level's block,
 // the scroll position kept for the run (one per section), and previews loaded one level at a time
-// (the child's saved picture untinted, else the fill map's outline in black). Saved pictures are
-// read and decoded on a worker; a preview that cannot be read falls back to the outline for that
-// level only. A section without levels shows no hint. Designer fields: `_helpHandController`,
-// `_buttonTemplate`, `_buttonRoots`, `_scrollRect`.
+// (the child's saved picture untinted, else the fill map's outline in black, button-sized).
+// Saved pictures are read and decoded, and outlines built, on a worker; a preview that cannot be
+// read falls back to the outline for that level only. A section without levels shows no hint.
+// Designer fields: `_helpHandController`, `_buttonTemplate`, `_buttonRoots`, `_scrollRect`.
 
 #include <memory>
 #include <string>
@@ -50,6 +50,9 @@ public:
     static constexpr const char* kPreviewImagePath = "Root/Back/Mask/Image";
     static constexpr const char* kLoadingPath = "Root/Back/Loading";
     static constexpr int kSettleFrames = 3;
+    // The longest side of a preview's outline: the preview is 280 canvas units, so this stays
+    // sharp up to twice the reference screen.
+    static constexpr int kOutlineSide = 512;
 
     Engine::Ref<Minigames::Components::HelpHandController> _helpHandController;
     std::string _buttonTemplate = "Templates/LevelButton";

@@ -9,6 +9,7 @@
 
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/tasks/Task.h"
 #include "engine/render/Screenshot.h"
 #include "shell/loading/LoadingController.h"
 #include "tests/common/TestInput.h"
@@ -23,7 +24,13 @@ protected:
         root = Pigmo::Controllers::BuildAppObject(app);
         loading = root->GetComponentInChildren<Pigmo::Controllers::Loading::LoadingController>(true);
     }
-    ~GameTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~GameTest() override {
+        // Work still on the workers (a section's outlines) ends while its app can still take the
+        // result, so no routine is left waiting when the app goes.
+        for (int i = 0; i < 20000 && Engine::WorkerPoolPending() > 0; ++i) Frames(1);
+        Frames(1);
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
 
     bool SettleOn(const std::string& scene, int maxFrames = 300) {
         for (int i = 0; i < maxFrames; ++i) {

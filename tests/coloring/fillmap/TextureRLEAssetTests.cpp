@@ -43,6 +43,32 @@ TEST(TextureRLEAsset, OutlineAlphaIsTheInverseOfTheScaledValue) {
     EXPECT_EQ(TextureRLEAsset::Scale(100, 8), 100);
 }
 
+// A menu button's outline: each pixel the rounded mean over its block (smaller blocks at the
+// right and top edges), rows top-down; at full size it is the outline itself.
+TEST(TextureRLEAsset, SmallOutlineAveragesBlocksOfTheOutline) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;  // top row first
+        int maxSide, width, height;
+        std::vector<uint8_t> pixels;    // top row first
+    };
+    const Case cases[] = {
+        // (255+255+0 + 0+170+255 + 255*3) / 9 and (0+255 + 255+85 + 255+0) / 6
+        {"a narrow last block", {"..##.", "#1..2", "....#"}, 2, 2, 1, {189, 142}},
+        {"the top block is the short one", {"##", "..", ".."}, 2, 1, 2, {0, 255}},
+        {"no larger than the map", {".1", "2#"}, 8, 2, 2, {255, 170, 85, 0}},
+    };
+    for (const Case& c : cases) {
+        TextureRLEAsset asset = MakeAsset(FromRows(c.rows));
+        Engine::Image small = asset.CreateSmallOutline(c.maxSide);
+        EXPECT_EQ(small.channels, 1) << c.what;
+        EXPECT_EQ(small.width, c.width) << c.what;
+        EXPECT_EQ(small.height, c.height) << c.what;
+        EXPECT_EQ(small.pixels, c.pixels) << c.what;
+    }
+    EXPECT_THROW((void)MakeAsset(FromRows({"."})).CreateSmallOutline(0), FillMapError);
+}
+
 TEST(TextureRLEAsset, RegionsAreFourConnectedAndNumberedFromTheBottomRow) {
     struct Case {
         const char* what;

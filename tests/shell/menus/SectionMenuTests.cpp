@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -40,8 +41,9 @@ protected:
             for (auto& l : log.AllLines()) lines += l + "\n";
         ASSERT_TRUE(settled) << app.activeScene().name() << "\n" << lines;
     }
-    // Waits until every button's loading indicator has gone.
-    bool PreviewsLoaded(int maxFrames = 400) {
+    // Waits until every button's loading indicator has gone (outlines come from a worker, which a
+    // slow machine may keep busy for many quick frames).
+    bool PreviewsLoaded(int maxFrames = 5000) {
         for (int i = 0; i < maxFrames; ++i) {
             bool all = true;
             for (auto& b : Section()->buttonObjects())
@@ -83,6 +85,9 @@ TEST_F(SectionMenuTest, PreviewsSavedMissingAndCorrupt) {
     EXPECT_EQ(Preview(1)->color(), Engine::Color(0, 0, 0, 1));
     EXPECT_TRUE(log.Contains("House_Preview.png"));
     EXPECT_EQ(Preview(2)->texture()->format(), Engine::TextureFormat::Alpha8);
+    EXPECT_LE(std::max(Preview(2)->texture()->width(), Preview(2)->texture()->height()),
+              StaticColoringSectionSceneController::kOutlineSide)
+        << "a button-sized outline, not the whole picture's";
     EXPECT_EQ(Preview(8)->texture()->width(), 8) << "later previews still load";
     Shot("section-static");
 }
