@@ -1,5 +1,6 @@
 // The animated section with 20 levels (the six demo characters in turn) on a 1280 x 720 screen:
-// once every preview plays, the mean and the longest frame over two seconds of animation.
+// once every preview plays, the mean and the longest frame over two seconds of animation, and how
+// many of those frames' composites redrew only damaged rectangles.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/BuiltinAssets.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -54,7 +56,7 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
     }
     Engine::SceneRegistry::Register("Bench/Animated20", [collection](Engine::Scene&) { BuildAnimatedColoringSection(collection); });
 
-    double totalMs = 0, maxFrameMs = 0, measured = 0;
+    double totalMs = 0, maxFrameMs = 0, measured = 0, composites = 0, partial = 0;
     for (auto _ : state) {
         Engine::App app;
         Engine::Screen::SetResolution(1280, 720);  // per app
@@ -68,6 +70,8 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
             return true;
         };
         for (int i = 0; i < 2000 && !loaded(); ++i) app.RunFrame(1.0f / 60);
+        auto& rendering = Engine::Rendering::Of(app);
+        const uint64_t composites0 = rendering.compositeCount(), partial0 = rendering.partialCompositeCount();
         for (int i = 0; i < 120; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             app.RunFrame(1.0f / 60);
@@ -76,9 +80,13 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
             maxFrameMs = std::max(maxFrameMs, ms);
             ++measured;
         }
+        composites += double(rendering.compositeCount() - composites0);
+        partial += double(rendering.partialCompositeCount() - partial0);
     }
     state.counters["meanFrameMs"] = measured > 0 ? totalMs / measured : 0;
     state.counters["maxFrameMs"] = maxFrameMs;
+    state.counters["composites"] = composites;
+    state.counters["partialComposites"] = partial;
     Engine::SceneRegistry::Unregister("Bench/Animated20");
     for (const char* name : kCharacters) Engine::TemplateRegistry::Unregister(std::string("Bench/Characters/") + name);
     Tavo::Storage::TavoStorage::ResetForTests();

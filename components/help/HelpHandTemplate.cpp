@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -26,8 +27,12 @@ nlohmann::json ReadContentJson(const char* file) {
 }  // namespace
 
 HelpHandController* CreateHelpHand(Engine::Transform* parent, const std::string& name) {
+    // The hand taps and drags on its own: on the moving-sprites layer its moves redraw only
+    // what it covers.
     auto* root = Engine::GameObject::Create(name, parent);
+    root->set_layer(Engine::Rendering::kMovingSpritesLayer);
     auto* picture = Engine::GameObject::Create("Picture", root->transform());
+    picture->set_layer(Engine::Rendering::kMovingSpritesLayer);
     auto* renderer = picture->AddComponent<Engine::SpriteRenderer>();
     renderer->set_sortingOrder(kHelpHandSortingOrder);
     try {

@@ -32,7 +32,10 @@ AnimatedProperties::Setter Channel(Get get, Set set, int axis) {
     return [get, set, axis](GameObject& g, float v) {
         Transform* t = g.transform();
         auto vec = (t->*get)();
-        (axis == 0 ? vec.x : axis == 1 ? vec.y : vec.z) = v;
+        float& slot = axis == 0 ? vec.x : axis == 1 ? vec.y : vec.z;
+        // A curve holding still is no move: the screen stays idle.
+        if (slot == v) return true;
+        slot = v;
         (t->*set)(vec);
         return true;
     };

@@ -86,6 +86,21 @@ Rect Camera::viewRect() const {
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
+RectInt Camera::PixelRectOf(const Bounds& bounds, const Matrix4x4& worldToPixel) {
+    Vector3 mn = bounds.min(), mx = bounds.max();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int k = 0; k < 8; ++k) {
+        Vector3 p = worldToPixel.MultiplyPoint3x4({k & 1 ? mx.x : mn.x, k & 2 ? mx.y : mn.y, k & 4 ? mx.z : mn.z});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {};
+    // Clamped well outside any target before the conversion to int.
+    auto clampToInt = [](float v) { return int(std::clamp(v, -1.0e8f, 1.0e8f)); };
+    int ix0 = clampToInt(std::floor(x0)) - 1, iy0 = clampToInt(std::floor(y0)) - 1;
+    int ix1 = clampToInt(std::ceil(x1)) + 1, iy1 = clampToInt(std::ceil(y1)) + 1;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
 Matrix4x4 Camera::worldToPixelMatrix() const {
     Transform* t = transform();
     Matrix4x4 view = Matrix4x4::TRS(t->position(), t->rotation(), {1, 1, 1}).Inverse();
@@ -166,6 +181,8 @@ void Camera::RenderClipped(const RectInt* clip) {
         int id;
     };
     std::vector<Item> items;
+    const Matrix4x4 toPixel = clip ? worldToPixelMatrix() : Matrix4x4::identity();
+    const RectInt passClip = pass.clip();
     for (Renderer* r : Renderer::All()) {
         if (!r->gameObject() || !r->isActiveAndEnabled() || r->IsDestroyRequested()) continue;
         int layer = r->gameObject()->layer();
@@ -173,6 +190,12 @@ void Camera::RenderClipped(const RectInt* clip) {
         Bounds b = r->bounds();
         Vector3 mn = b.min(), mx = b.max();
         if (mx.x < view.xMin() || mn.x > view.xMax() || mx.y < view.yMin() || mn.y > view.yMax()) continue;
+        // A partial redraw skips what lies wholly outside it.
+        if (clip) {
+            RectInt px = PixelRectOf(b, toPixel);
+            if (px.xMax() <= passClip.x || px.x >= passClip.xMax() || px.yMax() <= passClip.y || px.y >= passClip.yMax())
+                continue;
+        }
         // A sorting group lifts its whole subtree to the group's order.
         const SortingGroup* group = SortingGroup::Of(*r);
         items.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),

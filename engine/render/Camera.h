@@ -52,6 +52,9 @@ public:
     // The world rectangle seen (for an unrotated camera; the box around it otherwise).
     Rect viewRect() const;
     Matrix4x4 worldToPixelMatrix() const;
+    // The target pixels world bounds can touch under `worldToPixel` (a pixel of margin for
+    // filtering); empty when they are not finite.
+    static RectInt PixelRectOf(const Bounds& bounds, const Matrix4x4& worldToPixel);
 
     void Render();
     // Redraws only `clip` (target pixels): the clear and every draw stay inside it.

@@ -101,4 +101,7 @@ inline Color32 Sample(const Texture& t, int64_t fx, int64_t fy) {
     return t.filterMode() == FilterMode::Point ? SamplePoint(t, fx, fy) : SampleBilinear(t, fx, fy);
 }
 
+// `count` samples along the walk (stepping it) as RGBA bytes: the same as Sample per pixel.
+void SampleRow(const Texture& t, TexelWalk& w, int count, uint8_t* out);
+
 }  // namespace Engine::PixelOps

@@ -96,7 +96,8 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 
 uint64_t Rendering::Signature(const std::vector<Camera*>& cameras) const {
     const uint32_t counted = ~SelfReportedLayers(cameras);
-    uint64_t h = Mix(Transform::ChangeStamp(counted), RenderChanges::Stamp());
+    // Tracked renderers' moves show as damage; their coming and going still counts below.
+    uint64_t h = Mix(Transform::ChangeStamp(counted & ~_trackedLayers), RenderChanges::Stamp());
     h = Mix(h, uint64_t(Screen::width()) << 32 | uint64_t(Screen::height()));
     // Enabling a component is not a transform change; the set of what draws tells it.
     for (Renderer* r : Renderer::All()) {
@@ -115,10 +116,69 @@ void Rendering::AddDamage(RectInt r) {
     const int w = Screen::width(), h = Screen::height();
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y), x1 = std::min(w, r.xMax()), y1 = std::min(h, r.yMax());
     if (x1 <= x0 || y1 <= y0) return;
-    if (_damageWidth != w || _damageHeight != h) _damage = {};
+    if (_damageWidth != w || _damageHeight != h) _damage.clear();
     _damageWidth = w;
     _damageHeight = h;
-    _damage = Union(_damage, {x0, y0, x1 - x0, y1 - y0});
+    // Overlapping or touching rectangles become one, so no pixel is drawn twice.
+    RectInt merged{x0, y0, x1 - x0, y1 - y0};
+    for (size_t i = 0; i < _damage.size();) {
+        const RectInt& d = _damage[i];
+        if (d.x <= merged.xMax() && merged.x <= d.xMax() && d.y <= merged.yMax() && merged.y <= d.yMax()) {
+            merged = Union(merged, d);
+            _damage.erase(_damage.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    _damage.push_back(merged);
+    if (_damage.size() > kMaxDamageRects) {
+        RectInt all;
+        for (const RectInt& d : _damage) all = Union(all, d);
+        _damage.assign(1, all);
+    }
+}
+
+void Rendering::set_trackedLayers(uint32_t mask) {
+    if (mask == _trackedLayers) return;
+    _trackedLayers = mask;
+    _tracked.clear();
+    RenderChanges::Mark();
+}
+
+void Rendering::TrackMoves(const std::vector<Camera*>& cameras) {
+    ++_trackPass;
+    if (!_trackedLayers) return;
+    std::vector<std::pair<uint32_t, Matrix4x4>> screenCameras;
+    for (Camera* c : cameras)
+        if (!c->targetTexture()) screenCameras.emplace_back(c->cullingMask(), c->worldToPixelMatrix());
+    for (Renderer* r : Renderer::All()) {
+        if (!r->gameObject() || !r->isActiveAndEnabled() || r->IsDestroyRequested()) continue;
+        int layer = r->gameObject()->layer();
+        if (layer < 0 || layer > 31 || !((_trackedLayers >> layer) & 1u)) continue;
+        const Bounds b = r->bounds();
+        RectInt rect;
+        for (auto& [mask, toPixel] : screenCameras)
+            if ((mask >> layer) & 1u) rect = Union(rect, Camera::PixelRectOf(b, toPixel));
+        // The whole placement, so a turn or flip inside the same box still counts as a move.
+        const Matrix4x4 m = r->transform()->localToWorldMatrix();
+        uint64_t key = 0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                uint32_t bits;
+                float v = m.at(i, j);
+                std::memcpy(&bits, &v, 4);
+                key = Mix(key, bits);
+            }
+        auto [it, fresh] = _tracked.try_emplace(r->GetInstanceID());
+        if (!fresh && (it->second.rect != rect || it->second.key != key)) {
+            AddDamage(it->second.rect);
+            AddDamage(rect);
+        }
+        it->second = {rect, key, _trackPass};
+    }
+    // Renderers gone or switched off change the set of what draws: that recomposites anyway.
+    std::erase_if(_tracked, [&](const auto& e) { return e.second.pass != _trackPass; });
 }
 
 Event<RenderPass&>& Rendering::onScreenOverlay() {
@@ -138,10 +198,11 @@ bool Rendering::CompositeScreen(bool force) { return CompositeScreen(force, Came
 
 bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras) {
     uint64_t sig = Signature(cameras);
-    RectInt damage = std::exchange(_damage, RectInt{});
+    TrackMoves(cameras);
+    std::vector<RectInt> damage = std::exchange(_damage, {});
     if (!force && sig == _lastSignature && _composites > 0) {
         if (damage.empty() || _damageWidth != Screen::width() || _damageHeight != Screen::height()) return false;
-        CompositeRect(cameras, damage);
+        CompositeRects(cameras, damage);
         return true;
     }
     RenderTexture& frame = Screen::frame();
@@ -159,27 +220,30 @@ bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras)
     return true;
 }
 
-void Rendering::CompositeRect(const std::vector<Camera*>& cameras, RectInt rect) {
+void Rendering::CompositeRects(const std::vector<Camera*>& cameras, const std::vector<RectInt>& rects) {
     RenderTexture& frame = Screen::frame();
-    for (int y = rect.y; y < rect.yMax(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(frame.row(y)) + rect.x;
-        const Color32 black{0, 0, 0, 255};
-        uint32_t v;
-        std::memcpy(&v, &black, 4);
-        std::fill(row, row + rect.width, v);
-    }
-    for (Camera* c : cameras)
-        if (!c->targetTexture()) c->Render(rect);
-    if (!onScreenOverlay().Empty()) {
-        RenderPass pass(frame, nullptr, Matrix4x4::identity());
-        pass.set_clip(rect);
-        onScreenOverlay().Raise(pass);
+    const Color32 black{0, 0, 0, 255};
+    uint32_t blackBits;
+    std::memcpy(&blackBits, &black, 4);
+    for (const RectInt& rect : rects) {
+        for (int y = rect.y; y < rect.yMax(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frame.row(y)) + rect.x;
+            std::fill(row, row + rect.width, blackBits);
+        }
+        for (Camera* c : cameras)
+            if (!c->targetTexture()) c->Render(rect);
+        if (!onScreenOverlay().Empty()) {
+            RenderPass pass(frame, nullptr, Matrix4x4::identity());
+            pass.set_clip(rect);
+            onScreenOverlay().Raise(pass);
+        }
     }
     frame.Apply();
     ++_composites;
     ++_partialComposites;
     _lastSignature = Signature(cameras);
-    if (_presenter) _presenter->PresentRect(frame, rect);
+    if (_presenter)
+        for (const RectInt& rect : rects) _presenter->PresentRect(frame, rect);
 }
 
 }  // namespace Engine

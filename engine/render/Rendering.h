@@ -6,13 +6,17 @@
 // the set of active renderers. Objects seen only by target cameras that report their own screen
 // damage do not count: their owner names the screen rectangles its drawing changed
 // (AddDamage), and when nothing else changed only those rectangles are recomposited and
-// presented. Headless runs and tests can force every frame. A presenter (the window host)
+// presented. Renderers on tracked layers (by default kMovingSpritesLayer: sprites that move on
+// their own, such as drifting clouds or the hint hand; only renderers may draw there) do not
+// count either: a move of one damages where it was and where it is now. Headless runs and tests
+// can force every frame. A presenter (the window host)
 // receives each new frame, or the changed rectangle of it. Made for an app on first use and
 // dropped with it.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -64,8 +68,16 @@ public:
     uint64_t compositeCount() const { return _composites; }
     // Of those, the ones that redrew only damaged rectangles.
     uint64_t partialCompositeCount() const { return _partialComposites; }
-    // A screen rectangle (pixels, y from the bottom) that this frame's drawing changed.
+    // A screen rectangle (pixels, y from the bottom) that this frame's drawing changed. Rectangles
+    // apart stay apart (up to kMaxDamageRects; beyond that they merge into one).
     void AddDamage(RectInt screenRect);
+    static constexpr size_t kMaxDamageRects = 32;
+
+    // Layers whose renderers' own moves are followed one by one instead of recompositing the
+    // screen; only renderers may draw on them (no canvas, no overlay).
+    static constexpr int kMovingSpritesLayer = 30;
+    uint32_t trackedLayers() const { return _trackedLayers; }
+    void set_trackedLayers(uint32_t mask);
 
     // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass,
     // whose world space is screen pixels.
@@ -74,7 +86,14 @@ public:
 private:
     bool CompositeScreen(bool force, const std::vector<Camera*>& cameras);
     uint64_t Signature(const std::vector<Camera*>& cameras) const;
-    void CompositeRect(const std::vector<Camera*>& cameras, RectInt rect);
+    void CompositeRects(const std::vector<Camera*>& cameras, const std::vector<RectInt>& rects);
+    // Damages where tracked renderers moved since the last composite, and remembers where they are.
+    void TrackMoves(const std::vector<Camera*>& cameras);
+    struct Tracked {
+        RectInt rect;
+        uint64_t key = 0;
+        uint64_t pass = 0;
+    };
     App& _app;
     FramePresenter* _presenter = nullptr;
     bool _force = false;
@@ -82,8 +101,11 @@ private:
     uint64_t _lastSignature = 0;
     uint64_t _composites = 0;
     uint64_t _partialComposites = 0;
-    RectInt _damage;
+    std::vector<RectInt> _damage;
     int _damageWidth = 0, _damageHeight = 0;  // the screen size the damage was reported for
+    uint32_t _trackedLayers = 1u << kMovingSpritesLayer;
+    std::unordered_map<int, Tracked> _tracked;  // by renderer instance id
+    uint64_t _trackPass = 0;
 };
 
 }  // namespace Engine

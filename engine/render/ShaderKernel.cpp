@@ -1,5 +1,7 @@
 #include "engine/render/ShaderKernel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -90,6 +92,56 @@ void BlendOverRow(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
     }
 }
 
+namespace {
+#if defined(__x86_64__)
+// The bilinear sample of SampleBilinear for RGBA32, one pixel's four channels in 32-bit lanes:
+// lo = p * (256 - wx) + q * wx is p * 256 + (q - p) * wx, the same integers.
+__attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t, TexelWalk& w, int count,
+                                                                uint8_t* out) {
+    const int width = t.width(), height = t.height();
+    const auto wrap = t.wrapMode();
+    const __m128i half = _mm_set1_epi32(32768);
+    for (int i = 0; i < count; ++i, w.Step()) {
+        int64_t fx = w.x - 32768, fy = w.y - 32768;
+        int64_t ix = fx >> 16, iy = fy >> 16;
+        int wx = int((fx >> 8) & 255), wy = int((fy >> 8) & 255);
+        int x0 = WrapIndex(ix, width, wrap), x1 = WrapIndex(ix + 1, width, wrap);
+        const uint8_t* r0 = t.row(WrapIndex(iy, height, wrap));
+        const uint8_t* r1 = t.row(WrapIndex(iy + 1, height, wrap));
+        int32_t a, b, c, d;
+        std::memcpy(&a, r0 + size_t(x0) * 4, 4);
+        std::memcpy(&b, r0 + size_t(x1) * 4, 4);
+        std::memcpy(&c, r1 + size_t(x0) * 4, 4);
+        std::memcpy(&d, r1 + size_t(x1) * 4, 4);
+        __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)), vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
+        __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)), vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
+        __m128i vwx = _mm_set1_epi32(wx), vwy = _mm_set1_epi32(wy);
+        __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
+        __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
+        __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
+        v = _mm_srli_epi32(_mm_add_epi32(v, half), 16);
+        v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
+        int32_t px = _mm_cvtsi128_si32(v);
+        std::memcpy(out + size_t(i) * 4, &px, 4);
+    }
+}
+const bool g_haveSse41 = __builtin_cpu_supports("sse4.1");
+#endif
+}  // namespace
+
+void SampleRow(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
+#if defined(__x86_64__)
+    if (g_haveSse41 && t.format() == TextureFormat::RGBA32 && t.filterMode() == FilterMode::Bilinear) {
+        SampleBilinearRgbaSse41(t, w, count, out);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i, w.Step()) {
+        Color32 c = Sample(t, w.x, w.y);
+        out[size_t(i) * 4] = c.r, out[size_t(i) * 4 + 1] = c.g, out[size_t(i) * 4 + 2] = c.b, out[size_t(i) * 4 + 3] = c.a;
+    }
+}
+
 }  // namespace PixelOps
 
 namespace {
@@ -106,6 +158,8 @@ public:
         const Texture* tex = ctx.mainTexture();
         uint8_t* d = s.dst;
         Color32 tint = Color32::FromColor(s.color);
+        // A fully transparent tint leaves every blend's target as it is (an invisible hit area).
+        if (s.flatColor && tint.a == 0) return;
         if (B == Blend::Premultiplied) tint = PremultiplyTint(tint);
         if (!tex) {
             if (s.flatColor) {
@@ -128,6 +182,20 @@ public:
                 }
             }
         }
+        if constexpr (B == Blend::Over) {
+            // Samples in chunks, then one row blend: the same bytes as the loop below.
+            if (s.flatColor) {
+                alignas(16) uint8_t texels[kChunk * 4];
+                for (int done = 0; done < s.count; done += kChunk) {
+                    const int n = std::min(kChunk, s.count - done);
+                    SampleRow(*tex, w, n, texels);
+                    if (AlphaOnly)
+                        for (int i = 0; i < n; ++i) texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = 255;
+                    BlendOverRow(d + size_t(done) * 4, texels, n, tint);
+                }
+                return;
+            }
+        }
         Color c = s.color;
         for (int i = 0; i < s.count; ++i, d += 4, w.Step()) {
             Color32 t = Sample(*tex, w.x, w.y);
@@ -141,6 +209,7 @@ public:
     }
 
 private:
+    static constexpr int kChunk = 64;
     static Color32 PremultiplyTint(Color32 t) {
         return {PixelOps::Mul8(t.r, t.a), PixelOps::Mul8(t.g, t.a), PixelOps::Mul8(t.b, t.a), t.a};
     }

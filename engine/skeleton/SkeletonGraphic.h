@@ -3,7 +3,9 @@
 // a canvas inside the graphic's rect transform (skeleton origin at the pivot, `meshScale` canvas
 // units per skeleton unit). The graphic's material, when set, replaces the page materials, and
 // `overrideTexture`, when set, replaces the page texture (a saved coloring drawn on the
-// character). Designer fields as for SkeletonAnimation, plus meshScale.
+// character). Designer fields as for SkeletonAnimation, plus meshScale. Once drawn on the screen,
+// a step damages only the screen rectangle the mesh covered and now covers (inside its mask)
+// instead of recompositing the whole screen.
 
 #include <memory>
 #include <string>
@@ -42,10 +44,19 @@ public:
     void Awake() override;
     void Update() override;
     void Draw(RenderPass& pass, float alpha, const RectInt* clip) override;
+    bool DrawsWithinRect() const override { return false; }  // the mesh is not bound by the rect
 
 private:
+    // The screen pixels the current mesh covers under the last screen draw's placement and mask.
+    RectInt ScreenRect();
+
     SkeletonInstance _instance;
     TexturePtr _overrideTexture;
+    bool _drawnOnScreen = false;
+    Matrix4x4 _drawnToPixel;
+    bool _drawnMasked = false;
+    RectInt _drawnMask;
+    RectInt _drawnRect;
 };
 
 }  // namespace Engine::UI

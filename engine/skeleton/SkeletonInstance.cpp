@@ -28,13 +28,13 @@ void SkeletonInstance::SetAnimationName(const std::string& name, bool loop) {
     else _state->SetAnimation(0, name, loop);
 }
 
-void SkeletonInstance::Step(float dt) {
+void SkeletonInstance::Step(float dt, bool markScreen) {
     if (!_skeleton) return;
     _state->Update(dt);
     _state->Apply(*_skeleton);
     _skeleton->UpdateWorldTransform();
     _dirty = true;
-    RenderChanges::Mark();
+    if (markScreen) RenderChanges::Mark();
 }
 
 const SkeletonMeshGenerator& SkeletonInstance::Mesh() {

@@ -37,7 +37,8 @@ public:
     // Sets track 0 to `name` ("" clears track 0, keeping the pose).
     void SetAnimationName(const std::string& name, bool loop);
 
-    void Step(float dt);
+    // Marks the screen changed unless `markScreen` is false (a caller that reports its own damage).
+    void Step(float dt, bool markScreen = true);
     // The mesh for the current pose, regenerated when stale.
     const SkeletonMeshGenerator& Mesh();
     void RebuildMesh();

@@ -127,7 +127,23 @@ std::vector<Graphic*> Canvas::graphics() const {
 }
 
 void Canvas::DrawGraphics(RenderPass& pass) {
+    const RectInt area = pass.clip();
+    const bool partial = area.x > 0 || area.y > 0 || area.width < pass.target().width() || area.height < pass.target().height();
     for (Graphic* g : graphics()) {
+        // A partial redraw passes over what lies wholly outside it before any parent lookups.
+        if (partial && g->DrawsWithinRect())
+            if (auto* rt = g->rectTransform()) {
+                Vector3 c[4];
+                rt->GetWorldCorners(c);
+                float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+                for (auto& p : c) {
+                    Vector2 px = pass.ToPixel(p);
+                    x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x), y1 = std::max(y1, px.y);
+                }
+                if (x1 + 1 < float(area.x) || x0 - 1 > float(area.xMax()) || y1 + 1 < float(area.y) ||
+                    y0 - 1 > float(area.yMax()))
+                    continue;
+            }
         float alpha = CanvasGroup::AlphaAt(g->gameObject());
         if (alpha <= 0) continue;
         RectInt clip;

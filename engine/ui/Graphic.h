@@ -30,6 +30,9 @@ public:
     Canvas* canvas() const;
     // Draws into the pass with the canvas groups' alpha and the masks' clip already worked out.
     virtual void Draw(RenderPass& pass, float alpha, const RectInt* clip);
+    // Whether every pixel Draw writes lies inside the rect (a partial redraw skips the graphic
+    // when its rect misses the redrawn area).
+    virtual bool DrawsWithinRect() const { return true; }
     // Whether the graphic takes a raycast at this world point (its rect by default).
     virtual bool Raycast(Vector3 world) const;
 

@@ -41,6 +41,7 @@ public:
     void CaretRect(size_t index, Vector2& bottom, float& height);
 
     void Draw(RenderPass& pass, float alpha, const RectInt* clip) override;
+    bool DrawsWithinRect() const override { return false; }  // glyphs may overhang
 
     // The coverage texture of the last draw (null before it, or when nothing shows), for tests.
     const TexturePtr& renderedTexture() const { return _texture; }

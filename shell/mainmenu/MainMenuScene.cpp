@@ -6,6 +6,7 @@
 #include "components/timer/SimpleTimer.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -89,12 +90,16 @@ Engine::UI::Button* GearButton(Transform* root, Vector2 pos) {
 }
 
 void BuildSky() {
+    // The clouds drift every frame: on the moving-sprites layer each frame redraws only the sky
+    // they cover.
     auto* sky = GameObject::Create("Sky");
+    sky->set_layer(Rendering::kMovingSpritesLayer);
     sky->AddComponent<SkyController>();
     auto cloud = Sprite::Create(CloudTexture(), 100);
     const Vector3 places[] = {{-8, 3.6f, 0}, {-2, 4.3f, 0}, {5, 3.4f, 0}, {11, 4.1f, 0}, {17, 3.2f, 0}, {-14, 4.4f, 0}};
     for (int i = 0; i < 6; ++i) {
         auto* c = GameObject::Create("Cloud" + std::to_string(i + 1), sky->transform());
+        c->set_layer(Rendering::kMovingSpritesLayer);
         c->transform()->set_localPosition(places[i]);
         float s = 0.8f + 0.15f * float(i % 3);
         c->transform()->set_localScale({s, s, 1});

@@ -1,6 +1,8 @@
 // The screen composite: what a camera that reports its own damage sees does not recomposite the
 // screen; reported damage recomposites and presents only its rectangle, with the same pixels a
-// whole composite gives; anything else that changed still recomposites the whole screen.
+// whole composite gives; anything else that changed still recomposites the whole screen. A sprite
+// on the moving-sprites layer damages where it was and where it is; placing an object where it
+// already is changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,71 @@ TEST_F(RenderingTest, WritingTheValueATransformAlreadyHasDoesNotRecomposite) {
         Frames(1);
         EXPECT_EQ(Composites(), before + 1);
     }
+}
+
+TEST_F(RenderingTest, DamageRectanglesApartStayApartAndOverlappingOnesMerge) {
+    auto& rendering = Rendering::Of(app);
+    rendering.AddDamage({0, 0, 4, 4});
+    rendering.AddDamage({40, 30, 4, 4});
+    rendering.AddDamage({2, 2, 4, 4});  // overlaps the first
+    Frames(1);
+    ASSERT_EQ(presenter.rects.size(), 2u);
+    EXPECT_EQ(presenter.rects[0], (RectInt{40, 30, 4, 4}));
+    EXPECT_EQ(presenter.rects[1], (RectInt{0, 0, 6, 6}));
+    EXPECT_EQ(rendering.partialCompositeCount(), 1u) << "one composite for all rectangles";
+
+    // Past the limit they become their union.
+    presenter = {};
+    static_assert(Rendering::kMaxDamageRects < 48, "the dots below fit the screen");
+    for (int k = 0; k <= int(Rendering::kMaxDamageRects); ++k) rendering.AddDamage({(k % 16) * 4, (k / 16) * 4, 1, 1});
+    Frames(1);
+    ASSERT_EQ(presenter.rects.size(), 1u);
+    const int lastRow = int(Rendering::kMaxDamageRects) / 16 * 4;
+    EXPECT_EQ(presenter.rects[0], (RectInt{0, 0, 61, lastRow + 1}));
+}
+
+// A cloud-like sprite on the moving-sprites layer: each move redraws where it was and where it is,
+// with the whole composite's pixels, and nothing else.
+TEST_F(RenderingTest, AMovingSpriteDamagesWhereItWasAndWhereItIs) {
+    auto spot = Texture::Create(4, 4);
+    spot->Fill({10, 200, 10, 255});
+    auto* mover = GameObject::Create("Mover");
+    mover->set_layer(Rendering::kMovingSpritesLayer);
+    mover->transform()->set_position({-26, 14, 0});  // pixels 4..7 x 36..39, left of the picture
+    mover->AddComponent<SpriteRenderer>()->set_sprite(Sprite::Create(spot, 1.0f));
+    Frames(1);  // a new renderer: the whole screen
+    ASSERT_EQ(Screen::frame().GetPixel32(5, 37), (Color32{10, 200, 10, 255}));
+    presenter = {};
+    const uint64_t partial = Rendering::Of(app).partialCompositeCount();
+
+    mover->transform()->set_position({-16, 14, 0});  // pixels 14..17: apart from where it was
+    Frames(1);
+    EXPECT_EQ(Rendering::Of(app).partialCompositeCount(), partial + 1);
+    EXPECT_EQ(presenter.wholes, 0);
+    ASSERT_EQ(presenter.rects.size(), 2u);
+    for (const RectInt& r : presenter.rects) EXPECT_LE(r.width * r.height, 8 * 8) << "about the sprite's size";
+    EXPECT_NE(Screen::frame().GetPixel32(5, 37), (Color32{10, 200, 10, 255})) << "the old place redrawn";
+    EXPECT_EQ(Screen::frame().GetPixel32(15, 37), (Color32{10, 200, 10, 255}));
+    auto partialBytes = ScreenBytes();
+    Rendering::Of(app).CompositeScreen(true);
+    EXPECT_EQ(partialBytes, ScreenBytes()) << "the same screen as a whole composite";
+
+    // A turn in place is a move too; holding still is none.
+    presenter = {};
+    mover->transform()->set_rotation(Quaternion::Euler(0, 0, 90));
+    Frames(1);
+    EXPECT_FALSE(presenter.rects.empty());
+    const uint64_t before = Composites();
+    mover->transform()->set_rotation(Quaternion::Euler(0, 0, 90));
+    Frames(2);
+    EXPECT_EQ(Composites(), before);
+
+    // Off the tracked layer the same move recomposites the whole screen.
+    Rendering::Of(app).set_trackedLayers(0);
+    Frames(1);
+    presenter = {};
+    mover->transform()->set_position({-26, 14, 0});
+    Frames(1);
+    EXPECT_EQ(presenter.wholes, 1);
+    EXPECT_TRUE(presenter.rects.empty());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image/ImageCodec.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -78,4 +79,36 @@ TEST(RenderTexture, ReadPixelsFromTheActiveTargetClipsAtTheEdges) {
     EXPECT_EQ(dst->GetPixel32(2, 2), Color32(30, 30, 0, 255));
     EXPECT_EQ(dst->GetPixel32(0, 0), Color32(0, 0, 0, 0));  // not written
     EXPECT_THROW(RenderTexture::PopActive(), std::logic_error);
+}
+
+// The row sampler the sprite kernels use gives Sample's bytes for every filter, wrap and format,
+// whatever the walk: scaled, turned, negative and far outside the texture.
+TEST(Texture, RowSamplingMatchesSampleTexelForTexel) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::Alpha8})
+        for (FilterMode filter : {FilterMode::Bilinear, FilterMode::Point})
+            for (TextureWrapMode wrap : {TextureWrapMode::Clamp, TextureWrapMode::Repeat}) {
+                auto t = Texture::Create(7, 5, format);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 7; ++x) {
+                        uint32_t v = next();
+                        t->SetPixel32(x, y, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+                    }
+                t->set_filterMode(filter);
+                t->set_wrapMode(wrap);
+                for (int walk = 0; walk < 20; ++walk) {
+                    PixelOps::TexelWalk w{int64_t(next() % 2000000) - 1000000, int64_t(next() % 2000000) - 1000000,
+                                          int64_t(next() % 60000) - 30000, int64_t(next() % 60000) - 30000};
+                    PixelOps::TexelWalk ref = w;
+                    uint8_t row[33 * 4];
+                    PixelOps::SampleRow(*t, w, 33, row);
+                    for (int i = 0; i < 33; ++i, ref.Step()) {
+                        Color32 c = PixelOps::Sample(*t, ref.x, ref.y);
+                        ASSERT_EQ((Color32{row[i * 4], row[i * 4 + 1], row[i * 4 + 2], row[i * 4 + 3]}), c)
+                            << int(format) << " " << int(filter) << " " << int(wrap) << " walk " << walk << " at " << i;
+                    }
+                    EXPECT_EQ(w.x, ref.x);
+                }
+            }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -102,4 +104,34 @@ TEST_F(SkeletonComponentTest, UiSkeletonDrawsOnTheCanvasWithTheOverrideTexture) 
         if (green(first[i])) {
             EXPECT_EQ(second[i], (Color32{0, 0, 0, 255})) << i;
         }
+}
+
+// A playing UI skeleton on the screen redraws only the rectangle its mesh covers (inside its
+// mask) each step, and that leaves the same screen a whole composite gives.
+TEST_F(SkeletonComponentTest, AUiSkeletonOnTheScreenRedrawsOnlyWhereItsMeshIs) {
+    Screen::SetResolution(96, 64);
+    auto* screenCam = GameObject::Create("ScreenCamera");
+    screenCam->transform()->set_position({0, 0, -10});
+    screenCam->AddComponent<Camera>()->set_backgroundColor({0.3f, 0.3f, 0.3f, 1});
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<UI::Canvas>();
+    canvas->referenceResolution = {96, 64};
+    auto* g = GameObject::Create("UiHero", canvas->transform());
+    g->AddComponent<UI::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, 0}, {30, 30});
+    auto* sg = AddConfigured<UI::SkeletonGraphic>(g, [&](UI::SkeletonGraphic& s) {
+        s.skeletonDataAsset = Asset();
+        s.startingAnimation = "spin";
+        s.meshScale = 2;
+    });
+    ASSERT_TRUE(sg->valid());
+    auto& rendering = Rendering::Of(app);
+    Frames(2);
+    const uint64_t partial = rendering.partialCompositeCount(), composites = rendering.compositeCount();
+    Frames(5, 1.0f / 30);
+    EXPECT_EQ(rendering.compositeCount(), composites + 5);
+    EXPECT_EQ(rendering.partialCompositeCount(), partial + 5) << "each step redraws only the skeleton";
+    const Texture& frame = Screen::frame();
+    std::vector<uint8_t> stepped(frame.data(), frame.data() + frame.byteSize());
+    rendering.CompositeScreen(true);
+    EXPECT_EQ(stepped, std::vector<uint8_t>(frame.data(), frame.data() + frame.byteSize()));
+    Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
 }
