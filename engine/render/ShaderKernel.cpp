@@ -101,6 +101,35 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
     const int width = t.width(), height = t.height();
     const auto wrap = t.wrapMode();
     const __m128i half = _mm_set1_epi32(32768);
+    // A level row wholly inside the texture (the common sprite): no wrapping, the same two rows.
+    if (count > 0 && w.dy == 0) {
+        const int64_t fy = w.y - 32768, iy = fy >> 16;
+        const int64_t first = (w.x - 32768) >> 16, last = (w.x + w.dx * (count - 1) - 32768) >> 16;
+        if (iy >= 0 && iy + 1 < height && std::min(first, last) >= 0 && std::max(first, last) + 1 < width) {
+            const uint8_t* r0 = t.row(int(iy));
+            const uint8_t* r1 = t.row(int(iy) + 1);
+            const __m128i vwy = _mm_set1_epi32(int((fy >> 8) & 255));
+            for (int i = 0; i < count; ++i, w.Step()) {
+                const int64_t fx = w.x - 32768;
+                const size_t x0 = size_t(fx >> 16) * 4;
+                int64_t ab, cd;
+                std::memcpy(&ab, r0 + x0, 8);
+                std::memcpy(&cd, r1 + x0, 8);
+                __m128i vab = _mm_cvtsi64_si128(ab), vcd = _mm_cvtsi64_si128(cd);
+                __m128i va = _mm_cvtepu8_epi32(vab), vb = _mm_cvtepu8_epi32(_mm_srli_si128(vab, 4));
+                __m128i vc = _mm_cvtepu8_epi32(vcd), vd = _mm_cvtepu8_epi32(_mm_srli_si128(vcd, 4));
+                __m128i vwx = _mm_set1_epi32(int((fx >> 8) & 255));
+                __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
+                __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
+                __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
+                v = _mm_srli_epi32(_mm_add_epi32(v, half), 16);
+                v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
+                int32_t px = _mm_cvtsi128_si32(v);
+                std::memcpy(out + size_t(i) * 4, &px, 4);
+            }
+            return;
+        }
+    }
     for (int i = 0; i < count; ++i, w.Step()) {
         int64_t fx = w.x - 32768, fy = w.y - 32768;
         int64_t ix = fx >> 16, iy = fy >> 16;
@@ -127,6 +156,24 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
 }
 const bool g_haveSse41 = __builtin_cpu_supports("sse4.1");
 #endif
+
+// SampleBilinear for Alpha8: white with the filtered alpha (the white channels filter to 255).
+void SampleBilinearAlpha(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
+    const int width = t.width(), height = t.height();
+    const auto wrap = t.wrapMode();
+    for (int i = 0; i < count; ++i, w.Step()) {
+        int64_t fx = w.x - 32768, fy = w.y - 32768;
+        int64_t ix = fx >> 16, iy = fy >> 16;
+        uint32_t wx = uint32_t((fx >> 8) & 255), wy = uint32_t((fy >> 8) & 255);
+        int x0 = WrapIndex(ix, width, wrap), x1 = WrapIndex(ix + 1, width, wrap);
+        const uint8_t* r0 = t.row(WrapIndex(iy, height, wrap));
+        const uint8_t* r1 = t.row(WrapIndex(iy + 1, height, wrap));
+        uint32_t lo = r0[x0] * (256 - wx) + r0[x1] * wx, hi = r1[x0] * (256 - wx) + r1[x1] * wx;
+        uint8_t* o = out + size_t(i) * 4;
+        o[0] = o[1] = o[2] = 255;
+        o[3] = uint8_t((lo * (256 - wy) + hi * wy + 32768) >> 16);
+    }
+}
 }  // namespace
 
 void SampleRow(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
@@ -136,6 +183,10 @@ void SampleRow(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
         return;
     }
 #endif
+    if (t.format() == TextureFormat::Alpha8 && t.filterMode() == FilterMode::Bilinear) {
+        SampleBilinearAlpha(t, w, count, out);
+        return;
+    }
     for (int i = 0; i < count; ++i, w.Step()) {
         Color32 c = Sample(t, w.x, w.y);
         out[size_t(i) * 4] = c.r, out[size_t(i) * 4 + 1] = c.g, out[size_t(i) * 4 + 2] = c.b, out[size_t(i) * 4 + 3] = c.a;
