@@ -101,23 +101,31 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
     const int width = t.width(), height = t.height();
     const auto wrap = t.wrapMode();
     const __m128i half = _mm_set1_epi32(32768);
-    // A level row wholly inside the texture (the common sprite): no wrapping, the same two rows.
-    if (count > 0 && w.dy == 0) {
+    // A level row between two texture rows (the common sprite): the same two rows throughout, and
+    // no wrapping away from the left and right edges.
+    if (w.dy == 0) {
         const int64_t fy = w.y - 32768, iy = fy >> 16;
-        const int64_t first = (w.x - 32768) >> 16, last = (w.x + w.dx * (count - 1) - 32768) >> 16;
-        if (iy >= 0 && iy + 1 < height && std::min(first, last) >= 0 && std::max(first, last) + 1 < width) {
+        if (iy >= 0 && iy + 1 < height) {
             const uint8_t* r0 = t.row(int(iy));
             const uint8_t* r1 = t.row(int(iy) + 1);
             const __m128i vwy = _mm_set1_epi32(int((fy >> 8) & 255));
             for (int i = 0; i < count; ++i, w.Step()) {
-                const int64_t fx = w.x - 32768;
-                const size_t x0 = size_t(fx >> 16) * 4;
-                int64_t ab, cd;
-                std::memcpy(&ab, r0 + x0, 8);
-                std::memcpy(&cd, r1 + x0, 8);
-                __m128i vab = _mm_cvtsi64_si128(ab), vcd = _mm_cvtsi64_si128(cd);
-                __m128i va = _mm_cvtepu8_epi32(vab), vb = _mm_cvtepu8_epi32(_mm_srli_si128(vab, 4));
-                __m128i vc = _mm_cvtepu8_epi32(vcd), vd = _mm_cvtepu8_epi32(_mm_srli_si128(vcd, 4));
+                const int64_t fx = w.x - 32768, ix = fx >> 16;
+                int32_t a, b, c, d;
+                if (ix >= 0 && ix + 1 < width) {
+                    std::memcpy(&a, r0 + size_t(ix) * 4, 4);
+                    std::memcpy(&b, r0 + size_t(ix) * 4 + 4, 4);
+                    std::memcpy(&c, r1 + size_t(ix) * 4, 4);
+                    std::memcpy(&d, r1 + size_t(ix) * 4 + 4, 4);
+                } else {
+                    const size_t x0 = size_t(WrapIndex(ix, width, wrap)) * 4, x1 = size_t(WrapIndex(ix + 1, width, wrap)) * 4;
+                    std::memcpy(&a, r0 + x0, 4);
+                    std::memcpy(&b, r0 + x1, 4);
+                    std::memcpy(&c, r1 + x0, 4);
+                    std::memcpy(&d, r1 + x1, 4);
+                }
+                __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)), vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
+                __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)), vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
                 __m128i vwx = _mm_set1_epi32(int((fx >> 8) & 255));
                 __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
                 __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));

@@ -100,10 +100,11 @@ TEST(Texture, RowSamplingMatchesSampleTexelForTexel) {
                 for (int walk = 0; walk < 30; ++walk) {
                     PixelOps::TexelWalk w{int64_t(next() % 2000000) - 1000000, int64_t(next() % 2000000) - 1000000,
                                           int64_t(next() % 60000) - 30000, int64_t(next() % 60000) - 30000};
-                    // Level rows inside the texture, as unturned sprites walk it.
+                    // Level rows, as unturned sprites walk: inside the texture, then across its edges.
                     if (walk >= 20)
                         w = {32768 + 3 * 65536 + int64_t(next() % 65536), 32768 + int64_t(next() % (4 * 65536)),
                              int64_t(next() % 10000) - 5000, 0};
+                    if (walk >= 25) w.x = int64_t(next() % 600000) - 100000, w.dx = int64_t(next() % 30000) - 15000;
                     PixelOps::TexelWalk ref = w;
                     uint8_t row[33 * 4];
                     PixelOps::SampleRow(*t, w, 33, row);
