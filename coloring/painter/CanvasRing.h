@@ -5,7 +5,11 @@
 // shows or draws into the live canvas reads Live() after each change. The ring also keeps the
 // live canvas's dirty rectangle for the display: a union of what was drawn since the display
 // last took it, or the whole canvas after a rotation, clear or load.
+// The canvases kept for undo are packed (runs of equal pixels; a child's picture is mostly
+// flat colour), so a large ring costs little memory; a picture too busy to pack well stays as
+// it is. At(i) unpacks the entry first, exactly as it was; Pack packs the ones read since.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,15 +24,20 @@ public:
     void Create(int count, int width, int height);
     void Release();
 
-    int Size() const { return int(_canvases.size()); }
-    bool Empty() const { return _canvases.empty(); }
-    const Engine::RenderTexturePtr& Live() const { return _canvases.front(); }
-    const Engine::RenderTexturePtr& At(int i) const { return _canvases[size_t(i)]; }
+    int Size() const { return int(_entries.size()); }
+    bool Empty() const { return _entries.empty(); }
+    const Engine::RenderTexturePtr& Live() const { return _entries.front().canvas; }
+    const Engine::RenderTexturePtr& At(int i) const;
+    // The oldest canvas, which the next snapshot makes live and overwrites: not unpacked.
+    const Engine::RenderTexturePtr& NextLive();
 
     // new[i] = old[(i - 1) mod size], then entry 1 is copied into entry 0. Nothing with one canvas.
     void RotateForSnapshot();
     // new[i] = old[(i + 1) mod size].
     void RotateForUndo();
+    // Packs every entry but the live one that is not packed.
+    void Pack();
+    bool IsPacked(int i) const { return !_entries[size_t(i)].canvas; }
 
     void MarkDirty(const Engine::RectInt& r);
     void MarkAllDirty();
@@ -38,7 +47,16 @@ public:
     static int Mod(int x, int m) { return ((x % m) + m) % m; }
 
 private:
-    std::vector<Engine::RenderTexturePtr> _canvases;
+    struct Entry {
+        Engine::RenderTexturePtr canvas;  // null while packed
+        std::vector<uint32_t> runs;       // (length, pixel) pairs while packed
+        std::string name;
+    };
+    void PackEntry(size_t i);
+    void Unpack(size_t i, bool keepPixels = true) const;
+
+    mutable std::vector<Entry> _entries;
+    int _width = 0, _height = 0;
     Engine::RectInt _dirty;
 };
 

@@ -156,9 +156,10 @@ void PaintController::Clear(bool all) {
     if (!all) TakeSnapshot();
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_clearMaterial);
     SetShown(_clearMeshRenderer, true);
-    if (all)
+    if (all) {
         for (int i = 0; i < _renderTextures.Size(); ++i) RenderInto(i);
-    else
+        _renderTextures.Pack();
+    } else
         RenderInto(0);
     SetShown(_clearMeshRenderer, false);
 }
@@ -166,7 +167,7 @@ void PaintController::Clear(bool all) {
 void PaintController::TakeSnapshot() {
     if (_renderTextures.Size() < 2) return;
     ActiveTargetScope active;
-    RenderTexture::set_active(_renderTextures.At(_renderTextures.Size() - 1));
+    RenderTexture::set_active(_renderTextures.NextLive());
     _renderTextures.RotateForSnapshot();
     AimAtLive();
     _undoCount = std::min(_undoCount + 1, _renderTextures.Size() - 1);
@@ -487,6 +488,7 @@ void PaintController::LoadOuter(const std::string& folder) {
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_loadMaterial);
     SetShown(_clearMeshRenderer, true);
     for (int i = 0; i < _renderTextures.Size(); ++i) RenderInto(i);
+    _renderTextures.Pack();
     _loadMaterial->set_mainTexture(nullptr);
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_clearMaterial);
     SetShown(_clearMeshRenderer, false);
