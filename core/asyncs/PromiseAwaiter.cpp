@@ -51,12 +51,15 @@ OutsideAnchor::~OutsideAnchor() {
 void PromiseCore::OnLastOutsideHandleGone() {
     // Down the chain of waits to the state that no routine of it completes. Unless that is a
     // pending state whose producer is gone, something can still end the chain.
+    // A settled state (the usual end of a handle) has nothing left to reclaim.
+    if (_isCompleted || _isTerminated || !_tokens.empty()) return;
     PromiseCore* bottom = this;
     for (size_t steps = 0; bottom->_routine == Routine::OnPromise; ++steps) {
         if (steps > (1u << 20) || bottom->_awaited == this) return;  // a wait on itself
         bottom = bottom->_awaited;
     }
     if (bottom->_routine != Routine::None) return;  // running, or waiting on something else
+    if (bottom->HasOutsideHandle() || !bottom->_tokens.empty() || bottom->_isCompleted || bottom->_isTerminated) return;
 
     // Up from there: every state that waits on it, directly or through routines. Any outside
     // handle or token, any settled state, or a waiter that is not a promise routine of this chain
