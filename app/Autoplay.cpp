@@ -188,8 +188,13 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
                 _waitStarted = -1;
                 return true;
             }
-            if (_waitStarted < 0) _waitStarted = time;
-            if (time - _waitStarted > line.timeout) {
+            const auto now = std::chrono::steady_clock::now();
+            if (_waitStarted < 0) {
+                _waitStarted = time;
+                _waitStartedReal = now;
+            }
+            const double realWaited = std::chrono::duration<double>(now - _waitStartedReal).count();
+            if (time - _waitStarted > line.timeout && realWaited > line.timeout) {
                 _error = "Autoplay: line " + std::to_string(line.number) + ": '" + c + " " + line.rest +
                          "' still waiting after " + std::to_string(int(line.timeout)) + " s (the active scene is " +
                          app.activeScene().name() + ")";

@@ -15,11 +15,12 @@
 //   say <text>                                 a line of the route
 //   when-scene <address> / when-object <name> / unless-object <name>  ...  end
 //                                              the block runs only if the condition holds
-// "#" starts a comment. Timeouts are seconds of game time (default 20); a wait that runs out
-// fails the run and names the line. While a wait for a scene or an object holds, the host lets
-// real time pass too (waiting()): work on worker threads, such as the section menus' previews,
-// goes at the machine's pace, not the headless frames'.
+// "#" starts a comment. Timeouts are seconds (default 20) of game time and of real time both; a
+// wait fails the run, naming the line, only once both have run out. While a wait for a scene or an
+// object holds, the host lets real time pass too (waiting()): work on worker threads, such as the
+// section menus' previews or a level's save, goes at the machine's pace, not the headless frames'.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ private:
     std::vector<Line> _lines;
     size_t _pc = 0;
     double _waitStarted = -1;
+    std::chrono::steady_clock::time_point _waitStartedReal;
     double _busyUntil = 0;
     Engine::ScriptedInput _gesture = Engine::ScriptedInput::Parse("");
     double _gestureStart = 0;

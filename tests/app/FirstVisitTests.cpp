@@ -46,7 +46,7 @@ protected:
         Child child({PIGMO_EXECUTABLE, "--headless", "--data-dir", data().string(), "--screenshot-dir", shots.string()},
                     log);
         if (!child.started()) return v;
-        v.status = child.Wait(240s);
+        v.status = child.Wait(420s);
         v.log = ReadText(log);
         std::istringstream lines(v.log);
         for (std::string line; std::getline(lines, line);)
