@@ -3,6 +3,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/UncountedChange.h"
+#include "engine/ui/GraphicDamage.h"
 
 namespace Engine {
 
@@ -46,9 +48,12 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
+    // A graphic going away shows only where it was drawn (told while it is still active).
+    const bool reported = was && !value && UI::DamageWhereDrawn(*this);
     _activeSelf = value;
     bool now = activeInHierarchy();
-    Transform::MarkChanged();
+    if (reported) MarkUncountedChange();
+    else Transform::MarkChanged();
     if (was != now) PropagateActivation(now);
 }
 

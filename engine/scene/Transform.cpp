@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/UncountedChange.h"
 
 namespace Engine {
 
@@ -14,7 +15,12 @@ namespace {
 std::atomic<uint64_t> g_changeStamp{1};   // every change
 std::atomic<uint64_t> g_sharedStamp{1};   // changes that can show on any layer
 std::array<std::atomic<uint64_t>, 32> g_layerStamps{};  // changes of childless transforms, by layer
+thread_local int g_uncounted = 0;  // open UncountedChanges scopes
 }  // namespace
+
+UncountedChanges::UncountedChanges() { ++g_uncounted; }
+UncountedChanges::~UncountedChanges() { --g_uncounted; }
+void MarkUncountedChange() { g_changeStamp.fetch_add(1, std::memory_order_relaxed); }
 
 uint64_t Transform::ChangeStamp() { return g_changeStamp.load(std::memory_order_relaxed); }
 uint64_t Transform::ChangeStamp(uint32_t layerMask) {
@@ -28,6 +34,10 @@ void Transform::MarkChanged() {
     g_sharedStamp.fetch_add(1, std::memory_order_relaxed);
 }
 void Transform::MarkOwnChange() {
+    if (g_uncounted) {
+        MarkUncountedChange();
+        return;
+    }
     const GameObject* g = gameObject();
     if (!_children.empty() || !g || g->layer() < 0 || g->layer() > 31) {
         MarkChanged();

@@ -6,13 +6,21 @@
 #include "engine/render/RenderChanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicDamage.h"
 
 namespace Engine::UI {
+
+namespace {
+// A new look shows only under the graphic when it can say where that is.
+void LookChanged(const Graphic& g) {
+    if (!DamageWhereDrawn(g)) RenderChanges::Mark();
+}
+}  // namespace
 
 void Graphic::set_color(Color c) {
     if (c == _color) return;
     _color = c;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 void Graphic::set_material(MaterialPtr m) {
     _material = std::move(m);
@@ -21,7 +29,7 @@ void Graphic::set_material(MaterialPtr m) {
 void Graphic::set_tintMultiplier(Color c) {
     if (c == _tint) return;
     _tint = c;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
@@ -76,21 +84,21 @@ void Graphic::Draw(RenderPass& pass, float alpha, const RectInt* clip) {
 
 void Image::set_sprite(SpritePtr s) {
     _sprite = std::move(s);
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 void Image::set_type(ImageType t) {
     _type = t;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 void Image::set_fillMethod(FillMethod m) {
     _fillMethod = m;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 void Image::set_fillAmount(float f) {
     f = std::isfinite(f) ? Mathf::Clamp01(f) : 0;
     if (f == _fill) return;
     _fill = f;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 
 const TexturePtr* Image::QuadTexture(Rect& uv) const {
@@ -158,11 +166,11 @@ void Image::Draw(RenderPass& pass, float alpha, const RectInt* clip) {
 
 void RawImage::set_texture(TexturePtr t) {
     _texture = std::move(t);
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 void RawImage::set_uvRect(Rect r) {
     _uv = r;
-    RenderChanges::Mark();
+    LookChanged(*this);
 }
 const TexturePtr* RawImage::QuadTexture(Rect& uv) const {
     uv = _uv;

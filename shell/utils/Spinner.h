@@ -7,6 +7,7 @@
 #include "engine/app/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/GraphicDamage.h"
 
 namespace Pigmo::Utils {
 
@@ -15,7 +16,8 @@ public:
     float _degreesPerSecond = -240;
     void Update() override {
         _angle = std::fmod(_angle + _degreesPerSecond * Engine::Time::unscaledDeltaTime(), 360.0f);
-        transform()->set_localEulerAngles({0, 0, _angle});
+        // A turning indicator redraws only where it is, not the whole screen.
+        Engine::UI::TurnReportingDamage(*transform(), Engine::Quaternion::Euler({0, 0, _angle}));
     }
 
 private:
