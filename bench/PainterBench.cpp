@@ -249,10 +249,23 @@ struct PainterApp {
     }
 };
 
+std::string WaveStroke() {
+    std::ifstream in(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "tests/coloring/data/strokes/wave.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The scripted wave stroke played to its end.
+void PlayStroke(PainterApp& p) {
+    auto script = ScriptedInput::Parse(WaveStroke());
+    for (double time = 0; !script.finished() || time < script.endTime() + 0.1; time += 1.0 / 60) {
+        script.Feed(time, InputQueue::Main(), Screen::width(), Screen::height());
+        p.app.RunFrame(1.0f / 60);
+    }
+}
+
 void BM_FrameStep_Brush(benchmark::State& state) {
     PainterApp p;
-    std::ifstream in(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "tests/coloring/data/strokes/wave.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = WaveStroke();
     auto script = ScriptedInput::Parse(text);
     double time = 0;
     int64_t frames = 0;
@@ -271,15 +284,25 @@ void BM_FrameStep_Brush(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep_Brush)->Unit(benchmark::kMillisecond);
 
+// The earlier entries keep only the tiles drawn on since the step before, so a snapshot costs
+// what was drawn: nothing (0), the wave stroke (1), or the whole canvas after a clear (2).
 void BM_TakeSnapshot(benchmark::State& state) {
     PainterApp p;
+    const int drawn = int(state.range(0));
     for (auto _ : state) {
+        if (drawn) {
+            state.PauseTiming();
+            if (drawn == 1) PlayStroke(p);
+            else p.painter->Clear(false);
+            state.ResumeTiming();
+        }
         p.painter->TakeSnapshot();
         benchmark::DoNotOptimize(p.painter->LiveCanvas()->data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide * 4);
+    state.counters["ring_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
 }
-BENCHMARK(BM_TakeSnapshot)->Name("BM_TakeSnapshot/2048")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeSnapshot)->Name("BM_TakeSnapshot/2048")->Arg(0)->Arg(1)->Arg(2)->ArgName("drawn")->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyBaseline(benchmark::State& state) {
     std::vector<uint8_t> a(size_t(kSide) * kSide * 4, 1), b(a.size());
@@ -363,10 +386,11 @@ int64_t ResidentBytes() {
 void BM_LevelMemory(benchmark::State& state) {
     for (auto _ : state) {
         PainterApp p;
-        const auto& c = p.painter->Canvases();
-        double ring = 0;
-        for (int i = 0; i < c.Size(); ++i) ring += double(c.At(i)->byteSize());
-        state.counters["ring_MiB"] = ring / 1048576;
+        // The ring as a level opens, then after a stroke a step for as many steps as it keeps.
+        state.counters["ring_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
+        state.counters["ring_as_copies_MiB"] = double(p.painter->Canvases().Size()) * kSide * kSide * 4 / 1048576;
+        for (int i = 0; i < p.painter->Canvases().Size(); ++i) PlayStroke(p);
+        state.counters["ring_painted_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
         state.counters["regionmap_MiB"] = double(p.painter->Regions()->byteSize()) / 1048576;
         state.counters["outline_MiB"] = double(p.painter->OutlineTexture()->byteSize()) / 1048576;
         state.counters["colormap_MiB"] = double(kSide) * kSide / 1048576;

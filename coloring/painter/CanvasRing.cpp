@@ -1,107 +1,244 @@
 #include "coloring/painter/CanvasRing.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace Pigmo::Minigames::Coloring {
 
+namespace {
+constexpr int kSide = CanvasTiles::kSide;
+
+// A row of kSide pixels of one colour, to compare rows against and fill them from.
+struct ColourRow {
+    uint32_t px[kSide];
+    explicit ColourRow(uint32_t c) { std::fill_n(px, kSide, c); }
+};
+
+// Where tile k lies in a canvas of `width` by `height` pixels with `columns` tiles a row.
+struct TileBox {
+    int tw, th;
+    size_t offset, stride, rowBytes;
+    TileBox(size_t k, int columns, int width, int height) {
+        const int x0 = int(k % size_t(columns)) * kSide, y0 = int(k / size_t(columns)) * kSide;
+        tw = std::min(kSide, width - x0), th = std::min(kSide, height - y0);
+        stride = size_t(width) * 4;
+        offset = size_t(y0) * stride + size_t(x0) * 4;
+        rowBytes = size_t(tw) * 4;
+    }
+};
+
+bool IsUniform(const uint8_t* origin, const TileBox& b, uint32_t c) {
+    const ColourRow row(c);
+    for (int y = 0; y < b.th; ++y)
+        if (std::memcmp(origin + size_t(y) * b.stride, row.px, b.rowBytes) != 0) return false;
+    return true;
+}
+
+CanvasTiles::Tile PackTile(const uint8_t* pixels, const TileBox& b) {
+    const uint8_t* origin = pixels + b.offset;
+    uint32_t first;
+    std::memcpy(&first, origin, 4);
+    if (IsUniform(origin, b, first)) return {first, nullptr};
+    auto copy = std::make_shared<std::vector<uint32_t>>(size_t(b.tw) * size_t(b.th));
+    for (int y = 0; y < b.th; ++y)
+        std::memcpy(copy->data() + size_t(y) * size_t(b.tw), origin + size_t(y) * b.stride, b.rowBytes);
+    return {0, std::move(copy)};
+}
+
+void UnpackTile(const CanvasTiles::Tile& t, uint8_t* pixels, const TileBox& b) {
+    uint8_t* origin = pixels + b.offset;
+    if (t.pixels) {
+        for (int y = 0; y < b.th; ++y)
+            std::memcpy(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw), b.rowBytes);
+    } else {
+        const ColourRow row(t.colour);
+        for (int y = 0; y < b.th; ++y) std::memcpy(origin + size_t(y) * b.stride, row.px, b.rowBytes);
+    }
+}
+}  // namespace
+
+std::shared_ptr<const CanvasTiles> CanvasTiles::Pack(const uint8_t* pixels, int width, int height) {
+    auto out = std::make_shared<CanvasTiles>();
+    out->width = width, out->height = height;
+    out->columns = (width + kSide - 1) / kSide, out->rows = (height + kSide - 1) / kSide;
+    out->tiles.resize(size_t(out->columns) * size_t(out->rows));
+    for (size_t k = 0; k < out->tiles.size(); ++k) out->tiles[k] = PackTile(pixels, TileBox(k, out->columns, width, height));
+    return out;
+}
+
+std::shared_ptr<const CanvasTiles> CanvasTiles::Repack(const uint8_t* pixels, const CanvasTiles& near,
+                                                       const std::vector<uint8_t>& changed) {
+    auto out = std::make_shared<CanvasTiles>(near);
+    for (size_t k = 0; k < out->tiles.size(); ++k)
+        if (changed[k] && !near.Holds(pixels, k))
+            out->tiles[k] = PackTile(pixels, TileBox(k, out->columns, out->width, out->height));
+    return out;
+}
+
+bool CanvasTiles::Holds(const uint8_t* pixels, size_t k) const {
+    const TileBox b(k, columns, width, height);
+    const Tile& t = tiles[k];
+    const uint8_t* origin = pixels + b.offset;
+    if (!t.pixels) return IsUniform(origin, b, t.colour);
+    for (int y = 0; y < b.th; ++y)
+        if (std::memcmp(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw), b.rowBytes) != 0)
+            return false;
+    return true;
+}
+
+void CanvasTiles::Unpack(uint8_t* pixels) const {
+    for (size_t k = 0; k < tiles.size(); ++k) UnpackTile(tiles[k], pixels, TileBox(k, columns, width, height));
+}
+
+void CanvasTiles::UnpackChanged(uint8_t* pixels, const std::vector<uint8_t>& changed) const {
+    for (size_t k = 0; k < tiles.size(); ++k)
+        if (changed[k]) UnpackTile(tiles[k], pixels, TileBox(k, columns, width, height));
+}
+
 void CanvasRing::Create(int count, int width, int height) {
     Release();
-    _width = width;
-    _height = height;
+    _columns = (width + kSide - 1) / kSide, _rows = (height + kSide - 1) / kSide;
+    const size_t tiles = size_t(_columns) * size_t(_rows);
     for (int i = 0; i < count; ++i) {
-        Entry e;
-        e.name = "RenderTextrure_" + std::to_string(i);
-        e.canvas = Engine::RenderTexture::Create(width, height, 32, e.name);
-        e.canvas->Fill({255, 255, 255, 0});
-        _entries.push_back(std::move(e));
+        auto canvas = Engine::RenderTexture::Create(width, height, 32, "RenderTextrure_" + std::to_string(i));
+        if (i == 0) canvas->Fill({255, 255, 255, 0});
+        else canvas->TakePixels();
+        _slots.push_back({std::move(canvas), nullptr, std::vector<uint8_t>(tiles, 0)});
     }
-    Pack();
+    _changed.assign(tiles, 0);
+    if (count > 1) {
+        auto blank = PackLive();
+        for (size_t i = 1; i < _slots.size(); ++i) _slots[i].tiles = blank;
+        std::fill(_slots.back().changed.begin(), _slots.back().changed.end(), 1);
+    }
     MarkAllDirty();
+    std::fill(_changed.begin(), _changed.end(), 0);
 }
 
 void CanvasRing::Release() {
-    _entries.clear();
+    _slots.clear();
+    _changed.clear();
     _dirty = {};
 }
 
 const Engine::RenderTexturePtr& CanvasRing::At(int i) const {
-    Unpack(size_t(i));
-    return _entries[size_t(i)].canvas;
+    const Slot& slot = _slots[size_t(i)];
+    if (!slot.canvas->HasPixels()) Unpack(slot, std::vector<uint8_t>(size_t(slot.tiles->width) * slot.tiles->height * 4));
+    return slot.canvas;
 }
 
-const Engine::RenderTexturePtr& CanvasRing::NextLive() {
-    Unpack(_entries.size() - 1, false);
-    return _entries.back().canvas;
+std::shared_ptr<const CanvasTiles> CanvasRing::PackLive() const {
+    const Engine::RenderTexture& live = *_slots.front().canvas;
+    return CanvasTiles::Pack(live.data(), live.width(), live.height());
 }
 
-void CanvasRing::PackEntry(size_t i) {
-    Entry& e = _entries[i];
-    if (!e.canvas) return;
-    const size_t n = size_t(_width) * size_t(_height);
-    // Worth it only when the runs take well under the pixels' own size.
-    const size_t limit = n / 4;
-    const uint8_t* bytes = e.canvas->data();
-    std::vector<uint32_t> runs;
-    uint32_t value = 0, length = 0;
-    for (size_t p = 0; p < n; ++p) {
-        uint32_t v;
-        std::memcpy(&v, bytes + p * 4, 4);
-        if (length > 0 && v == value && length < UINT32_MAX) {
-            ++length;
-            continue;
-        }
-        if (length > 0) {
-            runs.push_back(length);
-            runs.push_back(value);
-            if (runs.size() > limit) return;
-        }
-        value = v;
-        length = 1;
-    }
-    if (length > 0) runs.push_back(length), runs.push_back(value);
-    runs.shrink_to_fit();
-    e.runs = std::move(runs);
-    e.canvas.reset();
+std::shared_ptr<const CanvasTiles> CanvasRing::RepackLive() const {
+    const uint8_t* live = _slots.front().canvas->data();
+    const CanvasTiles& near = *_slots[1].tiles;
+#ifndef NDEBUG
+    // Every drawing into the live canvas marks what it covers: the rest still equals entry 1.
+    for (size_t k = 0; k < _changed.size(); ++k) assert(_changed[k] || near.Holds(live, k));
+#endif
+    if (std::find(_changed.begin(), _changed.end(), uint8_t(1)) == _changed.end()) return _slots[1].tiles;
+    return CanvasTiles::Repack(live, near, _changed);
 }
 
-void CanvasRing::Unpack(size_t i, bool keepPixels) const {
-    Entry& e = _entries[i];
-    if (e.canvas) return;
-    auto canvas = Engine::RenderTexture::Create(_width, _height, 32, e.name);
-    if (keepPixels) {
-        uint8_t* out = canvas->data();
-        for (size_t r = 0; r + 1 < e.runs.size(); r += 2)
-            for (uint32_t k = 0; k < e.runs[r]; ++k, out += 4) std::memcpy(out, &e.runs[r + 1], 4);
-    }
-    e.runs = {};
-    e.canvas = std::move(canvas);
+void CanvasRing::Unpack(const Slot& slot, std::vector<uint8_t> buffer) {
+    slot.tiles->Unpack(buffer.data());
+    slot.canvas->GivePixels(std::move(buffer));
+    slot.canvas->ApplyUnseen();
 }
 
-void CanvasRing::Pack() {
-    for (size_t i = 1; i < _entries.size(); ++i) PackEntry(i);
+void CanvasRing::DropUnpacked() {
+    for (size_t i = 1; i < _slots.size(); ++i)
+        if (_slots[i].canvas->HasPixels()) _slots[i].canvas->TakePixels();
 }
 
 void CanvasRing::RotateForSnapshot() {
-    if (_entries.size() < 2) return;
-    std::rotate(_entries.begin(), _entries.end() - 1, _entries.end());
-    Unpack(0, false);  // overwritten whole just below
-    _entries[0].canvas->CopyFrom(*_entries[1].canvas);
-    PackEntry(1);
+    if (_slots.size() < 2) return;
+    Slot& live = _slots.front();
+    Slot& oldest = _slots.back();
+    auto packed = RepackLive();
+    // The oldest canvas takes the live pixels as they are; the old live canvas keeps them packed.
+    oldest.canvas->GivePixels(live.canvas->TakePixels());
+    oldest.canvas->Apply();
+    oldest.tiles = nullptr;
+    live.tiles = std::move(packed);
+    live.changed.swap(_changed);
+    std::fill(_changed.begin(), _changed.end(), 0);
+    std::rotate(_slots.begin(), _slots.end() - 1, _slots.end());
+    // The new back entry's earlier neighbour is gone.
+    std::fill(_slots.back().changed.begin(), _slots.back().changed.end(), 1);
+    DropUnpacked();
     // The live canvas holds the same pixels as before: nothing to redisplay.
 }
 
 void CanvasRing::RotateForUndo() {
-    if (_entries.size() < 2) return;
-    std::rotate(_entries.begin(), _entries.begin() + 1, _entries.end());
-    Unpack(0);
-    PackEntry(_entries.size() - 1);
-    MarkAllDirty();
+    if (_slots.size() < 2) return;
+    Slot& live = _slots.front();
+    Slot& next = _slots[1];
+    // The live canvas goes to the back, packed; entry 1 becomes live, its pixels differing from
+    // the live ones only where the live canvas was drawn on.
+    auto packed = RepackLive();
+    std::vector<uint8_t> buffer = live.canvas->TakePixels();
+    if (!next.canvas->HasPixels()) {
+        next.tiles->UnpackChanged(buffer.data(), _changed);
+        next.canvas->GivePixels(std::move(buffer));
+        next.canvas->ApplyUnseen();
+    }
+    next.tiles = nullptr;
+    live.tiles = std::move(packed);
+    // The new live canvas differs from its new entry 1 where it differed from it as entry 1. The
+    // back entry has no earlier neighbour: all of it counts as changed (as it already does for
+    // the entry that was at the back and now comes before it).
+    std::swap(live.changed, _changed);
+    std::swap(_changed, next.changed);
+    std::fill(live.changed.begin(), live.changed.end(), 1);
+    std::rotate(_slots.begin(), _slots.begin() + 1, _slots.end());
+    DropUnpacked();
+    _dirty = {0, 0, _slots[0].canvas->width(), _slots[0].canvas->height()};
+}
+
+void CanvasRing::CopyLiveToAll() {
+    if (_slots.size() < 2) return;
+    auto packed = PackLive();
+    for (size_t i = 1; i < _slots.size(); ++i) {
+        _slots[i].tiles = packed;
+        std::fill(_slots[i].changed.begin(), _slots[i].changed.end(), i + 1 == _slots.size() ? 1 : 0);
+        _slots[i].canvas->ApplyUnseen();
+    }
+    std::fill(_changed.begin(), _changed.end(), 0);
+    DropUnpacked();
+}
+
+size_t CanvasRing::HeldBytes() const {
+    size_t bytes = 0;
+    std::unordered_set<const std::vector<uint32_t>*> counted;
+    std::unordered_set<const CanvasTiles*> sets;
+    for (const Slot& s : _slots) {
+        bytes += s.canvas->byteSize();
+        if (!s.tiles || !sets.insert(s.tiles.get()).second) continue;
+        bytes += s.tiles->tiles.size() * sizeof(CanvasTiles::Tile);
+        for (const CanvasTiles::Tile& t : s.tiles->tiles)
+            if (t.pixels && counted.insert(t.pixels.get()).second) bytes += t.pixels->size() * 4;
+    }
+    return bytes;
+}
+
+void CanvasRing::MarkTiles(const Engine::RectInt& r) {
+    if (r.empty() || _changed.empty()) return;
+    const int tx0 = std::max(0, r.x / kSide), tx1 = std::min(_columns - 1, (r.xMax() - 1) / kSide);
+    const int ty0 = std::max(0, r.y / kSide), ty1 = std::min(_rows - 1, (r.yMax() - 1) / kSide);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) _changed[size_t(ty) * size_t(_columns) + size_t(tx)] = 1;
 }
 
 void CanvasRing::MarkDirty(const Engine::RectInt& r) {
     if (r.empty()) return;
+    MarkTiles(r);
     if (_dirty.empty()) {
         _dirty = r;
         return;
@@ -112,8 +249,9 @@ void CanvasRing::MarkDirty(const Engine::RectInt& r) {
 }
 
 void CanvasRing::MarkAllDirty() {
-    if (_entries.empty()) return;
-    _dirty = {0, 0, _width, _height};
+    if (_slots.empty()) return;
+    _dirty = {0, 0, _slots[0].canvas->width(), _slots[0].canvas->height()};
+    std::fill(_changed.begin(), _changed.end(), 1);
 }
 
 Engine::RectInt CanvasRing::TakeDirty() { return std::exchange(_dirty, Engine::RectInt{}); }

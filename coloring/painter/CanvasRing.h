@@ -1,21 +1,49 @@
 #pragma once
 // The painting's canvases: a ring of size undo steps + 1 render textures of one size, entry 0
 // always the live canvas. A snapshot rotates the ring one step (the oldest canvas becomes live)
-// and copies the previous live canvas into it; undo rotates back, without copying. Whoever
-// shows or draws into the live canvas reads Live() after each change. The ring also keeps the
-// live canvas's dirty rectangle for the display: a union of what was drawn since the display
-// last took it, or the whole canvas after a rotation, clear or load.
-// The canvases kept for undo are packed (runs of equal pixels; a child's picture is mostly
-// flat colour), so a large ring costs little memory; a picture too busy to pack well stays as
-// it is. At(i) unpacks the entry first, exactly as it was; Pack packs the ones read since.
+// and gives it the previous live canvas's pixels; undo rotates back. Whoever shows or draws into
+// the live canvas reads Live() after each change. The ring also keeps the live canvas's dirty
+// rectangle for the display: a union of what was drawn since the display last took it, or the
+// whole canvas after a rotation, clear or load.
+//
+// Only the live canvas holds a full pixel buffer. The earlier entries are kept as tiles: a tile
+// of one colour is a colour, a tile an entry shares with its neighbour in the ring is stored
+// once, and only the rest is stored. The ring knows which tiles were drawn on since each step
+// (from the rectangles drawing marks dirty), so a snapshot packs and an undo rewrites only
+// those, and a blank or lightly painted ring costs little more than one canvas. Nobody draws into
+// an earlier entry; At() unpacks one into its texture for a reader that wants its pixels.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/RenderTexture.h"
 
 namespace Pigmo::Minigames::Coloring {
+
+// A canvas's pixels as square tiles (edge tiles clipped), each one colour or its own pixels.
+struct CanvasTiles {
+    static constexpr int kSide = 64;
+    struct Tile {
+        uint32_t colour = 0;                                   // when pixels is null
+        std::shared_ptr<const std::vector<uint32_t>> pixels;  // the tile's rows, bottom-up
+    };
+    int width = 0, height = 0, columns = 0, rows = 0;
+    std::vector<Tile> tiles;
+
+    // Packs RGBA32 pixels (width * height, rows bottom-up).
+    static std::shared_ptr<const CanvasTiles> Pack(const uint8_t* pixels, int width, int height);
+    // `pixels` where `changed` is set, `near`'s tiles (same size) elsewhere.
+    static std::shared_ptr<const CanvasTiles> Repack(const uint8_t* pixels, const CanvasTiles& near,
+                                                     const std::vector<uint8_t>& changed);
+    void Unpack(uint8_t* pixels) const;
+    // Writes the tiles where `changed` is set.
+    void UnpackChanged(uint8_t* pixels, const std::vector<uint8_t>& changed) const;
+    // Whether tile k of `pixels` holds this tile's pixels.
+    bool Holds(const uint8_t* pixels, size_t k) const;
+};
 
 class CanvasRing {
 public:
@@ -24,20 +52,27 @@ public:
     void Create(int count, int width, int height);
     void Release();
 
-    int Size() const { return int(_entries.size()); }
-    bool Empty() const { return _entries.empty(); }
-    const Engine::RenderTexturePtr& Live() const { return _entries.front().canvas; }
+    int Size() const { return int(_slots.size()); }
+    bool Empty() const { return _slots.empty(); }
+    const Engine::RenderTexturePtr& Live() const { return _slots.front().canvas; }
+    // Entry i with its pixels (an earlier entry is unpacked into its texture until the next
+    // rotation).
     const Engine::RenderTexturePtr& At(int i) const;
-    // The oldest canvas, which the next snapshot makes live and overwrites: not unpacked.
-    const Engine::RenderTexturePtr& NextLive();
+    // Entry i as a handle, its pixels not unpacked.
+    const Engine::RenderTexturePtr& Handle(int i) const { return _slots[size_t(i)].canvas; }
 
-    // new[i] = old[(i - 1) mod size], then entry 1 is copied into entry 0. Nothing with one canvas.
+    // new[i] = old[(i - 1) mod size], and entry 0 then holds entry 1's pixels. Nothing with one
+    // canvas.
     void RotateForSnapshot();
     // new[i] = old[(i + 1) mod size].
     void RotateForUndo();
-    // Packs every entry but the live one that is not packed.
-    void Pack();
-    bool IsPacked(int i) const { return !_entries[size_t(i)].canvas; }
+    // Every earlier entry takes the live canvas's pixels: after a clear or a load of the live
+    // one, the same as drawing that into each.
+    void CopyLiveToAll();
+
+    // Bytes of pixels the ring holds: the live canvas, the earlier entries' stored tiles (each
+    // shared tile once) and any entry unpacked for a reader.
+    size_t HeldBytes() const;
 
     void MarkDirty(const Engine::RectInt& r);
     void MarkAllDirty();
@@ -47,17 +82,26 @@ public:
     static int Mod(int x, int m) { return ((x % m) + m) % m; }
 
 private:
-    struct Entry {
-        Engine::RenderTexturePtr canvas;  // null while packed
-        std::vector<uint32_t> runs;       // (length, pixel) pairs while packed
-        std::string name;
+    struct Slot {
+        Engine::RenderTexturePtr canvas;
+        std::shared_ptr<const CanvasTiles> tiles;  // null for the live canvas
+        // Tiles where this entry may differ from the next earlier one; all of them for the
+        // back entry, which has none.
+        std::vector<uint8_t> changed;
     };
-    void PackEntry(size_t i);
-    void Unpack(size_t i, bool keepPixels = true) const;
+    // The live canvas packed: all of it, or only what changed since entry 1.
+    std::shared_ptr<const CanvasTiles> PackLive() const;
+    std::shared_ptr<const CanvasTiles> RepackLive() const;
+    static void Unpack(const Slot& slot, std::vector<uint8_t> buffer);
+    void MarkTiles(const Engine::RectInt& r);
+    // Drops the buffers unpacked for readers: the tiles still hold those entries.
+    void DropUnpacked();
 
-    mutable std::vector<Entry> _entries;
-    int _width = 0, _height = 0;
+    std::vector<Slot> _slots;
     Engine::RectInt _dirty;
+    // Tiles drawn on since the live canvas last equalled entry 1.
+    std::vector<uint8_t> _changed;
+    int _columns = 0, _rows = 0;
 };
 
 }  // namespace Pigmo::Minigames::Coloring

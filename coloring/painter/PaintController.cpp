@@ -156,18 +156,15 @@ void PaintController::Clear(bool all) {
     if (!all) TakeSnapshot();
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_clearMaterial);
     SetShown(_clearMeshRenderer, true);
-    if (all) {
-        for (int i = 0; i < _renderTextures.Size(); ++i) RenderInto(i);
-        _renderTextures.Pack();
-    } else
-        RenderInto(0);
+    RenderInto(0);
+    if (all) _renderTextures.CopyLiveToAll();
     SetShown(_clearMeshRenderer, false);
 }
 
 void PaintController::TakeSnapshot() {
     if (_renderTextures.Size() < 2) return;
     ActiveTargetScope active;
-    RenderTexture::set_active(_renderTextures.NextLive());
+    RenderTexture::set_active(_renderTextures.Handle(_renderTextures.Size() - 1));
     _renderTextures.RotateForSnapshot();
     AimAtLive();
     _undoCount = std::min(_undoCount + 1, _renderTextures.Size() - 1);
@@ -487,8 +484,8 @@ void PaintController::LoadOuter(const std::string& folder) {
     _loadMaterial->set_mainTexture(picture);
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_loadMaterial);
     SetShown(_clearMeshRenderer, true);
-    for (int i = 0; i < _renderTextures.Size(); ++i) RenderInto(i);
-    _renderTextures.Pack();
+    RenderInto(0);
+    _renderTextures.CopyLiveToAll();
     _loadMaterial->set_mainTexture(nullptr);
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_clearMaterial);
     SetShown(_clearMeshRenderer, false);

@@ -196,6 +196,13 @@ void Texture::CopyFrom(const Texture& other) {
     Apply();
 }
 
+void Texture::GivePixels(std::vector<uint8_t> pixels) {
+    if (pixels.size() != size_t(_width) * size_t(_height) * size_t(bytesPerPixel()))
+        throw std::invalid_argument("Texture.GivePixels: " + std::to_string(pixels.size()) + " bytes for '" + _name +
+                                    "'");
+    _pixels = std::move(pixels);
+}
+
 Image Texture::ToImage() const {
     int c = bytesPerPixel();
     Image img(_width, _height, c);

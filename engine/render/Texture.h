@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/image/Image.h"
@@ -84,6 +85,12 @@ public:
     void ReadPixels(RectInt source, int destX, int destY);
     // Full copy of a texture of the same size and format.
     void CopyFrom(const Texture& other);
+    // Hands the pixel buffer out, leaving the texture with none (data() null, byteSize() 0) until
+    // GivePixels: for an owner that keeps the pixels in another form while nobody reads them.
+    std::vector<uint8_t> TakePixels() { return std::exchange(_pixels, {}); }
+    // A buffer of exactly this texture's size; throws otherwise. The version is left as it is.
+    void GivePixels(std::vector<uint8_t> pixels);
+    bool HasPixels() const { return !_pixels.empty(); }
     // Rows top-down, 4 channels (or 1 for Alpha8): what PNG files hold.
     Image ToImage() const;
 
