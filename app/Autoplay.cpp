@@ -52,13 +52,15 @@ Engine::Vector2 ReferencePointOf(Engine::GameObject& go) {
     Engine::Vector2 screen{centre.x, centre.y};
     auto* canvas = go.GetComponentInParent<Engine::UI::Canvas>();
     if (!canvas || canvas->renderMode != Engine::UI::RenderMode::ScreenSpaceOverlay) {
-        Engine::Camera* camera = canvas && canvas->worldCamera ? canvas->worldCamera.get() : Engine::Camera::main();
+        Engine::Camera* camera =
+            canvas && canvas->worldCamera ? canvas->worldCamera.get() : Engine::Camera::main();
         if (camera) {
             auto p = camera->WorldToScreenPoint(centre);
             screen = {p.x, p.y};
         }
     }
-    return {screen.x * 1920.0f / float(Engine::Screen::width()), screen.y * 1080.0f / float(Engine::Screen::height())};
+    return {screen.x * 1920.0f / float(Engine::Screen::width()),
+            screen.y * 1080.0f / float(Engine::Screen::height())};
 }
 
 // The parental gate's button that shows the sum it asks for.
@@ -91,7 +93,9 @@ std::vector<std::string> SplitBar(const std::string& s) {
 }
 }  // namespace
 
-bool ActiveObjectExists(Engine::App& app, const std::string& name) { return FindActiveObject(app, name) != nullptr; }
+bool ActiveObjectExists(Engine::App& app, const std::string& name) {
+    return FindActiveObject(app, name) != nullptr;
+}
 
 Autoplay Autoplay::Parse(const std::string& text) {
     Autoplay a;
@@ -169,7 +173,8 @@ Autoplay Autoplay::Load(const std::string& path) {
         throw std::runtime_error("Autoplay: " + path + " is not a readable file");
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxScriptBytes)
-        throw std::runtime_error("Autoplay: " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+        throw std::runtime_error("Autoplay: " + path + " is larger than " + std::to_string(kMaxScriptBytes) +
+                                 " bytes");
     std::ifstream f(path, std::ios::binary);
     std::stringstream text;
     text << f.rdbuf();
@@ -177,8 +182,8 @@ Autoplay Autoplay::Load(const std::string& path) {
     return Parse(text.str());
 }
 
-void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, int screenWidth, int screenHeight,
-                    const Hooks& hooks) {
+void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, int screenWidth,
+                    int screenHeight, const Hooks& hooks) {
     _gesture.Feed(time - _gestureStart, queue, screenWidth, screenHeight);
     while (!failed() && _pc < _lines.size() && time >= _busyUntil) {
         const Line& line = _lines[_pc];
@@ -196,8 +201,8 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
             const double realWaited = std::chrono::duration<double>(now - _waitStartedReal).count();
             if (time - _waitStarted > line.timeout && realWaited > line.timeout) {
                 _error = "Autoplay: line " + std::to_string(line.number) + ": '" + c + " " + line.rest +
-                         "' still waiting after " + std::to_string(int(line.timeout)) + " s (the active scene is " +
-                         app.activeScene().name() + ")";
+                         "' still waiting after " + std::to_string(int(line.timeout)) +
+                         " s (the active scene is " + app.activeScene().name() + ")";
             }
             return false;
         };
@@ -235,8 +240,8 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
     }
 }
 
-void Autoplay::StartGesture(const std::string& command, double time, Engine::InputQueue& queue, int screenWidth,
-                            int screenHeight) {
+void Autoplay::StartGesture(const std::string& command, double time, Engine::InputQueue& queue,
+                            int screenWidth, int screenHeight) {
     _gesture = Engine::ScriptedInput::Parse("0 " + command);
     _gestureStart = time;
     _gesture.Feed(0, queue, screenWidth, screenHeight);

@@ -22,7 +22,7 @@ using namespace Engine;
 using Pigmo::Minigames::Coloring::TextureRLEAsset;
 
 const std::array<const char*, 12> kPictures{"Fish",   "House", "Cat",       "Rocket", "Turtle", "Boat",
-                                             "Flower", "Car",   "Butterfly", "Duck",   "Tree",   "Snail"};
+                                            "Flower", "Car",   "Butterfly", "Duck",   "Tree",   "Snail"};
 constexpr float kSecondsPerPicture = 2.5f;
 
 const std::array<Color32, 10> kPalette{{{255, 99, 99, 255},
@@ -116,7 +116,8 @@ void BuildPicture(size_t index) {
 }  // namespace
 
 void RegisterDemoGallery() {
-    for (size_t i = 0; i < kPictures.size(); ++i) SceneRegistry::Register(SceneFor(i), [i](Scene&) { BuildPicture(i); });
+    for (size_t i = 0; i < kPictures.size(); ++i)
+        SceneRegistry::Register(SceneFor(i), [i](Scene&) { BuildPicture(i); });
 }
 
 }  // namespace Pigmo::App

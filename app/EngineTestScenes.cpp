@@ -74,7 +74,8 @@ void BuildEngineTest(Scene&) {
     ring->set_sortingOrder(2);
     ring->set_sharedMaterial(Material::Create("Sprites/AlphaTint"));
 
-    auto* board = AddSprite("Board", Checker(256, 32, {240, 90, 120, 255}, {255, 255, 255, 255}), {3.5f, 0.5f, 0});
+    auto* board =
+        AddSprite("Board", Checker(256, 32, {240, 90, 120, 255}, {255, 255, 255, 255}), {3.5f, 0.5f, 0});
     board->transform()->set_localEulerAngles({0, 0, 15});
     board->set_maskInteraction(SpriteMaskInteraction::VisibleInsideMask);
     board->set_sortingOrder(1);
@@ -94,8 +95,8 @@ UI::RectTransform* AddRect(const char* name, Transform* parent, Vector2 pos, Vec
     return rt;
 }
 
-UI::Text* AddLabel(const char* name, Transform* parent, Vector2 pos, Vector2 size, std::string text, int fontSize,
-                   Color color) {
+UI::Text* AddLabel(const char* name, Transform* parent, Vector2 pos, Vector2 size, std::string text,
+                   int fontSize, Color color) {
     auto* t = AddRect(name, parent, pos, size)->gameObject()->AddComponent<UI::Text>();
     t->set_text(std::move(text));
     t->set_fontSize(fontSize);
@@ -119,7 +120,8 @@ void BuildUiTest(Scene&) {
     AddLabel("Title", root, {0, 380}, {1600, 120}, "Привет! Hello!", 80, ink);
     auto* counter = AddLabel("Counter", root, {0, 200}, {1200, 100}, "Taps: 0", 64, ink);
 
-    auto* buttonImage = AddRect("Button", root, {0, -20}, {480, 160})->gameObject()->AddComponent<UI::Image>();
+    auto* buttonImage =
+        AddRect("Button", root, {0, -20}, {480, 160})->gameObject()->AddComponent<UI::Image>();
     buttonImage->set_color(Color(0.3f, 0.55f, 0.95f, 1));
     auto* button = buttonImage->gameObject()->AddComponent<UI::Button>();
     button->targetGraphic = buttonImage;
@@ -131,8 +133,8 @@ void BuildUiTest(Scene&) {
     auto* field = fieldImage->gameObject()->AddComponent<UI::InputField>();
     auto* text = AddLabel("Text", fieldImage->transform(), {0, 0}, {860, 90}, "", 48, ink);
     text->set_alignment(UI::TextAnchor::MiddleLeft);
-    auto* hint = AddLabel("Placeholder", fieldImage->transform(), {0, 0}, {860, 90}, "Type here / Пишите здесь", 48,
-                          Color(0.6f, 0.6f, 0.65f, 1));
+    auto* hint = AddLabel("Placeholder", fieldImage->transform(), {0, 0}, {860, 90},
+                          "Type here / Пишите здесь", 48, Color(0.6f, 0.6f, 0.65f, 1));
     hint->set_alignment(UI::TextAnchor::MiddleLeft);
     field->textComponent = text;
     field->placeholder = hint;

@@ -1,10 +1,8 @@
 #include "app/GameHost.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,12 +11,14 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
+#include "app/AudioCheckScene.h"
 #include "app/Autoplay.h"
 #include "app/DemoGallery.h"
-#include "app/AudioCheckScene.h"
 #include "app/EngineTestScenes.h"
-#include "coloring/effects/EffectsTestScene.h"
 #include "app/SkeletonTestScene.h"
+#include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "coloring/staticcoloring/StaticColoringScene.h"
@@ -43,12 +43,12 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "services/analytics/mobilestats/MobileStatsAdapter.h"
-#include "services/feedback/FeedbackHelpwellConfig.h"
 #include "services/audio/AudioAssets.h"
-#include "splines/tracing/TracingTestScene.h"
+#include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/installer/AppObject.h"
 #include "shell/ui/windows/WindowsTestScene.h"
 #include "shell/utils/UiBuild.h"
+#include "splines/tracing/TracingTestScene.h"
 
 namespace Pigmo::App {
 
@@ -85,8 +85,8 @@ void ShowStartupError(Engine::App& app, const std::string& message) {
         camera->set_backgroundColor(Engine::Color(0.3f, 0.3f, 0.36f, 1));
         auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
         auto* label = Pigmo::Utils::UiBuild::AddLabel("Message", canvas->transform(), {0, 0}, {1700, 600},
-                                                       "The game cannot start:\n" + message, 44,
-                                                       Engine::Color(1, 1, 1, 1));
+                                                      "The game cannot start:\n" + message, 44,
+                                                      Engine::Color(1, 1, 1, 1));
         label->set_horizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
     });
 }
@@ -107,8 +107,8 @@ bool CheckArguments(const CommandLine& cmd) {
     if (!cmd.scene.empty() && !Engine::SceneRegistry::Contains(cmd.scene)) {
         std::string known;
         for (auto& a : Engine::SceneRegistry::Addresses()) known += "  " + a + "\n";
-        std::fprintf(stderr, "pigmo: no scene is registered at '%s'; the known scenes are:\n%s", cmd.scene.c_str(),
-                     known.c_str());
+        std::fprintf(stderr, "pigmo: no scene is registered at '%s'; the known scenes are:\n%s",
+                     cmd.scene.c_str(), known.c_str());
         return false;
     }
     if (!cmd.screenshotDir.empty()) {
@@ -127,7 +127,9 @@ bool CheckArguments(const CommandLine& cmd) {
 std::filesystem::path DefaultAutoplayShots() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = cache && *cache ? cache : home && *home ? std::filesystem::path(home) / ".cache" : ".";
+    std::filesystem::path base = cache && *cache ? cache
+                                 : home && *home ? std::filesystem::path(home) / ".cache"
+                                                 : ".";
     return base / "pigmo" / "autoplay";
 }
 
@@ -176,7 +178,8 @@ public:
         _startOffset = nowMs - launchMs;
         _start = std::chrono::steady_clock::now();
         app.sceneLoaded.Subscribe([this](Engine::Scene& s) {
-            if (s.name() != "Scenes/Initialization" && s.name() != Pigmo::Controllers::kTransitionScene) _usableScene = true;
+            if (s.name() != "Scenes/Initialization" && s.name() != Pigmo::Controllers::kTransitionScene)
+                _usableScene = true;
         });
         window.onPresented = [this](double inputMs) {
             if (!_firstShown) Print("first-frame", Since()), _firstShown = true;
@@ -187,7 +190,8 @@ public:
 
 private:
     double Since() const {
-        return _startOffset + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
+        return _startOffset +
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
     }
     static void Print(const char* what, double ms) {
         std::printf("pigmo: timing %s %.1f ms\n", what, ms);
@@ -241,7 +245,8 @@ int RunGame(const CommandLine& cmd) {
     for (const auto& folder : {Engine::Platform::PersistentDataPath(), std::filesystem::path(screenshotDir)})
         if (!folder.empty())
             if (size_t n = Engine::Files::RemoveStaleTemporaries(folder))
-                Engine::Log::Info("[Host] removed " + std::to_string(n) + " stale temporary files in " + folder.string());
+                Engine::Log::Info("[Host] removed " + std::to_string(n) + " stale temporary files in " +
+                                  folder.string());
     InstallStopHandlers();
     Tavo::Audio::RegisterAudioAssetTypes();
     Tavo::Analytics::MobileStats::RegisterAnalyticsAssetTypes();
@@ -276,7 +281,8 @@ int RunGame(const CommandLine& cmd) {
     struct AudioOpenWait {
         // Before the window closes SDL's video: an open still running is waited for first.
         ~AudioOpenWait() {
-            if (auto* late = dynamic_cast<Engine::LateAudioBackend*>(&Engine::AudioSystem::Current().backend()))
+            if (auto* late =
+                    dynamic_cast<Engine::LateAudioBackend*>(&Engine::AudioSystem::Current().backend()))
                 late->WaitForOpen();
         }
     };
@@ -324,9 +330,12 @@ int RunGame(const CommandLine& cmd) {
         started = false;
     }
     if (started) {
-        if (!cmd.scene.empty()) app.LoadScene(cmd.scene);
-        else if (Engine::SceneRegistry::Contains(kFirstScene)) app.LoadScene(kFirstScene);
-        else app.LoadScene(Pigmo::Controllers::kTransitionScene);
+        if (!cmd.scene.empty())
+            app.LoadScene(cmd.scene);
+        else if (Engine::SceneRegistry::Contains(kFirstScene))
+            app.LoadScene(kFirstScene);
+        else
+            app.LoadScene(Pigmo::Controllers::kTransitionScene);
     }
     int frames = cmd.frames.value_or(headless && !autoplay ? 600 : -1);
     const float fixedDt = 1.0f / 60.0f;
@@ -359,7 +368,8 @@ int RunGame(const CommandLine& cmd) {
         }
         if (!window && g_stopRequested) closing = true;
         if (script) {
-            script->Feed(scriptTime, Engine::InputQueue::Main(), Engine::Screen::width(), Engine::Screen::height());
+            script->Feed(scriptTime, Engine::InputQueue::Main(), Engine::Screen::width(),
+                         Engine::Screen::height());
             scriptTime += dt;
         }
         if (autoplay) {
@@ -387,8 +397,9 @@ int RunGame(const CommandLine& cmd) {
             uint64_t composites = rendering.compositeCount();
             stillFrames = composites == lastComposites ? stillFrames + 1 : 0;
             lastComposites = composites;
-            float budget = stillFrames >= kStillFramesBeforeIdle || !window->visible() ? kIdleFrameSeconds
-                                                                                       : settings.FrameBudget();
+            float budget = stillFrames >= kStillFramesBeforeIdle || !window->visible()
+                               ? kIdleFrameSeconds
+                               : settings.FrameBudget();
             auto spent = std::chrono::duration<float>(Clock::now() - last).count();
             int rest = int((budget - spent) * 1000.0f);
             if (rest > 0) window->WaitForEvents(rest);

@@ -18,20 +18,25 @@ using namespace Tavo::Analytics;
 class NullAdapter : public IEventsAdapter {
 public:
     std::string Name() const override { return "Null"; }
-    void ReportEvent(const std::string&, const AnalyticsParams& p) override { benchmark::DoNotOptimize(p.size()); }
+    void ReportEvent(const std::string&, const AnalyticsParams& p) override {
+        benchmark::DoNotOptimize(p.size());
+    }
     Engine::Task<std::string> RequestUserId() override { return Engine::TaskFromResult(std::string()); }
 };
 class NullAdapterConfig : public AnalyticEventsAdapterConfig {
 public:
     std::string Name() const override { return "Null"; }
-    std::shared_ptr<IEventsAdapter> CreateInstance() const override { return std::make_shared<NullAdapter>(); }
+    std::shared_ptr<IEventsAdapter> CreateInstance() const override {
+        return std::make_shared<NullAdapter>();
+    }
     void InstantiateTemplates(Engine::Transform*) const override {}
 };
 
 Internal::AnalyticsFacade& FacadeWith(int adapters) {
     auto config = std::make_shared<TavoAnalyticsConfig>();
     config->_eventAdapterConfigs.emplace();
-    for (int i = 0; i < adapters; ++i) config->_eventAdapterConfigs->push_back(std::make_shared<NullAdapterConfig>());
+    for (int i = 0; i < adapters; ++i)
+        config->_eventAdapterConfigs->push_back(std::make_shared<NullAdapterConfig>());
     auto& facade = TavoAnalytics::instance();
     facade.config = config;
     facade.ApplyConfig();
@@ -63,8 +68,9 @@ void BM_AnalyticsDeliver100(benchmark::State& state) {
         state.ResumeTiming();
         facade.Update();
     }
-    state.counters["time/event/adapter"] = benchmark::Counter(double(state.iterations()) * 100 * double(state.range(0)),
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/event/adapter"] =
+        benchmark::Counter(double(state.iterations()) * 100 * double(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnalyticsDeliver100)->Arg(1)->Arg(3);
 

@@ -2,9 +2,9 @@
 // Play followed by the recycle of the finished sound; both print heap allocations per operation.
 // A silent backend stands in for the device, so the figures are the player's own.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/Allocations.h"
 #include "engine/app/App.h"

@@ -3,13 +3,13 @@
 // paints beside one that recomposites the whole screen. Without a display SDL's dummy video
 // driver stands in (its window surface is memory, as a real one is on the CPU path).
 
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "coloring/painter/PainterRig.h"
 #include "engine/app/App.h"
@@ -55,15 +55,18 @@ void BM_CanvasUpload(benchmark::State& state) {
     for (auto _ : state) {
         ++v;
         for (int y = rect.y; y < rect.yMax(); ++y) frame->row(y)[size_t(rect.x) * 4] = v;  // each row changes
-        if (state.range(0) == 0) window->PresentRect(*frame, rect);
-        else window->Present(*frame);
+        if (state.range(0) == 0)
+            window->PresentRect(*frame, rect);
+        else
+            window->Present(*frame);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * rect.width * rect.height * 4);
     if (state.range(0) == 0) state.counters["target_ms"] = 1;
 }
 BENCHMARK(BM_CanvasUpload)->Arg(0)->Arg(1)->ArgName("whole")->Unit(benchmark::kMicrosecond);
 
-// The House at 2048 x 2048 filling most of a 1280 x 720 screen, one stroke going round in its sky. arg 1 recomposites the whole screen every frame, as the compositor did before.
+// The House at 2048 x 2048 filling most of a 1280 x 720 screen, one stroke going round in its sky. arg 1
+// recomposites the whole screen every frame, as the compositor did before.
 void BM_PaintFrameComposite(benchmark::State& state) {
     App app;
     auto scope = std::make_unique<App::BuildScope>(app);
@@ -85,13 +88,14 @@ void BM_PaintFrameComposite(benchmark::State& state) {
     brush._repeatCount = 8;
     auto disc = Texture::Create(128, 128, TextureFormat::Alpha8, "Brush");
     for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) disc->row(y)[x] = (x - 64) * (x - 64) + (y - 64) * (y - 64) < 60 * 60 ? 255 : 0;
+        for (int x = 0; x < 128; ++x)
+            disc->row(y)[x] = (x - 64) * (x - 64) + (y - 64) * (y - 64) < 60 * 60 ? 255 : 0;
     brush._brushSprite = Sprite::Create(disc, 200);
     brush.colorCollection = colors;
     painter->_toolOptions = {brush};
     auto level = std::make_shared<ColoringLevelConfig>();
-    level->_textureRLEAsset = std::make_shared<TextureRLEAsset>(
-        TextureRLEAsset::Load(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "content/coloring/fillmaps/House.json"));
+    level->_textureRLEAsset = std::make_shared<TextureRLEAsset>(TextureRLEAsset::Load(
+        std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "content/coloring/fillmaps/House.json"));
     painter->Initialize(level);
     painter->Load("");
     auto run = painter->Run();

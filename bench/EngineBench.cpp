@@ -8,7 +8,9 @@ namespace {
 
 class Spinner : public Engine::Component {
 public:
-    void Update() override { transform()->set_localPosition(transform()->localPosition() + Engine::Vector3{1, 0, 0}); }
+    void Update() override {
+        transform()->set_localPosition(transform()->localPosition() + Engine::Vector3{1, 0, 0});
+    }
 };
 
 // One frame of the loop with 1,000 updating components.

@@ -16,8 +16,6 @@
 //                      Base64, textures
 // Arguments: kind (0 demo, 1 stress) and size.
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include <memory>
 #include <utility>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "coloring/fillmap/RLECompression.h"
@@ -54,7 +53,8 @@ const Map& GetMap(int kind, int size) {
     auto& slot = cache[{kind, size}];
     if (!slot) {
         slot = std::make_unique<Map>();
-        const char* source = kind == 0 ? "content/coloring/lineart/Fish.json" : "bench/data/StressLineArt.json";
+        const char* source =
+            kind == 0 ? "content/coloring/lineart/Fish.json" : "bench/data/StressLineArt.json";
         auto art = nlohmann::json::parse(Engine::Files::ReadAllText(Root / source));
         slot->asset = MakeFillMap(RenderLineArt(art, size), kind == 0 ? "Fish" : "Stress");
         slot->values = slot->asset.Decompress();
@@ -109,7 +109,9 @@ void ExpandRegionsColumnWalk(const uint8_t* g, int width, int height, uint8_t* a
     }
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int kind : {0, 1})
@@ -243,7 +245,8 @@ void BM_LevelLoad(benchmark::State& state) {
             benchmark::DoNotOptimize(b->data());
         }
         auto s6 = Clock::now();
-        total += Seconds(t0, t1), alloc += Seconds(s0, s1), decode += Seconds(s1, s2), outline += Seconds(s2, s3);
+        total += Seconds(t0, t1), alloc += Seconds(s0, s1), decode += Seconds(s1, s2),
+            outline += Seconds(s2, s3);
         label += Seconds(s3, s4), expand += Seconds(s4, s5), color32 += Seconds(s5, s6);
         state.SetIterationTime(Seconds(t0, t1));
     }
@@ -293,7 +296,8 @@ void BM_OpenPicture(benchmark::State& state) {
         auto tex = asset.CreateColoringTextures();
         benchmark::DoNotOptimize(tex.second.get());
         auto t4 = Clock::now();
-        read += Seconds(t0, t1), json += Seconds(t1, t2), fields += Seconds(t2, t3), textures += Seconds(t3, t4);
+        read += Seconds(t0, t1), json += Seconds(t1, t2), fields += Seconds(t2, t3),
+            textures += Seconds(t3, t4);
         state.SetIterationTime(Seconds(t0, t4));
     }
     double it = double(state.iterations()) / 1e3;

@@ -4,8 +4,6 @@
 // encode beside libpng at zlib level 6 (with both file sizes) and decode, and what a level's
 // canvases, region map and images cost in memory.
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include "coloring/painter/PaintShaders.h"
@@ -35,8 +34,8 @@ using namespace Engine;
 constexpr int kSide = 2048;
 
 const TextureRLEAsset& Fish() {
-    static TextureRLEAsset asset =
-        TextureRLEAsset::Load(std::filesystem::path(PIGMO_BENCH_DATA_DIR) / "content/coloring/fillmaps/Fish.json");
+    static TextureRLEAsset asset = TextureRLEAsset::Load(std::filesystem::path(PIGMO_BENCH_DATA_DIR) /
+                                                         "content/coloring/fillmaps/Fish.json");
     return asset;
 }
 
@@ -73,7 +72,9 @@ TexturePtr SoftBrush(int size) {
 TexturePtr Pattern() {
     auto t = Texture::Create(64, 64, TextureFormat::RGBA32, "Pattern");
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) t->SetPixel32(x, y, ((x + y) / 8) % 2 ? Color32{255, 120, 170, 255} : Color32{255, 230, 120, 200});
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel32(x, y,
+                          ((x + y) / 8) % 2 ? Color32{255, 120, 170, 255} : Color32{255, 230, 120, 200});
     return t;
 }
 
@@ -81,13 +82,16 @@ TexturePtr Pattern() {
 enum Form { Plain, PatternForm, Paper, Rotated, Erase };
 
 // One dab: the brush quad drawn through the stamp kernel into a pass whose mask set the clip.
-void DrawDab(RenderPass& pass, const Material& m, const MaterialPropertyBlock& block, float cx, float cy, int size, float angle) {
+void DrawDab(RenderPass& pass, const Material& m, const MaterialPropertyBlock& block, float cx, float cy,
+             int size, float angle) {
     float c = std::cos(angle), s = std::sin(angle), h = size * 0.5f;
     Vector2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
     Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     RasterVertex v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = {{cx + corners[i].x * c - corners[i].y * s, cy + corners[i].x * s + corners[i].y * c}, uv[i], Color(0.3f, 0.6f, 1, 1)};
+        v[i] = {{cx + corners[i].x * c - corners[i].y * s, cy + corners[i].x * s + corners[i].y * c},
+                uv[i],
+                Color(0.3f, 0.6f, 1, 1)};
     DrawState st;
     st.material = &m;
     st.block = &block;
@@ -111,7 +115,10 @@ void BM_StampDab(benchmark::State& state) {
     }
     if (form == Paper) {
         auto paper = Texture::Create(256, 256, TextureFormat::RGBA32, "Paper");
-        for (int i = 0; i < 256 * 256; ++i) paper->data()[size_t(i) * 4 + 3] = uint8_t(190 + (i * 7919) % 66), paper->data()[size_t(i) * 4] = paper->data()[size_t(i) * 4 + 1] = paper->data()[size_t(i) * 4 + 2] = 255;
+        for (int i = 0; i < 256 * 256; ++i)
+            paper->data()[size_t(i) * 4 + 3] = uint8_t(190 + (i * 7919) % 66),
+                                          paper->data()[size_t(i) * 4] = paper->data()[size_t(i) * 4 + 1] =
+                                              paper->data()[size_t(i) * 4 + 2] = 255;
         stamp->SetTexture("_PaperTex", paper);
     }
     MaterialPropertyBlock block;
@@ -125,7 +132,8 @@ void BM_StampDab(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         float t = float(i++ % 997) / 997.0f;
-        float cx = float(box.x) + float(box.width) * (0.2f + 0.6f * t), cy = float(box.y) + float(box.height) * (0.5f + 0.2f * std::sin(t * 40));
+        float cx = float(box.x) + float(box.width) * (0.2f + 0.6f * t),
+              cy = float(box.y) + float(box.height) * (0.5f + 0.2f * std::sin(t * 40));
         DrawDab(pass, *stamp, block, cx, cy, size, form == Rotated ? float(i % 360) * 0.0174533f : 0.0f);
     }
     benchmark::DoNotOptimize(canvas->data());
@@ -158,24 +166,33 @@ void BM_PixmanRotatedDab(benchmark::State& state) {
     for (auto _ : state) {
         float t = float(i++ % 997) / 997.0f;
         float angle = float(i % 360) * 0.0174533f;
-        int cx = int(float(box.x) + float(box.width) * (0.2f + 0.6f * t)), cy = int(float(box.y) + float(box.height) * 0.5f);
+        int cx = int(float(box.x) + float(box.width) * (0.2f + 0.6f * t)),
+            cy = int(float(box.y) + float(box.height) * 0.5f);
         // Maps destination pixels of the dab's box back into the brush: rotate about its centre.
         double c = std::cos(angle), sn = std::sin(angle), half = size * 0.5, reach = half * 1.4143;
         pixman_transform_t tr;
         pixman_transform_init_identity(&tr);
-        pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(-reach), pixman_double_to_fixed(-reach));
+        pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(-reach),
+                                   pixman_double_to_fixed(-reach));
         pixman_transform_rotate(&tr, nullptr, pixman_double_to_fixed(c), pixman_double_to_fixed(sn));
         pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(half), pixman_double_to_fixed(half));
         pixman_image_set_transform(s, &tr);
         int extent = int(reach * 2);
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, cx - extent / 2, cy - extent / 2, extent, extent);
+        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, cx - extent / 2, cy - extent / 2,
+                                 extent, extent);
     }
     benchmark::DoNotOptimize(dst.data());
     pixman_image_unref(s);
     pixman_image_unref(d);
     state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PixmanRotatedDab)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->ArgName("px")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixmanRotatedDab)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->ArgName("px")
+    ->Unit(benchmark::kMicrosecond);
 
 // A square region of `pct` of the canvas, filled by one opaque tiled stamp over the whole area.
 void BM_RegionFill(benchmark::State& state) {
@@ -199,7 +216,8 @@ void BM_RegionFill(benchmark::State& state) {
         stamp->SetTextureScale("_PatternTex", {16, 16});  // a period of 128 canvas px
     }
     MaterialPropertyBlock block;
-    block.SetTexture("_MainTex", Texture::FromPixels(4, 4, std::vector<Color32>(16, Color32{255, 255, 255, 255})));
+    block.SetTexture("_MainTex",
+                     Texture::FromPixels(4, 4, std::vector<Color32>(16, Color32{255, 255, 255, 255})));
     for (auto _ : state) {
         RenderPass pass(*canvas, nullptr, Matrix4x4::identity());
         DrawState ms;
@@ -211,7 +229,10 @@ void BM_RegionFill(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(side) * side);
 }
-BENCHMARK(BM_RegionFill)->ArgsProduct({{1, 25, 100}, {0, 1}})->ArgNames({"pct", "pattern"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionFill)
+    ->ArgsProduct({{1, 25, 100}, {0, 1}})
+    ->ArgNames({"pct", "pattern"})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- a whole painter in an app, on the picture, at 2048 x 2048
 
@@ -292,8 +313,10 @@ void BM_TakeSnapshot(benchmark::State& state) {
     for (auto _ : state) {
         if (drawn) {
             state.PauseTiming();
-            if (drawn == 1) PlayStroke(p);
-            else p.painter->Clear(false);
+            if (drawn == 1)
+                PlayStroke(p);
+            else
+                p.painter->Clear(false);
             state.ResumeTiming();
         }
         p.painter->TakeSnapshot();
@@ -302,7 +325,13 @@ void BM_TakeSnapshot(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide * 4);
     state.counters["ring_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
 }
-BENCHMARK(BM_TakeSnapshot)->Name("BM_TakeSnapshot/2048")->Arg(0)->Arg(1)->Arg(2)->ArgName("drawn")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeSnapshot)
+    ->Name("BM_TakeSnapshot/2048")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("drawn")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyBaseline(benchmark::State& state) {
     std::vector<uint8_t> a(size_t(kSide) * kSide * 4, 1), b(a.size());
@@ -332,8 +361,10 @@ void BM_Capture(benchmark::State& state) {
     PainterApp p;
     const bool preview = state.range(0) != 0;
     for (auto _ : state) {
-        auto image = preview ? p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16}, {512, 512}, true)
-                             : p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16}, {kSide, kSide}, false);
+        auto image = preview ? p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16},
+                                                                       {512, 512}, true)
+                             : p.painter->CopyRenderTextureToTexture2D(p.painter->LiveCanvas(), {16, 16},
+                                                                       {kSide, kSide}, false);
         benchmark::DoNotOptimize(image->data());
     }
 }
@@ -344,11 +375,12 @@ BENCHMARK(BM_Capture)->Arg(0)->Arg(1)->ArgName("preview")->Unit(benchmark::kMill
 const Image& PaintedImage() {
     static Image im = [] {
         const Regions& r = FishRegions();
-        static const uint8_t palette[6][4] = {{245, 84, 84, 255}, {255, 178, 64, 255}, {255, 228, 77, 255},
+        static const uint8_t palette[6][4] = {{245, 84, 84, 255},  {255, 178, 64, 255}, {255, 228, 77, 255},
                                               {126, 217, 87, 255}, {64, 196, 222, 255}, {255, 255, 255, 0}};
         Image out(kSide, kSide, 4);
         for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) std::memcpy(out.row(kSide - 1 - y) + x * 4, palette[r.map->IdAt(x, y) % 6], 4);
+            for (int x = 0; x < kSide; ++x)
+                std::memcpy(out.row(kSide - 1 - y) + x * 4, palette[r.map->IdAt(x, y) % 6], 4);
         return out;
     }();
     return im;
@@ -366,11 +398,19 @@ void BM_PngEncode(benchmark::State& state) {
     state.counters["file_KiB"] = double(bytes) / 1024.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide);
 }
-BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PngDecode(benchmark::State& state) {
     auto png = PictureCodec::EncodePng(PaintedImage(), 8);
-    for (auto _ : state) benchmark::DoNotOptimize(PictureCodec::DecodePng(png, size_t(kSide) * kSide)->data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PictureCodec::DecodePng(png, size_t(kSide) * kSide)->data());
 }
 BENCHMARK(BM_PngDecode)->Name("BM_PngDecode/2048")->Unit(benchmark::kMillisecond);
 
@@ -388,7 +428,8 @@ void BM_LevelMemory(benchmark::State& state) {
         PainterApp p;
         // The ring as a level opens, then after a stroke a step for as many steps as it keeps.
         state.counters["ring_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
-        state.counters["ring_as_copies_MiB"] = double(p.painter->Canvases().Size()) * kSide * kSide * 4 / 1048576;
+        state.counters["ring_as_copies_MiB"] =
+            double(p.painter->Canvases().Size()) * kSide * kSide * 4 / 1048576;
         for (int i = 0; i < p.painter->Canvases().Size(); ++i) PlayStroke(p);
         state.counters["ring_painted_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
         state.counters["regionmap_MiB"] = double(p.painter->Regions()->byteSize()) / 1048576;

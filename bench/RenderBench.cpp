@@ -2,10 +2,10 @@
 // frame (both in pixels per second), a bilinear rotated sprite for the slow path, and one frame
 // of 8 full-screen layers through a camera.
 
-#include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
@@ -52,7 +52,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
         std::memcpy(b.data(), a.data(), a.size());
         benchmark::ClobberMemory();
     }
-    state.counters["pixels/s"] = benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +62,8 @@ void BM_BlendFullFrameSprite(benchmark::State& state) {
     Scene s(1, Engine::FilterMode::Point);
     s.camera->set_clearFlags(Engine::CameraClearFlags::Nothing);
     for (auto _ : state) s.camera->Render();
-    state.counters["pixels/s"] = benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BlendFullFrameSprite)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +72,8 @@ void BM_BlendFullFrameSpriteBilinearRotated(benchmark::State& state) {
     Scene s(1, Engine::FilterMode::Bilinear, 1);
     s.camera->set_clearFlags(Engine::CameraClearFlags::Nothing);
     for (auto _ : state) s.camera->Render();
-    state.counters["pixels/s"] = benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BlendFullFrameSpriteBilinearRotated)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +81,8 @@ BENCHMARK(BM_BlendFullFrameSpriteBilinearRotated)->Unit(benchmark::kMillisecond)
 void BM_CompositeEightLayers(benchmark::State& state) {
     Scene s(8, Engine::FilterMode::Point);
     for (auto _ : state) s.camera->Render();
-    state.counters["pixels/s"] = benchmark::Counter(8.0 * W * H, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(8.0 * W * H, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CompositeEightLayers)->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,12 @@
 // once every preview plays, the mean and the longest frame over two seconds of animation, and how
 // many of those frames' composites redrew only damaged rectangles.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "engine/app/App.h"
@@ -32,21 +32,25 @@ using namespace Pigmo::Sections;
 const char* const kCharacters[] = {"Cat", "Dog", "Bunny", "Bear", "Frog", "Chick"};
 
 void AnimatedSectionPreviews20(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("pigmo_bench_animated_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("pigmo_bench_animated_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Engine::Platform::SetPersistentDataPath(dir);
     Tavo::Storage::CryptHelper::Initialize(
-        Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()), "5eed1234abcdef00");
+        Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
+        "5eed1234abcdef00");
     Tavo::Storage::TavoStorage::ResetForTests();
     Pigmo::Controllers::RegisterShellContent();
     for (const char* name : kCharacters)
-        Engine::TemplateRegistry::Register(std::string("Bench/Characters/") + name, [name](Engine::Transform* parent) {
-            auto* root = Engine::GameObject::Create(name, parent);
-            Engine::GameObject::Create("Skeleton", root->transform())
-                ->AddComponent<Engine::SkeletonAnimation>()
-                ->skeletonDataAsset = Engine::Resources::Load<Engine::SkeletonDataAsset>(std::string("skeletons/") + name);
-            return root;
-        });
+        Engine::TemplateRegistry::Register(
+            std::string("Bench/Characters/") + name, [name](Engine::Transform* parent) {
+                auto* root = Engine::GameObject::Create(name, parent);
+                Engine::GameObject::Create("Skeleton", root->transform())
+                    ->AddComponent<Engine::SkeletonAnimation>()
+                    ->skeletonDataAsset =
+                    Engine::Resources::Load<Engine::SkeletonDataAsset>(std::string("skeletons/") + name);
+                return root;
+            });
     auto collection = std::make_shared<AnimatedColoring::AnimatedColoringCollection>();
     for (int i = 0; i < 20; ++i) {
         AnimatedColoring::LevelBlock level;
@@ -54,7 +58,8 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
         level.FillTemplate = Engine::AssetRef(std::string("Bench/Characters/") + kCharacters[i % 6]);
         collection->_levels.push_back(level);
     }
-    Engine::SceneRegistry::Register("Bench/Animated20", [collection](Engine::Scene&) { BuildAnimatedColoringSection(collection); });
+    Engine::SceneRegistry::Register(
+        "Bench/Animated20", [collection](Engine::Scene&) { BuildAnimatedColoringSection(collection); });
 
     double totalMs = 0, maxFrameMs = 0, measured = 0, composites = 0, partial = 0;
     for (auto _ : state) {
@@ -75,7 +80,8 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             app.RunFrame(1.0f / 60);
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             totalMs += ms;
             maxFrameMs = std::max(maxFrameMs, ms);
             ++measured;
@@ -88,7 +94,8 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
     state.counters["composites"] = composites;
     state.counters["partialComposites"] = partial;
     Engine::SceneRegistry::Unregister("Bench/Animated20");
-    for (const char* name : kCharacters) Engine::TemplateRegistry::Unregister(std::string("Bench/Characters/") + name);
+    for (const char* name : kCharacters)
+        Engine::TemplateRegistry::Unregister(std::string("Bench/Characters/") + name);
     Tavo::Storage::TavoStorage::ResetForTests();
     Tavo::Storage::CryptHelper::ResetForTests();
     std::error_code ec;

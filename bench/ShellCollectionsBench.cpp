@@ -2,14 +2,13 @@
 // records: the collections scene's whole init (per collection its received count and, per
 // collectible, its received parts) and one GetNextCollectiblePart look-ahead.
 
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "bench/Names.h"
 #include "engine/app/App.h"
@@ -42,17 +41,19 @@ struct World {
         for (int c = 0; c < 3; ++c)
             for (int k = 0; k < 50; ++k)
                 doc["collectibleConfigs"].push_back(
-                    {{"ref", "collectibles/Collection" + std::to_string(c) + "#C" + std::to_string(c) + "_Animal" +
-                                 std::to_string(k)}});
+                    {{"ref", "collectibles/Collection" + std::to_string(c) + "#C" + std::to_string(c) +
+                                 "_Animal" + std::to_string(k)}});
         return doc;
     }
 
     World() {
-        dir = std::filesystem::temp_directory_path() / ("pigmo_bench_collections_" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("pigmo_bench_collections_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "content" / "collectibles");
         content = Engine::Platform::ContentPath();
         Tavo::Storage::CryptHelper::Initialize(
-            Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()), "5eed1234abcdef00");
+            Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
+            "5eed1234abcdef00");
         Engine::Platform::SetPersistentDataPath(dir);
         Tavo::Storage::TavoStorage::ResetForTests();
         for (int c = 0; c < 3; ++c) {
@@ -66,10 +67,12 @@ struct World {
                     subs.push_back({{"name", part}, {"type", "CollectiblePartConfig"}, {"_index", p}});
                     parts.push_back({{"ref", "#" + part}});
                 }
-                subs.push_back({{"name", animal}, {"type", "CollectibleConfig"}, {"_collectiblePartConfigs", parts}});
+                subs.push_back(
+                    {{"name", animal}, {"type", "CollectibleConfig"}, {"_collectiblePartConfigs", parts}});
                 doc["collectibleConfigs"].push_back({{"ref", "#" + animal}});
             }
-            std::ofstream(dir / "content" / "collectibles" / ("Collection" + std::to_string(c) + ".json")) << doc.dump();
+            std::ofstream(dir / "content" / "collectibles" / ("Collection" + std::to_string(c) + ".json"))
+                << doc.dump();
         }
         Engine::Platform::SetContentPath(dir / "content");
         Pigmo::Controllers::RegisterShellContent();
@@ -77,12 +80,14 @@ struct World {
         std::ofstream(dir / "content" / "collectibles" / "All.json") << AllDocument().dump();
         all = Engine::Resources::Load<CollectiblesCollectionConfig>("collectibles/All");
         for (int c = 0; c < 3; ++c)
-            collections.push_back(Engine::Resources::Load<CollectiblesCollectionConfig>("collectibles/Collection" +
-                                                                                        std::to_string(c)));
+            collections.push_back(Engine::Resources::Load<CollectiblesCollectionConfig>(
+                "collectibles/Collection" + std::to_string(c)));
         Engine::App::BuildScope scope(*app, &app->persistentScene());
         auto* go = Engine::GameObject::Create("App");
         auto* saves = go->AddComponent<Pigmo::Controllers::Saves::SavesController>();
-        app->container().Bind<Pigmo::Controllers::Saves::SavesControllerBase, Pigmo::Controllers::Saves::SavesController>(saves);
+        app->container()
+            .Bind<Pigmo::Controllers::Saves::SavesControllerBase, Pigmo::Controllers::Saves::SavesController>(
+                saves);
         controller = go->AddComponent<CollectionsController>();
         // The granted collection holds all 150 collectibles (1,200 parts).
         controller->_collectiblesCollectionConfig = all;
@@ -112,7 +117,8 @@ void CollectionsSceneInit(benchmark::State& state) {
         int total = 0;
         for (auto& collection : w.collections) {
             total += w.controller->GetReceivedCollectibles(*collection);
-            for (auto& c : collection->CollectibleConfigs()) total += w.controller->GetReceivedCollectiblePartsNumber(*c);
+            for (auto& c : collection->CollectibleConfigs())
+                total += w.controller->GetReceivedCollectiblePartsNumber(*c);
         }
         benchmark::DoNotOptimize(total);
     }

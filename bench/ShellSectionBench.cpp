@@ -3,13 +3,13 @@
 // thread while they load (aim: 8 ms at most), the screen composites among them that redrew only
 // damaged rectangles, and the process's peak resident memory.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "engine/app/App.h"
@@ -41,7 +41,8 @@ void SectionPreviews60(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     Engine::Platform::SetPersistentDataPath(dir);
     Tavo::Storage::CryptHelper::Initialize(
-        Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()), "5eed1234abcdef00");
+        Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
+        "5eed1234abcdef00");
     Tavo::Storage::TavoStorage::ResetForTests();
     Pigmo::Controllers::RegisterShellContent();
     const char* pictures[] = {"Fish", "House", "Cat", "Flower", "Car", "Butterfly"};
@@ -51,7 +52,8 @@ void SectionPreviews60(benchmark::State& state) {
         collection->_levelRows[size_t(i % 2)].Levels.push_back(
             {Engine::AssetRef("minigames/StaticColoring#StaticColoring_Fish"),
              Engine::AssetRef(std::string("coloring/fillmaps/") + pictures[i % 6])});
-    Engine::SceneRegistry::Register("Bench/Section60", [collection](Engine::Scene&) { BuildStaticColoringSection(collection); });
+    Engine::SceneRegistry::Register("Bench/Section60",
+                                    [collection](Engine::Scene&) { BuildStaticColoringSection(collection); });
 
     double maxFrameMs = 0, totalMs = 0, frames = 0, composites = 0, partial = 0;
     for (auto _ : state) {
@@ -69,7 +71,8 @@ void SectionPreviews60(benchmark::State& state) {
         while (!loaded() && frames < 2000) {
             auto t0 = std::chrono::steady_clock::now();
             app.RunFrame(1.0f / 60);
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             maxFrameMs = std::max(maxFrameMs, ms);
             totalMs += ms;
             ++frames;

@@ -3,7 +3,6 @@
 // Prints allocations per frame in the steady state (the aim is 0).
 
 #include <benchmark/benchmark.h>
-
 #include <nlohmann/json.hpp>
 
 #include "bench/Allocations.h"
@@ -20,19 +19,24 @@ using Json = nlohmann::json;
 std::shared_ptr<Engine::SkeletonData> BenchCharacter() {
     Json atlasDoc = {{"pages", {{{"image", {{"ref", "page"}}}, {"width", 256}, {"height", 256}}}},
                      {"regions", {{{"name", "r"}, {"x", 0}, {"y", 0}, {"width", 256}, {"height", 256}}}}};
-    auto atlas = Engine::SkeletonJson::ReadAtlas(atlasDoc, [](const Json&) { return Engine::Texture::Create(256, 256); });
-    Json doc = {{"atlases", {{{"ref", "atlas"}}}}, {"bones", Json::array()}, {"slots", Json::array()}, {"skin", Json::object()}};
+    auto atlas = Engine::SkeletonJson::ReadAtlas(
+        atlasDoc, [](const Json&) { return Engine::Texture::Create(256, 256); });
+    Json doc = {{"atlases", {{{"ref", "atlas"}}}},
+                {"bones", Json::array()},
+                {"slots", Json::array()},
+                {"skin", Json::object()}};
     Json rotate = Json::object();
     for (int b = 0; b < 40; ++b) {
         Json bone = {{"name", Bench::Name("b", b)}, {"x", b == 0 ? 0 : 10}, {"rotation", 2}};
         if (b > 0) bone["parent"] = Bench::Name("b", b % 2 ? b - 1 : b / 2);
         doc["bones"].push_back(bone);
         rotate[Bench::Name("b", b)]["rotate"] = {{{"time", 0}, {"angle", 0}, {"curve", {0.4, 0, 0.6, 1}}},
-                                                     {{"time", 0.5}, {"angle", 10}},
-                                                     {{"time", 1}, {"angle", 0}}};
+                                                 {{"time", 0.5}, {"angle", 10}},
+                                                 {{"time", 1}, {"angle", 0}}};
     }
     for (int s = 0; s < 20; ++s) {
-        std::string slot = Bench::Name("s", s), b0 = Bench::Name("b", 2 * s), b1 = Bench::Name("b", 2 * s + 1);
+        std::string slot = Bench::Name("s", s), b0 = Bench::Name("b", 2 * s),
+                    b1 = Bench::Name("b", 2 * s + 1);
         doc["slots"].push_back({{"name", slot}, {"bone", b0}, {"attachment", "m"}});
         Json uvs = Json::array(), weights = Json::array(), tris = Json::array();
         for (int j = 0; j < 10; ++j)
@@ -47,7 +51,8 @@ std::shared_ptr<Engine::SkeletonData> BenchCharacter() {
                 int a = j * 10 + i;
                 for (int idx : {a, a + 1, a + 11, a, a + 11, a + 10}) tris.push_back(idx);
             }
-        doc["skin"][slot]["m"] = {{"type", "mesh"}, {"region", "r"}, {"uvs", uvs}, {"weights", weights}, {"triangles", tris}};
+        doc["skin"][slot]["m"] = {
+            {"type", "mesh"}, {"region", "r"}, {"uvs", uvs}, {"weights", weights}, {"triangles", tris}};
     }
     doc["animations"]["wave"] = {{"bones", rotate}};
     return Engine::SkeletonJson::ReadSkeleton(doc, [&](const Json&) { return atlas; });

@@ -1,11 +1,11 @@
 // Spline geometry: evaluation, nearest-point searches, cubic roots, inside tests and the BSP
 // query, each with a brute-force reference beside it where one applies.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/Allocations.h"
 #include "splines/core/BezierCurve.h"
@@ -57,7 +57,8 @@ std::vector<Query> StrokeQueries(const TavoSplineGeometry& g) {
 std::vector<Vector3> CurveQueries() {
     std::mt19937 rng(2);
     Engine::Bounds box = kCurve.bounds();
-    std::uniform_real_distribution<float> x(box.min().x - 1, box.max().x + 1), y(box.min().y - 1, box.max().y + 1);
+    std::uniform_real_distribution<float> x(box.min().x - 1, box.max().x + 1),
+        y(box.min().y - 1, box.max().y + 1);
     std::vector<Vector3> q(1024);
     for (Vector3& p : q) p = {x(rng), y(rng), 0};
     return q;
@@ -109,7 +110,8 @@ void BM_ClosestSearchLoop(benchmark::State& state) {
     auto queries = CurveQueries();
     float lo = state.range(0) ? 0.45f : 0, hi = state.range(0) ? 0.55f : 1;
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(kCurve.ClosestSearchLoop(queries[i++ & 1023], lo, hi, 1e-4f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kCurve.ClosestSearchLoop(queries[i++ & 1023], lo, hi, 1e-4f));
     state.counters["evals/call"] = SearchEvaluations(hi - lo);
 }
 BENCHMARK(BM_ClosestSearchLoop)->ArgName("window")->Arg(0)->Arg(1);
@@ -120,7 +122,8 @@ void BM_ClosestSearchBrute(benchmark::State& state) {
     float lo = state.range(0) ? 0.45f : 0, hi = state.range(0) ? 0.55f : 1;
     int samples = int((hi - lo) / 1e-4f);
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(BruteNearestU(kCurve, queries[i++ & 1023], lo, hi, samples));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BruteNearestU(kCurve, queries[i++ & 1023], lo, hi, samples));
     state.counters["evals/call"] = samples + 1;
 }
 BENCHMARK(BM_ClosestSearchBrute)->ArgName("window")->Arg(0)->Arg(1);
@@ -204,7 +207,8 @@ void BM_IsPointInsideY(benchmark::State& state) {
     std::vector<Vector3> q(1024);
     for (Vector3& p : q) p = {c(rng), c(rng), 0};
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Tavo::Splines::TavoPolyHelper::IsPointInsideY(outline, q[i++ & 1023]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Tavo::Splines::TavoPolyHelper::IsPointInsideY(outline, q[i++ & 1023]));
 }
 BENCHMARK(BM_IsPointInsideY)->Arg(16);
 

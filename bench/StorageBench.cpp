@@ -2,9 +2,9 @@
 // progress record of about 40 KB) through the default file storage, the legacy-key fallback on
 // load, and raw DES throughput.
 
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
+
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "engine/platform/Files.h"
@@ -48,9 +48,11 @@ struct BenchProgress {
 
 BenchProgress BigProgress() {
     BenchProgress p;
-    for (int i = 0; i < 300; ++i) p.collectibleParts.push_back({"collectible_part_" + std::to_string(i), i % 7, i % 2 == 0});
+    for (int i = 0; i < 300; ++i)
+        p.collectibleParts.push_back({"collectible_part_" + std::to_string(i), i % 7, i % 2 == 0});
     for (int i = 0; i < 100; ++i) p.finishedBlocks.push_back("minigames_block_" + std::to_string(i));
-    for (int i = 0; i < 50; ++i) p.customData.push_back({"custom_" + std::to_string(i), std::string(200, char('a' + i % 26))});
+    for (int i = 0; i < 50; ++i)
+        p.customData.push_back({"custom_" + std::to_string(i), std::string(200, char('a' + i % 26))});
     return p;
 }
 
@@ -61,7 +63,8 @@ struct Setup {
         dir = std::filesystem::temp_directory_path() / ("pigmo_bench_storage_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         Engine::Platform::SetPersistentDataPath(dir);
-        CryptHelper::Initialize(StorageSettings::LoadFile(StorageSettings::DefaultPath()), "5eed1234abcdef00");
+        CryptHelper::Initialize(StorageSettings::LoadFile(StorageSettings::DefaultPath()),
+                                "5eed1234abcdef00");
         TavoStorage::ResetForTests();
     }
     ~Setup() {
@@ -83,7 +86,8 @@ void Load(benchmark::State& state, T record, bool legacyKey) {
     Setup setup;
     TavoUserModel<T> model(std::move(record));
     auto json = ToJsonText(*model.userData());
-    auto text = legacyKey ? CryptHelper::Encrypt(json, CryptHelper::legacyBytesKey()) : CryptHelper::Encrypt(json);
+    auto text =
+        legacyKey ? CryptHelper::Encrypt(json, CryptHelper::legacyBytesKey()) : CryptHelper::Encrypt(json);
     Engine::Files::WriteAllText(setup.dir / model.fileName(), text);
     for (auto _ : state) model.Load();
     state.counters["fileBytes"] = double(text.size());
@@ -92,7 +96,9 @@ void Load(benchmark::State& state, T record, bool legacyKey) {
 void BM_StorageSaveSettings(benchmark::State& s) { Save(s, BenchSettings{}); }
 void BM_StorageLoadSettings(benchmark::State& s) { Load(s, BenchSettings{}, false); }
 void BM_StorageSaveUserInfo(benchmark::State& s) { Save(s, UserInfo{"id", "stats", "a@b.c", "hello"}); }
-void BM_StorageLoadUserInfo(benchmark::State& s) { Load(s, UserInfo{"id", "stats", "a@b.c", "hello"}, false); }
+void BM_StorageLoadUserInfo(benchmark::State& s) {
+    Load(s, UserInfo{"id", "stats", "a@b.c", "hello"}, false);
+}
 void BM_StorageSaveBigProgress(benchmark::State& s) { Save(s, BigProgress()); }
 void BM_StorageLoadBigProgress(benchmark::State& s) { Load(s, BigProgress(), false); }
 void BM_StorageLoadBigProgressLegacyKey(benchmark::State& s) { Load(s, BigProgress(), true); }

@@ -39,7 +39,8 @@ void BM_TextRelayout(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         // Alternate two equally long texts so every frame lays out and rasterises again.
-        s.text->set_text((++i & 1) ? "Раскрась картинку и собери всех зверей" : "Раскрась картинку и собери всех птиц!");
+        s.text->set_text((++i & 1) ? "Раскрась картинку и собери всех зверей"
+                                   : "Раскрась картинку и собери всех птиц!");
         s.app.RunFrame(1.0f / 60);
     }
     state.counters["rasters"] = double(s.text->rasterCount());

@@ -3,10 +3,10 @@
 // strokes rebuilding their strips. Targets on this machine: BM_DragSweep <= 1 us an event,
 // BM_SlicedMeshBuild {4,100} <= 12 us, BM_StrokeFrame <= 50 us.
 
-#include <benchmark/benchmark.h>
-
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/Allocations.h"
 #include "engine/app/App.h"
@@ -73,8 +73,9 @@ void BM_DragSweep(benchmark::State& state) {
         if (handle->Amount() < 1) state.SkipWithError("the sweep did not reach the end of the stroke");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(fingers.size()));
-    state.counters["us_per_event"] = benchmark::Counter(double(fingers.size()) * double(state.iterations()) / 1e6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_event"] =
+        benchmark::Counter(double(fingers.size()) * double(state.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["target_us"] = 1;
     benchmark::DoNotOptimize(heard);
 }

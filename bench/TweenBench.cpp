@@ -20,12 +20,13 @@ void BM_TweenStep1000Mixed(benchmark::State& state) {
         auto* t = Engine::GameObject::Create("t")->transform();
         Engine::Tweens::Move(t, {10, 0, 0}, 1000)->SetLoops(-1, Engine::LoopType::Yoyo);
         Engine::Tweens::Scale(t, 2, 1000)->SetLoops(-1);
-        Engine::Tweens::To([&colors, i] { return colors[size_t(i)]; }, [&colors, i](Engine::Color c) { colors[size_t(i)] = c; },
+        Engine::Tweens::To([&colors, i] { return colors[size_t(i)]; },
+                           [&colors, i](Engine::Color c) { colors[size_t(i)] = c; },
                            Engine::Color{1, 0, 0, 1}, 1000);
         auto seq = Engine::Tweens::NewSequence();
         seq->Append(Engine::Tweens::To([&offsets, i] { return offsets[size_t(i)]; },
-                                       [&offsets, i](Engine::Vector2 v) { offsets[size_t(i)] = v; }, Engine::Vector2{5, 5},
-                                       1000));
+                                       [&offsets, i](Engine::Vector2 v) { offsets[size_t(i)] = v; },
+                                       Engine::Vector2{5, 5}, 1000));
     }
     auto& manager = Engine::TweenManager::Current();
     manager.Step(0.016f, 0.016f);

@@ -29,7 +29,8 @@ PIGMO_FUZZ_TARGET {
     FuzzSupport::SetupStorage();
     if (size < 1) return 0;
     std::string text = FuzzSupport::Text(data + 1, size - 1);
-    if (data[0] & 1) text = S::CryptHelper::Encrypt(text, S::CryptHelper::KeyBytesOf(S::CryptHelper::stdKey()));
+    if (data[0] & 1)
+        text = S::CryptHelper::Encrypt(text, S::CryptHelper::KeyBytesOf(S::CryptHelper::stdKey()));
     S::DumpModel dump;
     try {
         dump = S::DumpModel::FromEncryptedString(text);

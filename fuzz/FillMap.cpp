@@ -38,7 +38,8 @@ void Exercise(const TextureRLEAsset& asset) {
     if (int64_t(asset.Width()) * asset.Height() > (int64_t(1) << 18)) return;
     auto [outline, colorMap, alpha] = asset.CreateColoringTexturesWithAlpha({1, 2});
     if (!SameAlpha(*fast.first, *outline) || !SameAlpha(*fast.second, *colorMap)) std::abort();
-    if (!SameAlpha(*asset.CreateTexture(), *outline) || !SameAlpha(*asset.CreateTextureFills(), *colorMap)) std::abort();
+    if (!SameAlpha(*asset.CreateTexture(), *outline) || !SameAlpha(*asset.CreateTextureFills(), *colorMap))
+        std::abort();
 }
 
 }  // namespace

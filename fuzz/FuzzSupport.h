@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+
 #include <unistd.h>
 
 #include "engine/app/App.h"
@@ -31,7 +32,9 @@ inline Engine::App& Setup() {
     return *app;
 }
 
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 inline std::span<const uint8_t> Bytes(const uint8_t* data, size_t size) { return {data, size}; }
 
 }  // namespace FuzzSupport

@@ -37,12 +37,15 @@ PIGMO_FUZZ_TARGET {
     } catch (const Engine::ImageError&) {
         return 0;
     }
-    if (image.width <= 0 || image.height <= 0 || size_t(image.width) * size_t(image.height) > kMaxPixels) std::abort();
+    if (image.width <= 0 || image.height <= 0 || size_t(image.width) * size_t(image.height) > kMaxPixels)
+        std::abort();
     if (image.channels != 1 && image.channels != 3 && image.channels != 4) std::abort();
-    if (image.pixels.size() != size_t(image.width) * size_t(image.height) * size_t(image.channels)) std::abort();
+    if (image.pixels.size() != size_t(image.width) * size_t(image.height) * size_t(image.channels))
+        std::abort();
 
     auto again = Codec::Decode(Codec::EncodePng(image, 1), kMaxPixels);
-    if (again.width != image.width || again.height != image.height || again.pixels != image.pixels) std::abort();
+    if (again.width != image.width || again.height != image.height || again.pixels != image.pixels)
+        std::abort();
     (void)Engine::Texture::FromImage(image);
 
     const bool png = size >= 8 && data[0] == 0x89 && data[1] == 'P';

@@ -45,7 +45,8 @@ std::vector<uint8_t> ReadAll(RLE::IRLELineReader& lineReader, std::span<const ui
     return decompressor.Decompress();
 }
 
-void RoundTrip(RLE::IRLELineReader& lineReader, RLE::IRLELineWriter* lineWriter, std::span<const uint8_t> stream) {
+void RoundTrip(RLE::IRLELineReader& lineReader, RLE::IRLELineWriter* lineWriter,
+               std::span<const uint8_t> stream) {
     std::vector<uint8_t> pixels;
     try {
         pixels = ReadAll(lineReader, stream);

@@ -2,6 +2,8 @@
 // skeleton document finds the shipped animals' atlases by theirs. A skeleton that reads is posed:
 // every animation is played over a few steps and the mesh generated, which must stay finite.
 
+#include "engine/skeleton/Skeleton.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +13,6 @@
 
 #include "engine/platform/Files.h"
 #include "engine/skeleton/AnimationState.h"
-#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/SkeletonMeshGenerator.h"
 #include "fuzz/FuzzSupport.h"
@@ -35,7 +36,8 @@ Engine::TexturePtr LookUpTexture(const Json& ref) {
     } else if (address.starts_with("skeletons/") && address.find('/', 10) == std::string::npos &&
                address.find("..") == std::string::npos) {
         auto file = Engine::Platform::ContentPath() / (address + ".png");
-        if (std::filesystem::exists(file)) page = Engine::Texture::LoadImage(Engine::Files::ReadAllBytes(file));
+        if (std::filesystem::exists(file))
+            page = Engine::Texture::LoadImage(Engine::Files::ReadAllBytes(file));
     }
     return pages[address] = page;
 }

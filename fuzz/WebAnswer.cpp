@@ -2,16 +2,16 @@
 // body) that a loopback peer sends to the support service's request; the request must end, with
 // success only for an answer the service's rule accepts, however broken the answer is.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "fuzz/FuzzSupport.h"
 #include "services/feedback/HelpwellService.h"
@@ -26,7 +26,8 @@ public:
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (_fd < 0 || ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_fd, 4) != 0)
+        if (_fd < 0 || ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(_fd, 4) != 0)
             std::abort();
         socklen_t len = sizeof addr;
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -71,7 +72,8 @@ private:
             if (need == std::string::npos && end != std::string::npos) {
                 auto at = got.find("Content-Length: ");
                 size_t length = 0;
-                for (size_t i = at == std::string::npos ? end : at + 16; i < end && got[i] >= '0' && got[i] <= '9'; ++i)
+                for (size_t i = at == std::string::npos ? end : at + 16;
+                     i < end && got[i] >= '0' && got[i] <= '9'; ++i)
                     length = length * 10 + size_t(got[i] - '0');
                 need = end + 4 + length;
             }
@@ -95,8 +97,8 @@ PIGMO_FUZZ_TARGET {
     endpoint.serviceNamespaceRoot = "http://support.example/usp_global";
     endpoint.requestTimeoutSeconds = 5;
     endpoint.connectTimeoutSeconds = 2;
-    auto task = Tavo::Wsdl::HelpwellService::AddCommentsAsync(endpoint, "parent@example.org", "Subject", "<p>Hi</p>",
-                                                              {"dump", ".dump", {1, 2, 3}});
+    auto task = Tavo::Wsdl::HelpwellService::AddCommentsAsync(endpoint, "parent@example.org", "Subject",
+                                                              "<p>Hi</p>", {"dump", ".dump", {1, 2, 3}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     while (!task.IsCompleted()) {
         if (std::chrono::steady_clock::now() > deadline) std::abort();  // the request never ended

@@ -9,8 +9,8 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "rewards/RewardArt.h"
 #include "shell/ui/animations/Pulsation.h"
 #include "shell/ui/windows/WindowTemplate.h"
@@ -42,11 +42,13 @@ const Color kWrapDark{0.86f, 0.3f, 0.45f, 1};
 AnimatorControllerPtr StateAnimator() {
     if (!ConfigRegistry::Contains("AnimatorController")) AnimatorControllerAsset::RegisterAssetType();
     auto asset = Resources::Load<AnimatorControllerAsset>("rewards/animators/RewardsState");
-    if (!asset) Log::Error("[Rewards] the reward window's animator (rewards/animators/RewardsState) is missing");
+    if (!asset)
+        Log::Error("[Rewards] the reward window's animator (rewards/animators/RewardsState) is missing");
     return asset ? asset->controller : nullptr;
 }
 
-Engine::UI::Image* Picture(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Color color, TexturePtr tex) {
+Engine::UI::Image* Picture(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Color color,
+                           TexturePtr tex) {
     auto* image = B::AddImage(name, parent, pos, size, color, tex ? B::SpriteOf(std::move(tex)) : nullptr);
     image->raycastTarget = false;
     return image;
@@ -57,7 +59,8 @@ Engine::UI::Image* Picture(const std::string& name, Transform* parent, Vector2 p
 
 // A green button with a white arrow.
 Engine::UI::Button* ArrowButton(const std::string& name, Transform* parent, Vector2 pos) {
-    auto* image = B::AddImage(name, parent, pos, {300, 140}, kGreen, B::SpriteOf(B::RoundedRect(150, 70, 30)));
+    auto* image =
+        B::AddImage(name, parent, pos, {300, 140}, kGreen, B::SpriteOf(B::RoundedRect(150, 70, 30)));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = image;
     Picture("Arrow", image->transform(), {6, 0}, {110, 110}, Color::white(), Art::Arrow(64));
@@ -66,7 +69,8 @@ Engine::UI::Button* ArrowButton(const std::string& name, Transform* parent, Vect
 
 void SetLayer(GameObject* go, int layer) {
     go->set_layer(layer);
-    for (int i = 0; i < go->transform()->childCount(); ++i) SetLayer(go->transform()->GetChild(i)->gameObject(), layer);
+    for (int i = 0; i < go->transform()->childCount(); ++i)
+        SetLayer(go->transform()->GetChild(i)->gameObject(), layer);
 }
 
 // One mask set: `cols` x `rows` rounded cells over the picture, in reading order, each a mask
@@ -79,7 +83,8 @@ void MaskSet(const char* name, Transform* parent, CollectibleType type, int cols
     auto outline = Art::CellSprite(cw, ch, 4, 26, true);
     auto centre = [&](int k) {
         int c = k % cols, r = k / cols;
-        return Vector3{-kPictureUnits / 2 + (float(c) + 0.5f) * cw, kPictureUnits / 2 - (float(r) + 0.5f) * ch, 0};
+        return Vector3{-kPictureUnits / 2 + (float(c) + 0.5f) * cw,
+                       kPictureUnits / 2 - (float(r) + 0.5f) * ch, 0};
     };
     for (int k = 0; k < cols * rows; ++k) {
         auto* m = GameObject::Create("Mask_" + std::to_string(k), go->transform());
@@ -149,7 +154,8 @@ void BuildGift(Transform* parent) {
 }
 
 void BuildEmpty(Transform* parent, RewardButton* button) {
-    auto* empty = Picture("Empty", parent, {0, 0}, {440, 440}, Color(0.84f, 0.93f, 1, 1), B::RoundedRect(220, 220, 40));
+    auto* empty =
+        Picture("Empty", parent, {0, 0}, {440, 440}, Color(0.84f, 0.93f, 1, 1), B::RoundedRect(220, 220, 40));
     Transform* t = empty->transform();
     auto* star = Picture("Star", t, {0, 10}, {300, 300}, kGold, Art::Star(150));
     auto* heart = Picture("Heart", t, {0, 0}, {300, 300}, Color(1, 0.45f, 0.6f, 1), Art::Heart(150));
@@ -157,7 +163,8 @@ void BuildEmpty(Transform* parent, RewardButton* button) {
     Picture("String", balloon->transform(), {0, -170}, {8, 110}, Color(0.5f, 0.5f, 0.6f, 1), nullptr);
     empty->gameObject()->SetActive(false);
     button->_emptyView = empty->gameObject();
-    button->_emptyObjects = {Ref<GameObject>(star->gameObject()), Ref<GameObject>(heart->gameObject()), Ref<GameObject>(balloon->gameObject())};
+    button->_emptyObjects = {Ref<GameObject>(star->gameObject()), Ref<GameObject>(heart->gameObject()),
+                             Ref<GameObject>(balloon->gameObject())};
 }
 
 }  // namespace
@@ -178,7 +185,8 @@ RewardWindowParts AddRewardWindow(RewardsController* controller, Camera* mainCam
 RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* controller, Camera* mainCamera) {
     RewardWindowParts parts;
     Pigmo::UI::Windows::WindowTemplateParts tree;
-    parts.window = Pigmo::UI::Windows::BuildWindow<Pigmo::UI::Windows::Window>("RewardWindow", canvas, kFrameSize, &tree);
+    parts.window = Pigmo::UI::Windows::BuildWindow<Pigmo::UI::Windows::Window>("RewardWindow", canvas,
+                                                                               kFrameSize, &tree);
     Transform* frame = tree.frame->transform();
     auto* states = B::AddStretched("States", frame);
     Ref<RewardsController> owner(controller);
@@ -189,10 +197,13 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     auto* rewardsState = rewardsGo->AddComponent<States::RewardsState>();
     auto* root = B::AddStretched("Root", rewardsGo->transform());
     rewardsState->root = root->gameObject();
-    Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 322}, {900, 110}, "Rewards/Surprise", 64, Pigmo::UI::Windows::Palette::kInk);
-    auto* rays = Picture("Rays", root, {0, 30}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(256, 0.62f));
+    Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 322}, {900, 110}, "Rewards/Surprise", 64,
+                                          Pigmo::UI::Windows::Palette::kInk);
+    auto* rays =
+        Picture("Rays", root, {0, 30}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(256, 0.62f));
     rays->gameObject()->SetActive(false);
-    auto* buttonImage = B::AddImage("RewardButton", root, {0, 30}, {470, 470}, kGold, B::SpriteOf(B::RoundedRect(235, 235, 44)));
+    auto* buttonImage = B::AddImage("RewardButton", root, {0, 30}, {470, 470}, kGold,
+                                    B::SpriteOf(B::RoundedRect(235, 235, 44)));
     auto* rewardButton = buttonImage->gameObject()->AddComponent<RewardButton>();
     auto* tap = buttonImage->gameObject()->AddComponent<Engine::UI::Button>();
     tap->targetGraphic = buttonImage;
@@ -200,10 +211,13 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     tap->onClick.AddListener([stateRef] {
         if (stateRef) stateRef->PlayShowingAnimation(0);
     });
-    Picture("Back", buttonImage->transform(), {0, 0}, {444, 444}, Color::white(), B::RoundedRect(222, 222, 36));
+    Picture("Back", buttonImage->transform(), {0, 0}, {444, 444}, Color::white(),
+            B::RoundedRect(222, 222, 36));
     // What the gift hides until it is opened.
     auto* shown = B::AddRect("Content", buttonImage->transform(), {0, 0}, {440, 440});
-    auto* picture = B::AddRect("Picture", shown->transform(), {0, 0}, {440, 440})->gameObject()->AddComponent<Engine::UI::RawImage>();
+    auto* picture = B::AddRect("Picture", shown->transform(), {0, 0}, {440, 440})
+                        ->gameObject()
+                        ->AddComponent<Engine::UI::RawImage>();
     picture->raycastTarget = false;
     BuildEmpty(shown->transform(), rewardButton);
     shown->gameObject()->SetActive(false);
@@ -222,7 +236,8 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     auto* overRoot = B::AddStretched("Root", overGo->transform());
     overState->root = overRoot->gameObject();
     Picture("Star", overRoot, {0, 70}, {400, 400}, kGold, Art::Star(200));
-    Pigmo::UI::Windows::AddLocalizedLabel("Title", overRoot, {0, -175}, {950, 100}, "Rewards/AllCollected", 56, Pigmo::UI::Windows::Palette::kInk);
+    Pigmo::UI::Windows::AddLocalizedLabel("Title", overRoot, {0, -175}, {950, 100}, "Rewards/AllCollected",
+                                          56, Pigmo::UI::Windows::Palette::kInk);
     auto* ok = ArrowButton("Ok", overRoot, {0, -308});
     ok->onClick.AddListener([owner] {
         if (owner) owner->LaunchNextScene();

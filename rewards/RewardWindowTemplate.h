@@ -45,7 +45,8 @@ inline constexpr Engine::Vector2 kOk{960, 232};
 }  // namespace RewardWindowLayout
 
 // `mainCamera` (may be null) stops seeing the preview layer.
-RewardWindowParts BuildRewardWindow(Engine::Transform* canvas, RewardsController* controller, Engine::Camera* mainCamera);
+RewardWindowParts BuildRewardWindow(Engine::Transform* canvas, RewardsController* controller,
+                                    Engine::Camera* mainCamera);
 // The window on a canvas of its own over the whole minigame scene (hint hands and tutorial
 // frames included), under the app's loading screens.
 RewardWindowParts AddRewardWindow(RewardsController* controller, Engine::Camera* mainCamera);

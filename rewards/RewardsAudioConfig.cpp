@@ -2,6 +2,8 @@
 
 namespace Pigmo::Minigames::Rewards {
 
-void RewardsAudioConfig::RegisterAssetType() { Engine::ConfigRegistry::Register<RewardsAudioConfig>("RewardsAudioConfig"); }
+void RewardsAudioConfig::RegisterAssetType() {
+    Engine::ConfigRegistry::Register<RewardsAudioConfig>("RewardsAudioConfig");
+}
 
 }  // namespace Pigmo::Minigames::Rewards

@@ -22,8 +22,9 @@ public:
     const Sound& WrongSound() const { return _wrongSound; }
 
     void Read(Engine::FieldReader& r) {
-        r("_showSound", _showSound)("_collectSound", _collectSound)("_puzzlePartFlySound", _puzzlePartFlySound)(
-            "_puzzlePutSound", _puzzlePutSound)("_correctSound", _correctSound)("_wrongSound", _wrongSound);
+        r("_showSound", _showSound)("_collectSound", _collectSound)(
+            "_puzzlePartFlySound", _puzzlePartFlySound)("_puzzlePutSound", _puzzlePutSound)(
+            "_correctSound", _correctSound)("_wrongSound", _wrongSound);
     }
     static void RegisterAssetType();
 };

@@ -20,9 +20,11 @@ constexpr float kPixelsPerUnit = 50;  // 1000 x 700 pixels over 20 x 14 units
 
 Engine::GameObject* BuildBackground(const std::string& animal, Engine::Transform* parent) {
     auto* root = Engine::GameObject::Create(animal + "Background", parent);
-    auto* picture = Engine::GameObject::Create("Picture", root->transform())->AddComponent<Engine::SpriteRenderer>();
+    auto* picture =
+        Engine::GameObject::Create("Picture", root->transform())->AddComponent<Engine::SpriteRenderer>();
     picture->set_sortingOrder(-100);
-    if (auto tex = Engine::Resources::Load<Engine::TextureAsset>("rewards/backgrounds/" + animal); tex && tex->texture)
+    if (auto tex = Engine::Resources::Load<Engine::TextureAsset>("rewards/backgrounds/" + animal);
+        tex && tex->texture)
         picture->set_sprite(Engine::Sprite::Create(tex->texture, kPixelsPerUnit));
     auto* sparkles = Engine::GameObject::Create("Sparkles", root->transform());
     sparkles->transform()->set_localPosition({0, 2, -0.5f});
@@ -46,7 +48,8 @@ void RegisterRewardsContent() {
         std::string address = std::string(kBackgroundTemplatePrefix) + animal;
         if (Engine::TemplateRegistry::Contains(address)) continue;
         std::string name = animal;
-        Engine::TemplateRegistry::Register(address, [name](Engine::Transform* parent) { return BuildBackground(name, parent); });
+        Engine::TemplateRegistry::Register(
+            address, [name](Engine::Transform* parent) { return BuildBackground(name, parent); });
     }
 }
 

@@ -32,7 +32,8 @@ void RewardsController::TryShow() {
     if (_shown) return;
     _shown = true;
     if (_debugCollectiblePartConfig)
-        Engine::Log::Warning("[Rewards] the debugging part " + _debugCollectiblePartConfig->name() + " stands for the received part");
+        Engine::Log::Warning("[Rewards] the debugging part " + _debugCollectiblePartConfig->name() +
+                             " stands for the received part");
     if (!_window) {
         LoadRewardsScene();
         return;
@@ -59,17 +60,26 @@ void RewardsController::LaunchNextScene() {
     if (!known) return;  // other values leave the scene in place
     if (!Leave()) return;
     auto loadMenu = [this] {
-        if (_menuButton) _menuButton->LoadMenu();
-        else if (_scenesConfig) _loadingController->LoadScene(_scenesConfig->MenuSceneReference());
+        if (_menuButton)
+            _menuButton->LoadMenu();
+        else if (_scenesConfig)
+            _loadingController->LoadScene(_scenesConfig->MenuSceneReference());
     };
     switch (rule) {
-        case AfterCompletionScenario::LoadMenu: loadMenu(); break;
-        case AfterCompletionScenario::LaunchNext:
-            if (block->NextMinigame()) _minigamesController->LaunchMinigame(block->NextMinigame());
-            else loadMenu();
+        case AfterCompletionScenario::LoadMenu:
+            loadMenu();
             break;
-        case AfterCompletionScenario::Restart: _minigamesController->RestartLastMinigamesBlock(); break;
-        default: break;
+        case AfterCompletionScenario::LaunchNext:
+            if (block->NextMinigame())
+                _minigamesController->LaunchMinigame(block->NextMinigame());
+            else
+                loadMenu();
+            break;
+        case AfterCompletionScenario::Restart:
+            _minigamesController->RestartLastMinigamesBlock();
+            break;
+        default:
+            break;
     }
 }
 
@@ -107,8 +117,9 @@ RewardsController::PartPtr RewardsController::GetLastCollectibleConfig() const {
 }
 
 StateType RewardsController::GetCurrentStateType(const PartPtr&) const {
-    return _collectionsController && _collectionsController->IsAllCollectiblePartsReceived() ? StateType::RewardsOver
-                                                                                              : StateType::Rewards;
+    return _collectionsController && _collectionsController->IsAllCollectiblePartsReceived()
+               ? StateType::RewardsOver
+               : StateType::Rewards;
 }
 
 void RewardsController::InitializeStates() {

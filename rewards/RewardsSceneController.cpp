@@ -62,10 +62,22 @@ void RewardsSceneController::Initialize() {
     for (auto* b : {_4PartsButton.get(), _9PartsButton.get(), _continueButton.get()})
         if (b) b->gameObject()->SetActive(false);
     Engine::Ref<RewardsSceneController> self(this);
-    if (_4PartsButton) _4PartsButton->onClick.AddListener([self] { if (self) self->StartNewGame(2, 2); });
-    if (_9PartsButton) _9PartsButton->onClick.AddListener([self] { if (self) self->StartNewGame(3, 3); });
-    if (_continueButton) _continueButton->onClick.AddListener([self] { if (self) self->ContinueButtonClick(); });
-    if (_menuButton) _menuButton->onClick.AddListener([self] { if (self) self->MenuButtonClick(); });
+    if (_4PartsButton)
+        _4PartsButton->onClick.AddListener([self] {
+            if (self) self->StartNewGame(2, 2);
+        });
+    if (_9PartsButton)
+        _9PartsButton->onClick.AddListener([self] {
+            if (self) self->StartNewGame(3, 3);
+        });
+    if (_continueButton)
+        _continueButton->onClick.AddListener([self] {
+            if (self) self->ContinueButtonClick();
+        });
+    if (_menuButton)
+        _menuButton->onClick.AddListener([self] {
+            if (self) self->MenuButtonClick();
+        });
     if (_tutorial && !_tutorial->IsTutorialCompleted()) _tutorial->StartTutorial();
     if (!_collectibleConfig) {
         LeaveOnFailure("no collectible to assemble");
@@ -91,17 +103,20 @@ void RewardsSceneController::InitializeCollectibles() {
                     break;
                 }
         _collectionsController->SelectedCollectibleConfigName.clear();
-        if (!_collectibleConfig) Engine::Log::Error(std::string(kTag) + "no collectible named \"" + selected + "\"", this);
+        if (!_collectibleConfig)
+            Engine::Log::Error(std::string(kTag) + "no collectible named \"" + selected + "\"", this);
     } else {
         _autoExit = true;
         _collectibleConfig = _collectionsController->LastCollectibleConfig();
-        if (!_collectibleConfig) Engine::Log::Error(std::string(kTag) + "no part received yet, nothing to assemble", this);
+        if (!_collectibleConfig)
+            Engine::Log::Error(std::string(kTag) + "no part received yet, nothing to assemble", this);
     }
     if (!_collectibleConfig) return;
     int parts = _collectibleConfig->GetCollectiblePartsNumber();
     if (parts != kParts)
-        Engine::Log::Warning(std::string(kTag) + _collectibleConfig->name() + " has " + std::to_string(parts) +
-                                 " parts; the puzzle uses the first " + std::to_string(kParts),
+        Engine::Log::Warning(std::string(kTag) + _collectibleConfig->name() + " has " +
+                                 std::to_string(parts) + " parts; the puzzle uses the first " +
+                                 std::to_string(kParts),
                              this);
     auto firstFour = [](std::vector<PartPtr> list) {
         std::erase_if(list, [](const PartPtr& p) { return !p || p->Index() < 0 || p->Index() >= kParts; });
@@ -159,12 +174,21 @@ Promise<> RewardsSceneController::InitializeAsync() {
 
     Engine::Ref<RewardsSceneController> self(this);
     auto* surface = _dragAndDropController.get();
-    surface->DropIsPossible.Subscribe(
-        [self](ICollider2D_Drag* d, ICollider2D_Drop* t) { return self ? self->IsDropPossible(d, t) : false; });
-    surface->StartDrag.Subscribe([self](ICollider2D_Drag* d) { if (self) self->StartDrag(d); });
-    surface->DragBeforeCancel.Subscribe([self](ICollider2D_Drag* d, bool w) { if (self) self->DragBeforeCancel(d, w); });
-    surface->DragComplete.Subscribe([self](ICollider2D_Drag* d, ICollider2D_Drop* t) { if (self) self->DragComplete(d, t); });
-    surface->DragCancel.Subscribe([self](ICollider2D_Drag* d, bool w) { if (self) self->DragCancel(d, w); });
+    surface->DropIsPossible.Subscribe([self](ICollider2D_Drag* d, ICollider2D_Drop* t) {
+        return self ? self->IsDropPossible(d, t) : false;
+    });
+    surface->StartDrag.Subscribe([self](ICollider2D_Drag* d) {
+        if (self) self->StartDrag(d);
+    });
+    surface->DragBeforeCancel.Subscribe([self](ICollider2D_Drag* d, bool w) {
+        if (self) self->DragBeforeCancel(d, w);
+    });
+    surface->DragComplete.Subscribe([self](ICollider2D_Drag* d, ICollider2D_Drop* t) {
+        if (self) self->DragComplete(d, t);
+    });
+    surface->DragCancel.Subscribe([self](ICollider2D_Drag* d, bool w) {
+        if (self) self->DragCancel(d, w);
+    });
     surface->SetActive(false);
 
     _layoutController->gameObject()->SetActive(true);
@@ -176,7 +200,8 @@ Promise<> RewardsSceneController::InitializeAsync() {
     _finalPlacement = attached + detached == size_t(kParts);
 
     auto hasIndex = [](const std::vector<PartPtr>& parts, int index) {
-        return std::any_of(parts.begin(), parts.end(), [index](const PartPtr& p) { return p && p->Index() == index; });
+        return std::any_of(parts.begin(), parts.end(),
+                           [index](const PartPtr& p) { return p && p->Index() == index; });
     };
     if (_partialPuzzle) {
         for (size_t i = 0; i < _pairList.size();) {
@@ -187,7 +212,8 @@ Promise<> RewardsSceneController::InitializeAsync() {
                 ++i;
             }
         }
-        std::erase_if(_pairList, [&](const DragDropPairPtr& p) { return !hasIndex(_detachedParts, p->_index); });
+        std::erase_if(_pairList,
+                      [&](const DragDropPairPtr& p) { return !hasIndex(_detachedParts, p->_index); });
     } else {
         for (auto& pair : _pairList) PlaceAtOnce(*pair);
     }
@@ -220,7 +246,8 @@ Promise<> RewardsSceneController::Scenario() {
             if (_helpHandController) {
                 // The button lives on the screen canvas, the hand in the world.
                 Vector3 at = button->position();
-                if (auto* camera = Engine::Camera::main(); camera && dynamic_cast<Engine::UI::RectTransform*>(button)) {
+                if (auto* camera = Engine::Camera::main();
+                    camera && dynamic_cast<Engine::UI::RectTransform*>(button)) {
                     at = camera->ScreenToWorldPoint({at.x, at.y, 0});
                     at.z = 0;
                 }
@@ -230,7 +257,9 @@ Promise<> RewardsSceneController::Scenario() {
         }
         if (_finishTimer) {
             Engine::Ref<RewardsSceneController> self(this);
-            _finishTimer->TimeOutCallback.Subscribe([self] { if (self) self->ContinueButtonClick(); });
+            _finishTimer->TimeOutCallback.Subscribe([self] {
+                if (self) self->ContinueButtonClick();
+            });
             _finishTimer->StartTimer();
         }
         co_return;
@@ -261,10 +290,12 @@ Promise<> RewardsSceneController::Scenario() {
         for (auto* b : {b4.get(), b9.get()})
             if (b) {
                 b->set_interactable(false);
-                Engine::Tweens::Scale(b->transform(), {0, 0, 1}, kTween)->SetDelay(kTween)->SetOnComplete([b4, b9] {
-                    for (auto* hide : {b4.get(), b9.get()})
-                        if (hide) hide->gameObject()->SetActive(false);
-                });
+                Engine::Tweens::Scale(b->transform(), {0, 0, 1}, kTween)
+                    ->SetDelay(kTween)
+                    ->SetOnComplete([b4, b9] {
+                        for (auto* hide : {b4.get(), b9.get()})
+                            if (hide) hide->gameObject()->SetActive(false);
+                    });
             }
 
         _layoutController->DeInitialize();
@@ -284,12 +315,14 @@ Promise<> RewardsSceneController::PuzzleScenario() {
     int pairIndex = 0;
     while (!_pairList.empty()) {
         int traySlots = layout->ContainerRoot() ? layout->ContainerRoot()->childCount() : 0;
-        std::vector<DragDropPairPtr> firstN(_pairList.begin(),
-                                            _pairList.begin() + std::min<long>(long(_pairList.size()), std::max(traySlots, 1)));
+        std::vector<DragDropPairPtr> firstN(
+            _pairList.begin(),
+            _pairList.begin() + std::min<long>(long(_pairList.size()), std::max(traySlots, 1)));
         DragDropPairPtr candidate =
             _partialPuzzle ? firstN.front() : Tavo::Core::Collections::ListExtension::GetRandom(firstN);
         bool hinting = _tutorial && _tutorial->Running() && pairIndex == 0;
-        if (hinting && _helpHandController && candidate && candidate->_dragController && candidate->_dropController) {
+        if (hinting && _helpHandController && candidate && candidate->_dragController &&
+            candidate->_dropController) {
             _helpHandController->SetPosition1(candidate->_dragController->transform()->position());
             _helpHandController->SetPosition2(candidate->_dropController->transform()->position());
             _helpHandController->StartDrag(false);
@@ -316,7 +349,8 @@ Promise<> RewardsSceneController::PuzzleScenario() {
     if (_finalPlacement) {
         if (_titleLabel) Engine::Tweens::AnchorPos(_titleLabel.get(), kTitleShown, kTween);
         if (_partialPuzzle)
-            PromiseExtension::Promise(gameObject(), RoutineOf<&RewardsSceneController::AnimalSoundLoop>(this));
+            PromiseExtension::Promise(gameObject(),
+                                      RoutineOf<&RewardsSceneController::AnimalSoundLoop>(this));
     }
     if (_partialPuzzle && _whiteCircle) {
         Engine::Ref<Engine::GameObject> circle = _whiteCircle;
@@ -365,7 +399,8 @@ Promise<> RewardsSceneController::AnimalSoundLoop() {
 
 void RewardsSceneController::StartNewGame(int x, int y) {
     if (_startNewGameCompletionSource)
-        PromiseCompletionSource<Engine::Vector2Int>::SafeCompleteAndNull(_startNewGameCompletionSource, {x, y});
+        PromiseCompletionSource<Engine::Vector2Int>::SafeCompleteAndNull(_startNewGameCompletionSource,
+                                                                         {x, y});
 }
 
 DragDropPairPtr RewardsSceneController::PairOf(const DragController* piece) const {
@@ -378,7 +413,8 @@ bool RewardsSceneController::IsDropPossible(ICollider2D_Drag* drag, ICollider2D_
     auto* piece = dynamic_cast<DragController*>(drag);
     auto* slot = dynamic_cast<DropController*>(drop);
     bool right = piece && slot && piece->ID() == slot->ID();
-    if (_audioController && _audioConfig) _audioController->Play(right ? _audioConfig->CorrectSound() : _audioConfig->WrongSound());
+    if (_audioController && _audioConfig)
+        _audioController->Play(right ? _audioConfig->CorrectSound() : _audioConfig->WrongSound());
     return right;
 }
 
@@ -455,7 +491,8 @@ void RewardsSceneController::Leave(const Engine::AssetRef& scene) {
 void RewardsSceneController::LeaveOnFailure(const std::string& why) {
     Engine::Log::Error(std::string(kTag) + why + "; leaving", this);
     if (!_scenesConfig) return;
-    Leave(_openedFromCollection ? _scenesConfig->CollectionsSceneReference() : _scenesConfig->MenuSceneReference());
+    Leave(_openedFromCollection ? _scenesConfig->CollectionsSceneReference()
+                                : _scenesConfig->MenuSceneReference());
 }
 
 void RewardsSceneController::ContinueButtonClick() {

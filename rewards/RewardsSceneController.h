@@ -121,7 +121,9 @@ public:
     void StopAnimalSoundLoop();
 
     // What the flow decided; for tests and the autoplay.
-    const std::shared_ptr<Configs::Collectibles::CollectibleConfig>& collectibleConfig() const { return _collectibleConfig; }
+    const std::shared_ptr<Configs::Collectibles::CollectibleConfig>& collectibleConfig() const {
+        return _collectibleConfig;
+    }
     bool partialPuzzle() const { return _partialPuzzle; }
     bool finalPlacement() const { return _finalPlacement; }
     bool autoExit() const { return _autoExit; }

@@ -10,13 +10,15 @@ namespace Pigmo::Minigames::Rewards {
 void TextureCameraController::Initialize(Engine::Vector2 size) {
     _cameraSize = size;
     _camera = GetComponent<Engine::Camera>();
-    if (!_camera) Engine::Log::Error("[Rewards] " + gameObject()->name() + ": the capture object has no camera");
+    if (!_camera)
+        Engine::Log::Error("[Rewards] " + gameObject()->name() + ": the capture object has no camera");
 }
 
 void TextureCameraController::Capture(const std::string& name, const std::vector<Engine::MaterialPtr>& set,
                                       Engine::RenderTexturePtr& keep) {
     if (!_camera || _cameraSize.x <= 0 || _cameraSize.y <= 0) {
-        Engine::Log::Error("[Rewards] " + gameObject()->name() + ": capture " + name + " skipped, no camera or view size");
+        Engine::Log::Error("[Rewards] " + gameObject()->name() + ": capture " + name +
+                           " skipped, no camera or view size");
         return;
     }
     _camera->set_aspect(_cameraSize.x / _cameraSize.y);

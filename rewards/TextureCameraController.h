@@ -36,7 +36,8 @@ public:
     Engine::Camera* camera() const { return _camera.get(); }
 
 private:
-    void Capture(const std::string& name, const std::vector<Engine::MaterialPtr>& set, Engine::RenderTexturePtr& keep);
+    void Capture(const std::string& name, const std::vector<Engine::MaterialPtr>& set,
+                 Engine::RenderTexturePtr& keep);
     Engine::Ref<Engine::Camera> _camera;
     Engine::RenderTexturePtr _renderTexture, _capture1, _capture2;
     Engine::Vector2 _cameraSize;

@@ -30,7 +30,9 @@ void VisualController::Initialize(std::shared_ptr<Engine::SkeletonDataAsset> ske
         _particleSystems = _spriteRoot->gameObject()->GetComponentsInChildren<Engine::ParticleSystem>(false);
         _spriteRenderers = _spriteRoot->gameObject()->GetComponentsInChildren<Engine::SpriteRenderer>(false);
     }
-    _skeleton = _skeletonRoot ? _skeletonRoot->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>(true) : nullptr;
+    _skeleton = _skeletonRoot
+                    ? _skeletonRoot->gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>(true)
+                    : nullptr;
     if (!_skeleton) {
         Engine::Log::Error(who + "no skeleton component under the skeleton root");
         return;

@@ -20,7 +20,8 @@ public:
         const Texture* palette = ctx.GetTexture(paletteId);
         const Texture* index = ctx.mainTexture();
         // Nothing to look up without both, or with a palette that is not 256 RGBA texels wide.
-        if (!palette || !index || palette->format() != TextureFormat::RGBA32 || palette->width() < 256) return false;
+        if (!palette || !index || palette->format() != TextureFormat::RGBA32 || palette->width() < 256)
+            return false;
         ctx.user = const_cast<Texture*>(palette);
         return true;
     }
@@ -67,7 +68,8 @@ public:
 }  // namespace
 
 void RegisterEffectKernels() {
-    if (!ShaderKernels::Find(kPaletteShader)) ShaderKernels::Register(kPaletteShader, std::make_shared<PaletteKernel>());
+    if (!ShaderKernels::Find(kPaletteShader))
+        ShaderKernels::Register(kPaletteShader, std::make_shared<PaletteKernel>());
     if (!ShaderKernels::Find(kUVScrollShader))
         ShaderKernels::Register(kUVScrollShader, std::make_shared<UVScrollKernel>());
 }

@@ -68,8 +68,10 @@ std::shared_ptr<Coloring::TavoColoring> Flower() {
             float fx = x + 0.5f, fy = y + 0.5f;
             float d = std::hypot(fx - cx, fy - cy);
             int area = 0;
-            if (d < 30) area = 1;
-            else if (d < 34) area = 0;  // the outline ring stays paper
+            if (d < 30)
+                area = 1;
+            else if (d < 34)
+                area = 0;  // the outline ring stays paper
             else if (d < 95) {
                 float angle = std::atan2(fy - cy, fx - cx) + 3.14159265f;
                 int petal = int(angle / (2 * 3.14159265f) * 5) % 5;
@@ -87,9 +89,9 @@ std::shared_ptr<Coloring::TavoColoring> Flower() {
     auto c = std::make_shared<Coloring::TavoColoring>();
     // The paper (area 0) is clear: the outline drawn over the picture shows what to tap.
     c->SetImage(w, h, px,
-                {Color(1, 1, 1, 0), Color(1, 0.8f, 0.1f, 1), Color(1, 0.35f, 0.45f, 1), Color(0.95f, 0.5f, 0.9f, 1),
-                 Color(0.55f, 0.45f, 1, 1), Color(0.35f, 0.7f, 1, 1), Color(1, 0.55f, 0.25f, 1),
-                 Color(0.3f, 0.65f, 0.25f, 1), Color(0.45f, 0.8f, 0.3f, 1)});
+                {Color(1, 1, 1, 0), Color(1, 0.8f, 0.1f, 1), Color(1, 0.35f, 0.45f, 1),
+                 Color(0.95f, 0.5f, 0.9f, 1), Color(0.55f, 0.45f, 1, 1), Color(0.35f, 0.7f, 1, 1),
+                 Color(1, 0.55f, 0.25f, 1), Color(0.3f, 0.65f, 0.25f, 1), Color(0.45f, 0.8f, 0.3f, 1)});
     return c;
 }
 
@@ -97,7 +99,9 @@ std::shared_ptr<Coloring::TavoColoring> Flower() {
 TexturePtr Outline(const Coloring::TavoColoring& c) {
     const int w = c._width, h = c._height;
     auto t = Texture::Create(w, h, TextureFormat::RGBA32, "FlowerOutline");
-    auto at = [&](int x, int y) { return c._pixels[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]; };
+    auto at = [&](int x, int y) {
+        return c._pixels[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t a = at(x, y);

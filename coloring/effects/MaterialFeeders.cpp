@@ -38,9 +38,9 @@ void TavoSpriteAdditionalJpgTexture::CreateCache() {
     try {
         _texture = Engine::Texture::LoadImage(_jpgTexture, name() + "_Jpg");
     } catch (const std::exception& e) {
-        Engine::Log::Error("[TavoSpriteAdditionalJpgTexture] " + name() + ": the extra texture does not decode: " +
-                               e.what(),
-                           this);
+        Engine::Log::Error(
+            "[TavoSpriteAdditionalJpgTexture] " + name() + ": the extra texture does not decode: " + e.what(),
+            this);
     }
 }
 

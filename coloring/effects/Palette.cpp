@@ -17,7 +17,8 @@ uint8_t ColorByte(float channel) {
 namespace {
 std::vector<Engine::Color32> Capped(std::vector<Engine::Color32> colors) {
     if (colors.size() > size_t(kPaletteSize)) {
-        Engine::Log::Error("[Palette] " + std::to_string(colors.size()) + " colors; only the first 256 are kept");
+        Engine::Log::Error("[Palette] " + std::to_string(colors.size()) +
+                           " colors; only the first 256 are kept");
         colors.resize(size_t(kPaletteSize));
     }
     return colors;
@@ -86,7 +87,8 @@ void FillAmountPalette::Apply() {
     WriteColors();
     uint8_t* second = _rawData.data() + size_t(kPaletteSize) * 4;
     for (size_t k = 0; k < _points.size(); ++k)
-        PutTexel(second + k * 4, {ColorByte(_points[k].x), ColorByte(_points[k].y), ColorByte(_points[k].z), 255});
+        PutTexel(second + k * 4,
+                 {ColorByte(_points[k].x), ColorByte(_points[k].y), ColorByte(_points[k].z), 255});
     Upload();
 }
 

@@ -23,11 +23,13 @@ void SpriteUVScroll::Update() {
     if (!(width > 0) || !std::isfinite(width)) {
         if (!_reportedNoWidth) {
             _reportedNoWidth = true;
-            Engine::Log::Error("[SpriteUVScroll] " + name() + ": the sprite has no width; the scroll waits", this);
+            Engine::Log::Error("[SpriteUVScroll] " + name() + ": the sprite has no width; the scroll waits",
+                               this);
         }
         return;
     }
-    _texturePosition = Repeat01(_texturePosition + _worldVelocity / width * Engine::App::Current().time().deltaTime);
+    _texturePosition =
+        Repeat01(_texturePosition + _worldVelocity / width * Engine::App::Current().time().deltaTime);
     renderer->material()->SetVector(_offsetId, {_texturePosition, 0, 0, 0});
 }
 

@@ -17,7 +17,8 @@ void TavoColoring::Read(Engine::FieldReader& r) {
         try {
             _pixels = Pigmo::Minigames::Coloring::Base64Decode(pixels);
         } catch (const std::exception& e) {
-            Engine::Log::Error("[TavoColoring] " + r.context().address() + ": _pixels is not base64: " + e.what());
+            Engine::Log::Error("[TavoColoring] " + r.context().address() +
+                               ": _pixels is not base64: " + e.what());
             _pixels.clear();
         }
     }
@@ -42,8 +43,8 @@ void TavoColoring::SetImage(int width, int height, const std::vector<std::vector
         throw std::invalid_argument("TavoColoring.SetImage: " + std::to_string(colors.size()) +
                                     " colors; an indexed picture holds at most 255");
     if (width <= 0 || height <= 0 || pixels.size() < size_t(width))
-        throw std::invalid_argument("TavoColoring.SetImage: pixels do not cover " + std::to_string(width) + " x " +
-                                    std::to_string(height));
+        throw std::invalid_argument("TavoColoring.SetImage: pixels do not cover " + std::to_string(width) +
+                                    " x " + std::to_string(height));
     std::vector<uint8_t> bytes(size_t(width) * size_t(height));
     for (int x = 0; x < width; ++x) {
         if (pixels[size_t(x)].size() < size_t(height))
@@ -64,7 +65,8 @@ std::vector<Engine::Color32> TavoColoring::AreaColors() const {
     std::vector<Engine::Color32> out;
     out.reserve(_areas.size());
     for (auto& a : _areas)
-        out.push_back({ColorByte(a._color.r), ColorByte(a._color.g), ColorByte(a._color.b), ColorByte(a._color.a)});
+        out.push_back(
+            {ColorByte(a._color.r), ColorByte(a._color.g), ColorByte(a._color.b), ColorByte(a._color.a)});
     return out;
 }
 
@@ -135,9 +137,7 @@ const TavoColoringArea* TavoColoring::GetArea(Engine::Vector3 p) const {
     return &_areas[index];
 }
 
-void TavoColoring::Release(const Engine::TexturePtr& texture) {
-    std::erase(_createdTextures, texture);
-}
+void TavoColoring::Release(const Engine::TexturePtr& texture) { std::erase(_createdTextures, texture); }
 
 void TavoColoring::Release(const Engine::SpritePtr& sprite) { std::erase(_createdSprites, sprite); }
 

@@ -26,8 +26,9 @@ public:
 
     void Read(Engine::FieldReader& r) {
         r("_contourColor", _contourColor)("_downSampleRate", _downSampleRate)("_expandAreas", _expandAreas)(
-            "_collapsePaletteEps", _collapsePaletteEps)("_majorColorLimit", _majorColorLimit)("_squareLimit", _squareLimit)(
-            "_alphaCutOff", _alphaCutOff)("_importFolder", _importFolder)("_importSearchPattern", _importSearchPattern);
+            "_collapsePaletteEps", _collapsePaletteEps)("_majorColorLimit", _majorColorLimit)(
+            "_squareLimit", _squareLimit)("_alphaCutOff", _alphaCutOff)("_importFolder", _importFolder)(
+            "_importSearchPattern", _importSearchPattern);
     }
     static void RegisterAssetType() {
         Engine::ConfigRegistry::Register<TavoColoringCreationConfig>("TavoColoringCreationConfig");

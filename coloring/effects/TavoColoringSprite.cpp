@@ -48,7 +48,8 @@ void TavoColoringSprite::OnDestroy() {
     _sprite.reset();
 }
 
-Engine::Vector2 TavoColoringSprite::Raycast(const Engine::Camera& mainCamera, Engine::Vector3 screenPosition) {
+Engine::Vector2 TavoColoringSprite::Raycast(const Engine::Camera& mainCamera,
+                                            Engine::Vector3 screenPosition) {
     Engine::Ray ray = mainCamera.ScreenPointToRay(screenPosition);
     if (std::abs(ray.direction.z) < 1e-6f) return {ray.origin.x, ray.origin.y};
     float t = -ray.origin.z / ray.direction.z;

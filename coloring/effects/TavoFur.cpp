@@ -17,14 +17,16 @@ void TavoFur::FixedUpdate() {
     if (!listenBone) return;
     if (framesCount < 0 && !_reportedNegative) {
         _reportedNegative = true;
-        Engine::Log::Error("[TavoFur] " + name() + ": framesCount " + std::to_string(framesCount) + " counts as 0", this);
+        Engine::Log::Error(
+            "[TavoFur] " + name() + ": framesCount " + std::to_string(framesCount) + " counts as 0", this);
     }
     size_t keep = size_t(std::max(framesCount, 0));
     while (_prevPositions.size() > keep) _prevPositions.pop_front();
     Engine::Vector3 p = listenBone->position();
     Engine::Vector3 sum;
     for (auto& q : _prevPositions) sum = sum + (q - p);
-    float lo = std::min(clampForce.start, clampForce.finish), hi = std::max(clampForce.start, clampForce.finish);
+    float lo = std::min(clampForce.start, clampForce.finish),
+          hi = std::max(clampForce.start, clampForce.finish);
     auto axis = [&](float v) { return std::clamp(v * scale, lo, hi); };
     _lastForce = {axis(sum.x), axis(sum.y), axis(sum.z), 0};
     if (_renderer) _renderer->material()->SetVector(forceGlobal, _lastForce);

@@ -3,8 +3,8 @@
 #include "coloring/fillmap/TextureRLEAsset.h"
 #include "coloring/painter/ColoringLevelConfig.h"
 #include "coloring/painter/PaintShaders.h"
-#include "coloring/staticcoloring/StaticColoringConfigs.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
+#include "coloring/staticcoloring/StaticColoringConfigs.h"
 #include "coloring/tools/PaintToolSet.h"
 #include "coloring/tools/ToolOptions.h"
 #include "engine/assets/ConfigReader.h"
@@ -19,7 +19,8 @@ void RegisterColoringAssetTypes() {
     Engine::ConfigRegistry::Register<ColoringLevelConfig>("ColoringLevelConfig");
     RegisterPaintShaders();
     StaticColoring::RegisterStaticColoringAssetTypes();
-    Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>("TavoSdfCreationConfig");
+    Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>(
+        "TavoSdfCreationConfig");
 }
 
 }  // namespace Pigmo::Minigames::Coloring

@@ -33,8 +33,9 @@ namespace {
 
 void CheckRun(const IRLELineWriter& writer, RLELine line, int maxLength, const char* form) {
     if (line.Value > writer.MaxValue() || line.Length() > maxLength)
-        throw FillMapError(fmt::format("{} cannot store a run of value {} and length {} (values 0..{}, lengths 1..{})",
-                                       form, line.Value, line.Length(), writer.MaxValue(), maxLength));
+        throw FillMapError(
+            fmt::format("{} cannot store a run of value {} and length {} (values 0..{}, lengths 1..{})", form,
+                        line.Value, line.Length(), writer.MaxValue(), maxLength));
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ void RLELine256Writer::Write(RLELine line, BinaryWriter& writer) {
 
 RLEAdaptiveLineReader::RLEAdaptiveLineReader(int bpp) {
     if (bpp < 1 || bpp > RLEAdaptiveConst::maxBpp)
-        throw std::invalid_argument(fmt::format("RLEAdaptiveLineReader: bpp {} is outside 1..{}", bpp, RLEAdaptiveConst::maxBpp));
+        throw std::invalid_argument(
+            fmt::format("RLEAdaptiveLineReader: bpp {} is outside 1..{}", bpp, RLEAdaptiveConst::maxBpp));
     _bppOffset = RLEAdaptiveConst::maxBpp - bpp;
     _offsetMask = uint8_t(0xFF >> (bpp + 1));
 }
@@ -71,7 +73,8 @@ RLELine RLEAdaptiveLineReader::Read(BinaryReader& reader) {
 
 RLEAdaptiveLineWriter::RLEAdaptiveLineWriter(int bpp) : _bpp(bpp) {
     if (bpp < 1 || bpp >= RLEAdaptiveConst::maxBpp)
-        throw std::invalid_argument(fmt::format("RLEAdaptiveLineWriter: bpp {} is outside 1..{}", bpp, RLEAdaptiveConst::maxBpp - 1));
+        throw std::invalid_argument(
+            fmt::format("RLEAdaptiveLineWriter: bpp {} is outside 1..{}", bpp, RLEAdaptiveConst::maxBpp - 1));
 }
 
 int RLEAdaptiveLineWriter::GetLineMax(uint8_t value) const {
@@ -118,7 +121,8 @@ void RLECompressor::LoadBytes(std::span<const uint8_t> bytes) {
     if (bytes.empty()) throw FillMapError("cannot compress an empty pixel array");
     auto checkValue = [&](uint8_t v) {
         if (v > _writer.MaxValue())
-            throw FillMapError(fmt::format("pixel value {} is above the form's maximum {}", v, _writer.MaxValue()));
+            throw FillMapError(
+                fmt::format("pixel value {} is above the form's maximum {}", v, _writer.MaxValue()));
     };
     uint8_t current = bytes[0];
     checkValue(current);
@@ -188,7 +192,8 @@ void StoreRunsPlain(const uint8_t* runs, size_t count, uint8_t* out) {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx2"))) void StoreRunsAvx2(const uint8_t* runs, size_t count, uint8_t* out) {
-    const __m256i fill[4] = {_mm256_set1_epi8(0), _mm256_set1_epi8(1), _mm256_set1_epi8(2), _mm256_set1_epi8(3)};
+    const __m256i fill[4] = {_mm256_set1_epi8(0), _mm256_set1_epi8(1), _mm256_set1_epi8(2),
+                             _mm256_set1_epi8(3)};
     size_t pos = 0;
     for (size_t i = 0; i < count; ++i) {
         uint8_t b = runs[i];
@@ -202,8 +207,10 @@ __attribute__((target("avx2"))) void StoreRunsAvx2(const uint8_t* runs, size_t c
 
 void StoreRuns(const uint8_t* runs, size_t count, uint8_t* out) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) StoreRunsAvx2(runs, count, out);
-    else StoreRunsPlain(runs, count, out);
+    if (avx2)
+        StoreRunsAvx2(runs, count, out);
+    else
+        StoreRunsPlain(runs, count, out);
 }
 #else
 void StoreRuns(const uint8_t* runs, size_t count, uint8_t* out) { StoreRunsPlain(runs, count, out); }

@@ -72,8 +72,10 @@ void RowRuns(const uint8_t* row, int width, std::vector<int32_t>& start, std::ve
         uint64_t edges = inRun ? ~m : m;
         while (edges) {
             int bit = __builtin_ctzll(edges);
-            if (inRun) end.push_back(x + bit - 1);
-            else start.push_back(x + bit);
+            if (inRun)
+                end.push_back(x + bit - 1);
+            else
+                start.push_back(x + bit);
             inRun = !inRun;
             // The next change is a bit of the opposite kind at or above `bit`.
             uint64_t above = ~uint64_t(0) << bit;
@@ -83,8 +85,10 @@ void RowRuns(const uint8_t* row, int width, std::vector<int32_t>& start, std::ve
     for (; x < width; ++x) {
         bool on = row[x] != 0;
         if (on == inRun) continue;
-        if (inRun) end.push_back(x - 1);
-        else start.push_back(x);
+        if (inRun)
+            end.push_back(x - 1);
+        else
+            start.push_back(x);
         inRun = on;
     }
     if (inRun) end.push_back(width - 1);
@@ -165,13 +169,17 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
             if (start[a] <= end[b] && start[b] <= end[a] && parent[a] != parent[b]) {
                 int32_t ra = find(a), rb = find(b);
                 if (ra != rb) {
-                    if (ra < rb) parent[rb] = ra;
-                    else parent[ra] = rb;
+                    if (ra < rb)
+                        parent[rb] = ra;
+                    else
+                        parent[ra] = rb;
                 }
             }
             // Advance the run that ends first; the other may still overlap the next one.
-            if (end[a] < end[b]) ++a;
-            else ++b;
+            if (end[a] < end[b])
+                ++a;
+            else
+                ++b;
         }
     }
 
@@ -195,8 +203,10 @@ int LabelRegionsRuns(const uint8_t* r, int width, int height, uint8_t* g) {
         const bool last = size_t(height - 1 - y) * size_t(width) < 16;
         auto fill = [&](int32_t from, int32_t to, uint8_t v) {  // [from, to)
             if (to <= from) return;
-            if (last) std::memset(row + from, v, size_t(to - from));
-            else FillOver(row + from, size_t(to - from), v);
+            if (last)
+                std::memset(row + from, v, size_t(to - from));
+            else
+                FillOver(row + from, size_t(to - from), v);
         };
         int32_t x = 0;
         for (int32_t i = rowFirst[y]; i < rowFirst[y + 1]; ++i) {
@@ -293,7 +303,8 @@ void ExpandRegions(const uint8_t* g, int width, int height, uint8_t* alpha) {
         const int next = y + 1 + Window;
         if (next < height) {
             const uint8_t* __restrict enter = g + size_t(next) * width;
-            for (int c = 0; c < width; ++c) ab[c] = uint16_t((ab[c] >> 1) | (enter[c] ? 1u << (Window - 1) : 0u));
+            for (int c = 0; c < width; ++c)
+                ab[c] = uint16_t((ab[c] >> 1) | (enter[c] ? 1u << (Window - 1) : 0u));
         } else {
             for (int c = 0; c < width; ++c) ab[c] = uint16_t(ab[c] >> 1);
         }

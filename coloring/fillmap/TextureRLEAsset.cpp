@@ -18,7 +18,11 @@ namespace Pigmo::Minigames::Coloring {
 namespace RLE = Tavo::Game::Coloring::Core::RLECompression;
 
 TextureRLEAsset::TextureRLEAsset(const TextureRLEAsset& other)
-    : Engine::Asset(), _name(other.name()), _width(other._width), _height(other._height), _bpp(other._bpp),
+    : Engine::Asset(),
+      _name(other.name()),
+      _width(other._width),
+      _height(other._height),
+      _bpp(other._bpp),
       _data(other._data) {}
 
 TextureRLEAsset& TextureRLEAsset::operator=(const TextureRLEAsset& other) {
@@ -46,7 +50,8 @@ void TextureRLEAsset::Fail(const std::string& message) const {
 void TextureRLEAsset::CheckFields() const {
     if (_width < 1 || _height < 1 || _width > MaxSide || _height > MaxSide ||
         int64_t(_width) * int64_t(_height) > MaxPixels)
-        Fail(fmt::format("size {}x{} is outside 1..{} a side and {} pixels", _width, _height, MaxSide, MaxPixels));
+        Fail(fmt::format("size {}x{} is outside 1..{} a side and {} pixels", _width, _height, MaxSide,
+                         MaxPixels));
     if (_bpp < 1 || _bpp > 8) Fail(fmt::format("bpp {} is outside 1..8", _bpp));
 }
 
@@ -108,7 +113,8 @@ void TextureRLEAsset::WriteColorMap(const uint8_t* values, uint8_t* alpha) const
 
 void TextureRLEAsset::LogRegionCount(int count) const {
     if (count > 255)
-        Engine::Log::Warning(fmt::format("[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", name(), count));
+        Engine::Log::Warning(fmt::format(
+            "[FillMap] {}: {} regions, more than the 255 ids; later regions reuse ids", name(), count));
     Engine::Log::Info(fmt::format("Fill texture number of colors(shapes): {0}", count));
 }
 
@@ -163,7 +169,8 @@ std::vector<Engine::Color32>& TextureRLEAsset::ExpandFillAreas(std::vector<Engin
     return colors;
 }
 
-std::vector<Engine::Color32>& TextureRLEAsset::ConvertToAlpha(std::vector<Engine::Color32>& colors, const std::vector<int>& list) {
+std::vector<Engine::Color32>& TextureRLEAsset::ConvertToAlpha(std::vector<Engine::Color32>& colors,
+                                                              const std::vector<int>& list) {
     bool cleared[256] = {};
     for (int t : list) {
         int v = 255 - 4 * t;
@@ -173,7 +180,8 @@ std::vector<Engine::Color32>& TextureRLEAsset::ConvertToAlpha(std::vector<Engine
     return colors;
 }
 
-Engine::TexturePtr TextureRLEAsset::MakeTexture(const char* name, const std::vector<Engine::Color32>& colors) const {
+Engine::TexturePtr TextureRLEAsset::MakeTexture(const char* name,
+                                                const std::vector<Engine::Color32>& colors) const {
     auto texture = Engine::Texture::Create(_width, _height, Engine::TextureFormat::Alpha8, name);
     texture->set_filterMode(Engine::FilterMode::Point);
     // Both run bottom row first, so the alpha bytes go straight in.
@@ -195,14 +203,15 @@ std::pair<Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColorin
     return {std::move(outline), std::move(colorMap)};
 }
 
-std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr> TextureRLEAsset::CreateColoringTexturesWithAlpha(
-    const std::vector<int>& list) const {
+std::tuple<Engine::TexturePtr, Engine::TexturePtr, Engine::TexturePtr>
+TextureRLEAsset::CreateColoringTexturesWithAlpha(const std::vector<int>& list) const {
     std::vector<uint8_t> values = Decompress();
     // ConvertFills has already expanded the ink into the regions.
     std::vector<Engine::Color32> fills = ConvertFills(values);
     Engine::TexturePtr colorMap = MakeTexture("ColorMapTexture", fills);
     ConvertToAlpha(fills, list);
-    return {MakeTexture("OutlineTexture", Convert(values)), std::move(colorMap), MakeTexture("AlphaTexture", fills)};
+    return {MakeTexture("OutlineTexture", Convert(values)), std::move(colorMap),
+            MakeTexture("AlphaTexture", fills)};
 }
 
 Engine::TexturePtr TextureRLEAsset::CreateTexture() const {
@@ -266,7 +275,8 @@ void TextureRLEAsset::Read(Engine::FieldReader& r) {
 void TextureRLEAsset::ReadJson(const nlohmann::json& json) {
     auto integer = [&](const char* field) -> int32_t {
         auto it = json.find(field);
-        if (it == json.end() || !it->is_number_integer()) Fail(fmt::format("field {} is missing or not an integer", field));
+        if (it == json.end() || !it->is_number_integer())
+            Fail(fmt::format("field {} is missing or not an integer", field));
         int64_t v = it->get<int64_t>();
         if (v < INT32_MIN || v > INT32_MAX) Fail(fmt::format("field {} = {} does not fit 32 bits", field, v));
         return int32_t(v);
@@ -297,7 +307,8 @@ nlohmann::ordered_json TextureRLEAsset::ToJson() const {
 TextureRLEAsset TextureRLEAsset::Load(const std::filesystem::path& path) {
     std::string name = path.stem().string();
     nlohmann::json json = nlohmann::json::parse(Engine::Files::ReadAllText(path), nullptr, false);
-    if (json.is_discarded()) throw FillMapError(fmt::format("[FillMap] {}: {} is not valid JSON", name, path.string()));
+    if (json.is_discarded())
+        throw FillMapError(fmt::format("[FillMap] {}: {} is not valid JSON", name, path.string()));
     return FromJson(json, name);
 }
 

@@ -8,9 +8,9 @@
 // "_data"} with "_data" the stream in Base64; the file's stem is the asset name, which names the
 // saved pictures. It loads through the asset system once RegisterColoringAssetTypes() has run,
 // or straight from a file with Load (the offline tools). The images are Alpha8 textures, point
-// filtered, rows bottom-up like the values; the caller owns them. Decoding checks every field before use: sizes 1..8192 a side with at most 2^26
-// pixels, bpp 1..8, a stream long enough for its run count and for width * height pixels.
-// Failures throw FillMapError naming the asset; no image is made.
+// filtered, rows bottom-up like the values; the caller owns them. Decoding checks every field before use:
+// sizes 1..8192 a side with at most 2^26 pixels, bpp 1..8, a stream long enough for its run count and for
+// width * height pixels. Failures throw FillMapError naming the asset; no image is made.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +59,8 @@ public:
     std::vector<Engine::Color32> Convert(std::span<const uint8_t> values) const;
     std::vector<Engine::Color32> ConvertFills(std::span<const uint8_t> values) const;
     std::vector<Engine::Color32>& ExpandFillAreas(std::vector<Engine::Color32>& colors) const;
-    static std::vector<Engine::Color32>& ConvertToAlpha(std::vector<Engine::Color32>& colors, const std::vector<int>& list);
+    static std::vector<Engine::Color32>& ConvertToAlpha(std::vector<Engine::Color32>& colors,
+                                                        const std::vector<int>& list);
 
     // (outline, color map) from one decoding.
     std::pair<Engine::TexturePtr, Engine::TexturePtr> CreateColoringTextures() const;

@@ -20,19 +20,20 @@ uint8_t ToByte(float v) { return uint8_t(std::nearbyint(std::clamp(v, 0.0f, 1.0f
 
 RGBAImage::RGBAImage(int width, int height) : _height(height), _width(width) {
     if (width < 0 || height < 0)
-        throw std::invalid_argument("RGBAImage: size " + std::to_string(width) + "x" + std::to_string(height) +
-                                    " is negative");
+        throw std::invalid_argument("RGBAImage: size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is negative");
     _pixels.resize(size_t(width) * size_t(height));
 }
 
 RGBAImage::RGBAImage(const Engine::Image& image) : RGBAImage(image.width, image.height) {
     const int c = image.channels;
-    if (c != 1 && c != 3 && c != 4) throw std::invalid_argument("RGBAImage: images have 1, 3 or 4 channels, not " + std::to_string(c));
+    if (c != 1 && c != 3 && c != 4)
+        throw std::invalid_argument("RGBAImage: images have 1, 3 or 4 channels, not " + std::to_string(c));
     for (int y = 0; y < _height; ++y) {
         const uint8_t* row = image.row(_height - 1 - y);
         for (int x = 0; x < _width; ++x) {
             const uint8_t* p = row + size_t(x) * size_t(c);
-            Engine::Color32 px = c == 1 ? Engine::Color32{p[0], p[0], p[0], 255}
+            Engine::Color32 px = c == 1   ? Engine::Color32{p[0], p[0], p[0], 255}
                                  : c == 3 ? Engine::Color32{p[0], p[1], p[2], 255}
                                           : Engine::Color32{p[0], p[1], p[2], p[3]};
             _pixels[size_t(y) * size_t(_width) + size_t(x)] = px.ToColor();
@@ -42,7 +43,8 @@ RGBAImage::RGBAImage(const Engine::Image& image) : RGBAImage(image.width, image.
 
 RGBAImage::RGBAImage(const Engine::Texture& texture) : RGBAImage(texture.width(), texture.height()) {
     for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) _pixels[size_t(y) * size_t(_width) + size_t(x)] = texture.GetPixel(x, y);
+        for (int x = 0; x < _width; ++x)
+            _pixels[size_t(y) * size_t(_width) + size_t(x)] = texture.GetPixel(x, y);
 }
 
 RGBAImagePtr RGBAImage::FromEncoded(const std::vector<uint8_t>& bytes) {
@@ -107,15 +109,16 @@ RGBAImagePtr RGBAImage::SimpleBlur(Color defaultColor) const {
     auto out = Create(_width, _height);
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {
-            Color sum = (*this)(x, y) * 2.0f + GetPixel(x - 1, y, defaultColor) + GetPixel(x + 1, y, defaultColor) +
-                        GetPixel(x, y - 1, defaultColor) + GetPixel(x, y + 1, defaultColor);
+            Color sum = (*this)(x, y) * 2.0f + GetPixel(x - 1, y, defaultColor) +
+                        GetPixel(x + 1, y, defaultColor) + GetPixel(x, y - 1, defaultColor) +
+                        GetPixel(x, y + 1, defaultColor);
             (*out)(x, y) = Divide(sum, 6.0f);
         }
     return out;
 }
 
-std::pair<RGBAImagePtr, BoundsInt> RGBAImage::SetTransparentPaddings(int padding, float alphaCutoff, Color defaultColor,
-                                                                     bool crop) const {
+std::pair<RGBAImagePtr, BoundsInt> RGBAImage::SetTransparentPaddings(int padding, float alphaCutoff,
+                                                                     Color defaultColor, bool crop) const {
     int minX = 0, minY = 0, maxX = _width - 1, maxY = _height - 1;
     if (crop) {
         minX = _width - 1;
@@ -140,7 +143,8 @@ std::pair<RGBAImagePtr, BoundsInt> RGBAImage::SetTransparentPaddings(int padding
     if (w < 0 || h < 0) throw TransparentImageException();
     auto out = Create(w, h);
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) (*out)(i, j) = GetPixel(minX + i - padding, minY + j - padding, defaultColor);
+        for (int i = 0; i < w; ++i)
+            (*out)(i, j) = GetPixel(minX + i - padding, minY + j - padding, defaultColor);
     return {out, BoundsInt{minX, minY, 0, maxX - minX, maxY - minY, 0}};
 }
 
@@ -171,11 +175,14 @@ Engine::TexturePtr RGBAImage::ToTexture() const {
     auto texture = Engine::Texture::Create(_width, _height, Engine::TextureFormat::RGBA32);
     texture->set_filterMode(Engine::FilterMode::Point);
     for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) texture->SetPixel(x, y, _pixels[size_t(y) * size_t(_width) + size_t(x)]);
+        for (int x = 0; x < _width; ++x)
+            texture->SetPixel(x, y, _pixels[size_t(y) * size_t(_width) + size_t(x)]);
     return texture;
 }
 
-std::vector<uint8_t> RGBAImage::EncodeToPNG() const { return Engine::ImageCodec::EncodePng(ToTexture()->ToImage()); }
+std::vector<uint8_t> RGBAImage::EncodeToPNG() const {
+    return Engine::ImageCodec::EncodePng(ToTexture()->ToImage());
+}
 
 std::vector<uint8_t> RGBAImage::EncodeToJPG(int quality) const {
     return Engine::ImageCodec::EncodeJpeg(ToTexture()->ToImage(), quality);

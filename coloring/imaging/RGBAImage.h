@@ -89,8 +89,8 @@ public:
     RGBAImagePtr SimpleBlur(Color defaultColor) const;
     // Throws TransparentImageException when cropping finds no pixel at or above the cutoff, or
     // the padded size would be negative.
-    std::pair<RGBAImagePtr, BoundsInt> SetTransparentPaddings(int padding, float alphaCutoff, Color defaultColor,
-                                                              bool crop) const;
+    std::pair<RGBAImagePtr, BoundsInt> SetTransparentPaddings(int padding, float alphaCutoff,
+                                                              Color defaultColor, bool crop) const;
     void SquareAlphaFilter();
 
     // A new RGBA32 texture of the same size, point filtered, every pixel written at (x, y) with

@@ -8,7 +8,8 @@ namespace Pigmo::Minigames::Coloring {
 
 std::vector<uint8_t> LineArtToFillValues(const Engine::Image& art) {
     const int c = art.channels;
-    if (art.empty() || (c != 1 && c != 3 && c != 4)) throw std::invalid_argument("fill-map maker: line art must be a non-empty 1, 3 or 4 channel image");
+    if (art.empty() || (c != 1 && c != 3 && c != 4))
+        throw std::invalid_argument("fill-map maker: line art must be a non-empty 1, 3 or 4 channel image");
     if (int64_t(art.width) * art.height > TextureRLEAsset::MaxPixels)
         throw std::invalid_argument("fill-map maker: line art is larger than a fill map may be");
     std::vector<uint8_t> values(size_t(art.width) * size_t(art.height));

@@ -26,25 +26,27 @@ public:
         int pieces = std::max(1, int(std::ceil(len / 16.0)));
         for (int i = 0; i < pieces; ++i) {
             double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
-            Piece({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, halfWidth);
+            Piece({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+                  {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, halfWidth);
         }
     }
 
     void Disc(P c, double r) {
-        Visit(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, [&](double px, double py) {
-            return r + 0.5 - std::hypot(px - c.x, py - c.y);
-        });
+        Visit(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1,
+              [&](double px, double py) { return r + 0.5 - std::hypot(px - c.x, py - c.y); });
     }
 
     void Clear(const std::vector<P>& polygon) {
         ForEachInteriorSpan(polygon, _size, [&](int y, int x0, int x1) {
-            std::fill(_cover.begin() + ptrdiff_t(size_t(y) * _size + x0), _cover.begin() + ptrdiff_t(size_t(y) * _size + x1 + 1), 0.0f);
+            std::fill(_cover.begin() + ptrdiff_t(size_t(y) * _size + x0),
+                      _cover.begin() + ptrdiff_t(size_t(y) * _size + x1 + 1), 0.0f);
         });
     }
 
     Engine::Image ToImage() const {
         Engine::Image image(_size, _size, 1);
-        for (size_t i = 0; i < _cover.size(); ++i) image.pixels[i] = uint8_t(std::lround(255.0 * (1.0 - _cover[i])));
+        for (size_t i = 0; i < _cover.size(); ++i)
+            image.pixels[i] = uint8_t(std::lround(255.0 * (1.0 - _cover[i])));
         InkCrumbs(image);
         return image;
     }
@@ -69,7 +71,8 @@ private:
                 stack.pop_back();
                 part.push_back(i);
                 const int x = int(i % size_t(w)), y = int(i / size_t(w));
-                const size_t next[4] = {x > 0 ? i - 1 : i, x + 1 < w ? i + 1 : i, y > 0 ? i - size_t(w) : i, y + 1 < h ? i + size_t(w) : i};
+                const size_t next[4] = {x > 0 ? i - 1 : i, x + 1 < w ? i + 1 : i, y > 0 ? i - size_t(w) : i,
+                                        y + 1 < h ? i + size_t(w) : i};
                 for (size_t j : next)
                     if (!seen[j] && image.pixels[j] > Ink) seen[j] = 1, stack.push_back(j);
             }
@@ -79,13 +82,13 @@ private:
     }
 
 public:
-
 private:
     void Piece(P a, P b, double hw) {
         double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
         Visit(std::min(a.x, b.x) - hw - 1, std::min(a.y, b.y) - hw - 1, std::max(a.x, b.x) + hw + 1,
               std::max(a.y, b.y) + hw + 1, [&](double px, double py) {
-                  double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+                  double t =
+                      len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
                   return hw + 0.5 - std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
               });
     }
@@ -111,7 +114,8 @@ private:
 [[noreturn]] void Bad(const std::string& what) { throw std::invalid_argument("line art: " + what); }
 
 std::vector<double> Numbers(const nlohmann::json& j, size_t minCount, const char* shape) {
-    if (!j.is_array() || j.size() < minCount) Bad(std::string(shape) + " needs at least " + std::to_string(minCount) + " numbers");
+    if (!j.is_array() || j.size() < minCount)
+        Bad(std::string(shape) + " needs at least " + std::to_string(minCount) + " numbers");
     std::vector<double> v;
     for (auto& e : j) {
         if (!e.is_number()) Bad(std::string(shape) + " has a value that is not a number");
@@ -121,7 +125,8 @@ std::vector<double> Numbers(const nlohmann::json& j, size_t minCount, const char
 }
 
 std::vector<P> Points(const nlohmann::json& j, size_t minCount, const char* shape) {
-    if (!j.is_array() || j.size() < minCount) Bad(std::string(shape) + " needs at least " + std::to_string(minCount) + " points");
+    if (!j.is_array() || j.size() < minCount)
+        Bad(std::string(shape) + " needs at least " + std::to_string(minCount) + " points");
     std::vector<P> pts;
     for (auto& e : j) {
         auto v = Numbers(e, 2, shape);
@@ -138,14 +143,16 @@ std::vector<P> EllipsePoints(P c, double rx, double ry, double deg, double from,
     for (int i = 0; i <= steps; ++i) {
         double t = from + (to - from) * i / steps;
         double ex = rx * std::cos(t), ey = ry * std::sin(t);
-        pts.push_back({c.x + ex * std::cos(rot) - ey * std::sin(rot), c.y + ex * std::sin(rot) + ey * std::cos(rot)});
+        pts.push_back(
+            {c.x + ex * std::cos(rot) - ey * std::sin(rot), c.y + ex * std::sin(rot) + ey * std::cos(rot)});
     }
     if (std::fabs(std::fabs(to - from) - 2 * Pi) < 1e-9) pts.pop_back();
     return pts;
 }
 
 std::vector<P> RectPoints(const std::vector<double>& v, double scale) {
-    double x0 = std::min(v[0], v[2]), x1 = std::max(v[0], v[2]), y0 = std::min(v[1], v[3]), y1 = std::max(v[1], v[3]);
+    double x0 = std::min(v[0], v[2]), x1 = std::max(v[0], v[2]), y0 = std::min(v[1], v[3]),
+           y1 = std::max(v[1], v[3]);
     double r = std::clamp(v.size() > 4 ? v[4] : 0.0, 0.0, std::min(x1 - x0, y1 - y0) / 2);
     if (r <= 0) return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     std::vector<P> pts;
@@ -173,7 +180,8 @@ void InteriorCrossings(const std::vector<LineArtPoint>& polygon, double y, std::
 }  // namespace Detail
 
 std::vector<LineArtPath> LineArtPaths(const nlohmann::json& source, int size) {
-    if (!source.is_object() || !source.contains("shapes") || !source["shapes"].is_array()) Bad("source has no shapes array");
+    if (!source.is_object() || !source.contains("shapes") || !source["shapes"].is_array())
+        Bad("source has no shapes array");
     if (size < 16 || size > 8192) Bad("size " + std::to_string(size) + " is outside 16..8192");
     const double scale = size / 100.0;
     const double defaultWidth = source.value("strokeWidth", 0.7);
@@ -193,7 +201,8 @@ std::vector<LineArtPath> LineArtPaths(const nlohmann::json& source, int size) {
         } else if (shape.contains("arc")) {
             auto v = Numbers(shape["arc"], 5, "arc");
             pts = EllipsePoints({v[0], v[1]}, v[2], v[2], 0, v[3] * Pi / 180, v[4] * Pi / 180, scale);
-            path.kind = std::fabs(std::fabs(v[4] - v[3]) - 360) < 1e-9 ? LineArtPath::Kind::Outline : LineArtPath::Kind::Line;
+            path.kind = std::fabs(std::fabs(v[4] - v[3]) - 360) < 1e-9 ? LineArtPath::Kind::Outline
+                                                                       : LineArtPath::Kind::Line;
         } else if (shape.contains("disc")) {
             auto v = Numbers(shape["disc"], 3, "disc");
             path.kind = LineArtPath::Kind::Dot;
@@ -212,8 +221,9 @@ std::vector<LineArtPath> LineArtPaths(const nlohmann::json& source, int size) {
                 for (int s = 1; s <= 32; ++s) {
                     double t = s / 32.0, u = 1 - t;
                     double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                    pts.push_back({a * ctrl[i].x + b * ctrl[i + 1].x + c * ctrl[i + 2].x + d * ctrl[i + 3].x,
-                                   a * ctrl[i].y + b * ctrl[i + 1].y + c * ctrl[i + 2].y + d * ctrl[i + 3].y});
+                    pts.push_back(
+                        {a * ctrl[i].x + b * ctrl[i + 1].x + c * ctrl[i + 2].x + d * ctrl[i + 3].x,
+                         a * ctrl[i].y + b * ctrl[i + 1].y + c * ctrl[i + 2].y + d * ctrl[i + 3].y});
                 }
             }
             if (!shape.value("closed", false)) path.kind = LineArtPath::Kind::Line;

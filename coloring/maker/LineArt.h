@@ -55,7 +55,8 @@ void ForEachInteriorSpan(const std::vector<LineArtPoint>& polygon, int size, Spa
         Detail::InteriorCrossings(polygon, y + 0.5, xs);
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Pixel x is inside when its centre x + 0.5 lies in [xs[i], xs[i + 1]).
-            int x0 = std::max(0, int(std::ceil(xs[i] - 0.5))), x1 = std::min(size - 1, int(std::ceil(xs[i + 1] - 0.5)) - 1);
+            int x0 = std::max(0, int(std::ceil(xs[i] - 0.5))),
+                x1 = std::min(size - 1, int(std::ceil(xs[i + 1] - 0.5)) - 1);
             if (x0 <= x1) span(y, x0, x1);
         }
     }

@@ -20,12 +20,15 @@ struct Rgba {
 
 int Int(const Json& t, const char* key, int fallback, int lo, int hi) {
     int v = t.value(key, fallback);
-    if (v < lo || v > hi) Bad(t.value("name", "?") + ": " + key + " " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        Bad(t.value("name", "?") + ": " + key + " " + std::to_string(v) + " is outside " +
+            std::to_string(lo) + ".." + std::to_string(hi));
     return v;
 }
 
 Rgba ColorOf(const Json& c) {
-    if (!c.is_array() || (c.size() != 3 && c.size() != 4)) Bad("a colour is [r, g, b] or [r, g, b, a], got " + c.dump());
+    if (!c.is_array() || (c.size() != 3 && c.size() != 4))
+        Bad("a colour is [r, g, b] or [r, g, b, a], got " + c.dump());
     auto byte = [&](size_t i) {
         int v = c[i].get<int>();
         if (v < 0 || v > 255) Bad("colour component " + std::to_string(v) + " is not a byte");
@@ -36,7 +39,8 @@ Rgba ColorOf(const Json& c) {
 
 Rgba ColorAt(const Json& t, size_t i) {
     const Json& colors = t.at("colors");
-    if (!colors.is_array() || colors.size() <= i) Bad(t.value("name", "?") + ": needs " + std::to_string(i + 1) + " colors");
+    if (!colors.is_array() || colors.size() <= i)
+        Bad(t.value("name", "?") + ": needs " + std::to_string(i + 1) + " colors");
     return ColorOf(colors[i]);
 }
 
@@ -77,7 +81,9 @@ bool InStar(float x, float y, float cx, float cy, float r) {
 // A tile repeats seamlessly only when its period divides its size.
 int Period(const Json& t, const char* key, int fallback, int size) {
     int p = Int(t, key, fallback, 1, size);
-    if (size % p != 0) Bad(t.value("name", "?") + ": " + key + " " + std::to_string(p) + " does not divide the size " + std::to_string(size));
+    if (size % p != 0)
+        Bad(t.value("name", "?") + ": " + key + " " + std::to_string(p) + " does not divide the size " +
+            std::to_string(size));
     return p;
 }
 
@@ -87,7 +93,9 @@ Engine::Image Render(const Json& t) {
     if (kind == "softDisc") {
         float soft = t.value("soft", 0.35f);
         if (!(soft > 0 && soft <= 1)) Bad(t.value("name", "?") + ": soft must be in (0, 1]");
-        return Gray(size, [&](int x, int y) { return uint8_t(std::nearbyint(DiscCoverage(x, y, size, soft) * 255)); });
+        return Gray(size, [&](int x, int y) {
+            return uint8_t(std::nearbyint(DiscCoverage(x, y, size, soft) * 255));
+        });
     }
     if (kind == "solid") {
         Rgba c = ColorAt(t, 0);
@@ -118,7 +126,9 @@ Engine::Image Render(const Json& t) {
         int cell = Period(t, "cell", 32, size);
         float r = t.value("radius", 12.0f), c = float(cell) * 0.5f - 0.5f;
         Rgba star = ColorAt(t, 0), back = ColorAt(t, 1);
-        return Colour(size, [&](int x, int y) { return InStar(float(x % cell), float(y % cell), c, c, r) ? star : back; });
+        return Colour(size, [&](int x, int y) {
+            return InStar(float(x % cell), float(y % cell), c, c, r) ? star : back;
+        });
     }
     if (kind == "glitter") {
         // White glints, then sparks, over a see-through base: a fixed seed makes the same grains.
@@ -138,7 +148,9 @@ Engine::Image Render(const Json& t) {
 
 std::string PlainName(const Json& t) {
     std::string name = t.value("name", "");
-    if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+    if (name.empty() ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+            std::string::npos)
         Bad("a name is letters, digits and '_', got '" + name + "'");
     return name;
 }
@@ -147,7 +159,8 @@ std::string PlainName(const Json& t) {
 
 MadeKit Make(const Json& source, const std::string& folder) {
     MadeKit kit;
-    if (!source.is_object() || !source.contains("textures") || !source["textures"].is_array()) Bad("no \"textures\" list");
+    if (!source.is_object() || !source.contains("textures") || !source["textures"].is_array())
+        Bad("no \"textures\" list");
     for (const Json& t : source["textures"]) kit.images.push_back({PlainName(t), Render(t)});
 
     if (source.contains("palette")) {
@@ -169,7 +182,8 @@ MadeKit Make(const Json& source, const std::string& folder) {
         asset["_textures"] = nlohmann::ordered_json::array();
         for (const Json& name : c.at("textures")) {
             std::string n = name.get<std::string>();
-            if (std::none_of(kit.images.begin(), kit.images.end(), [&](const MadeImage& m) { return m.name == n; }))
+            if (std::none_of(kit.images.begin(), kit.images.end(),
+                             [&](const MadeImage& m) { return m.name == n; }))
                 Bad(PlainName(c) + ": no texture '" + n + "'");
             asset["_textures"].push_back({{"ref", folder + "/" + n + ".png"}});
         }

@@ -52,7 +52,8 @@ void UnpackTile(const CanvasTiles::Tile& t, uint8_t* pixels, const TileBox& b) {
     uint8_t* origin = pixels + b.offset;
     if (t.pixels) {
         for (int y = 0; y < b.th; ++y)
-            std::memcpy(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw), b.rowBytes);
+            std::memcpy(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw),
+                        b.rowBytes);
     } else {
         const ColourRow row(t.colour);
         for (int y = 0; y < b.th; ++y) std::memcpy(origin + size_t(y) * b.stride, row.px, b.rowBytes);
@@ -65,7 +66,8 @@ std::shared_ptr<const CanvasTiles> CanvasTiles::Pack(const uint8_t* pixels, int 
     out->width = width, out->height = height;
     out->columns = (width + kSide - 1) / kSide, out->rows = (height + kSide - 1) / kSide;
     out->tiles.resize(size_t(out->columns) * size_t(out->rows));
-    for (size_t k = 0; k < out->tiles.size(); ++k) out->tiles[k] = PackTile(pixels, TileBox(k, out->columns, width, height));
+    for (size_t k = 0; k < out->tiles.size(); ++k)
+        out->tiles[k] = PackTile(pixels, TileBox(k, out->columns, width, height));
     return out;
 }
 
@@ -84,13 +86,15 @@ bool CanvasTiles::Holds(const uint8_t* pixels, size_t k) const {
     const uint8_t* origin = pixels + b.offset;
     if (!t.pixels) return IsUniform(origin, b, t.colour);
     for (int y = 0; y < b.th; ++y)
-        if (std::memcmp(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw), b.rowBytes) != 0)
+        if (std::memcmp(origin + size_t(y) * b.stride, t.pixels->data() + size_t(y) * size_t(b.tw),
+                        b.rowBytes) != 0)
             return false;
     return true;
 }
 
 void CanvasTiles::Unpack(uint8_t* pixels) const {
-    for (size_t k = 0; k < tiles.size(); ++k) UnpackTile(tiles[k], pixels, TileBox(k, columns, width, height));
+    for (size_t k = 0; k < tiles.size(); ++k)
+        UnpackTile(tiles[k], pixels, TileBox(k, columns, width, height));
 }
 
 void CanvasTiles::UnpackChanged(uint8_t* pixels, const std::vector<uint8_t>& changed) const {
@@ -104,8 +108,10 @@ void CanvasRing::Create(int count, int width, int height) {
     const size_t tiles = size_t(_columns) * size_t(_rows);
     for (int i = 0; i < count; ++i) {
         auto canvas = Engine::RenderTexture::Create(width, height, 32, "RenderTextrure_" + std::to_string(i));
-        if (i == 0) canvas->Fill({255, 255, 255, 0});
-        else canvas->TakePixels();
+        if (i == 0)
+            canvas->Fill({255, 255, 255, 0});
+        else
+            canvas->TakePixels();
         _slots.push_back({std::move(canvas), nullptr, std::vector<uint8_t>(tiles, 0)});
     }
     _changed.assign(tiles, 0);
@@ -126,7 +132,8 @@ void CanvasRing::Release() {
 
 const Engine::RenderTexturePtr& CanvasRing::At(int i) const {
     const Slot& slot = _slots[size_t(i)];
-    if (!slot.canvas->HasPixels()) Unpack(slot, std::vector<uint8_t>(size_t(slot.tiles->width) * slot.tiles->height * 4));
+    if (!slot.canvas->HasPixels())
+        Unpack(slot, std::vector<uint8_t>(size_t(slot.tiles->width) * slot.tiles->height * 4));
     return slot.canvas;
 }
 

@@ -27,7 +27,7 @@ namespace Pigmo::Minigames::Coloring {
 struct CanvasTiles {
     static constexpr int kSide = 64;
     struct Tile {
-        uint32_t colour = 0;                                   // when pixels is null
+        uint32_t colour = 0;                                  // when pixels is null
         std::shared_ptr<const std::vector<uint32_t>> pixels;  // the tile's rows, bottom-up
     };
     int width = 0, height = 0, columns = 0, rows = 0;

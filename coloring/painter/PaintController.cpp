@@ -93,7 +93,8 @@ void PaintController::Initialize(std::shared_ptr<ColoringLevelConfig> level) {
         SetShown(_drawMeshRenderer, true);
     }
     AimAtLive();
-    for (MeshRenderer* q : {_maskMeshRenderer, _clearMeshRenderer, _outlineMeshRenderer, _outputMeshRenderer, _drawMeshRenderer})
+    for (MeshRenderer* q : {_maskMeshRenderer, _clearMeshRenderer, _outlineMeshRenderer, _outputMeshRenderer,
+                            _drawMeshRenderer})
         if (q) q->transform()->set_localScale({_paintSize.x, _paintSize.y, 0});
     _initialized = true;
 }
@@ -109,7 +110,8 @@ void PaintController::LoadInner(const std::string&) {
     auto [outline, colorMap] = _level->GetTextureRLEAsset()->CreateColoringTextures();
     _outlineTexture = outline;
     _colorMapTexture = colorMap;
-    _regionMap = RegionMap::FromColorMap(*colorMap, _renderTextures.Live()->width(), _renderTextures.Live()->height());
+    _regionMap =
+        RegionMap::FromColorMap(*colorMap, _renderTextures.Live()->width(), _renderTextures.Live()->height());
     if (_maskMaterial) {
         _maskMaterial->set_mainTexture(_colorMapTexture);
         _maskMaterial->SetTexture(kRegionMapProp, _regionMap);
@@ -219,16 +221,20 @@ Asyncs::Promise<> PaintController::Run() {
     co_await Asyncs::Timeline::Delay(0.25f);
 }
 
-void PaintController::FinishRun() { Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_gameFinishSource); }
+void PaintController::FinishRun() {
+    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_gameFinishSource);
+}
 
 void PaintController::Update() { FrameStep(); }
 
 void PaintController::FrameStep() {
-    if (!_initialized || !_running || !_toolController || _toolIndex < 0 || size_t(_toolIndex) >= _toolOptions.size())
+    if (!_initialized || !_running || !_toolController || _toolIndex < 0 ||
+        size_t(_toolIndex) >= _toolOptions.size())
         return;
     bool wasPaint = _paint;
-    const Rect active{_activePaintRect.x - _activePaintRect.width / 2, _activePaintRect.y - _activePaintRect.height / 2,
-                      _activePaintRect.width, _activePaintRect.height};
+    const Rect active{_activePaintRect.x - _activePaintRect.width / 2,
+                      _activePaintRect.y - _activePaintRect.height / 2, _activePaintRect.width,
+                      _activePaintRect.height};
 
     Input& input = Input::Current();
     Vector2 screen{0, 0};
@@ -240,7 +246,8 @@ void PaintController::FrameStep() {
             EndPaint(_toolOptions[size_t(_toolIndex)], _worldPositionOffsetted, _worldPosition);
             _paint = wasPaint = false;
         }
-        Vector3 world = _camera ? _camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
+        Vector3 world =
+            _camera ? _camera->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
         _worldPosition = {world.x, world.y};
         Vector3 local = transform()->localPosition();
         _worldPositionOffsetted = {_worldPosition.x - local.x, _worldPosition.y - local.y};
@@ -317,8 +324,10 @@ void PaintController::ReportScreenDamage(const RectInt& dirty) {
     }
     if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return;
     const float big = 1 << 20;
-    int ix0 = int(std::clamp(std::floor(x0), -big, big)) - 1, iy0 = int(std::clamp(std::floor(y0), -big, big)) - 1;
-    int ix1 = int(std::clamp(std::ceil(x1), -big, big)) + 1, iy1 = int(std::clamp(std::ceil(y1), -big, big)) + 1;
+    int ix0 = int(std::clamp(std::floor(x0), -big, big)) - 1,
+        iy0 = int(std::clamp(std::floor(y0), -big, big)) - 1;
+    int ix1 = int(std::clamp(std::ceil(x1), -big, big)) + 1,
+        iy1 = int(std::clamp(std::ceil(y1), -big, big)) + 1;
     rendering->AddDamage({ix0, iy0, ix1 - ix0, iy1 - iy0});
 }
 
@@ -331,10 +340,13 @@ void PaintController::MarkStampsDirty() {
         if (!stamp || !stamp->isActiveAndEnabled()) continue;
         Bounds b = stamp->bounds();
         Vector3 p0 = toPixel.MultiplyPoint3x4(b.min()), p1 = toPixel.MultiplyPoint3x4(b.max());
-        float fx0 = std::min(p0.x, p1.x), fx1 = std::max(p0.x, p1.x), fy0 = std::min(p0.y, p1.y), fy1 = std::max(p0.y, p1.y);
+        float fx0 = std::min(p0.x, p1.x), fx1 = std::max(p0.x, p1.x), fy0 = std::min(p0.y, p1.y),
+              fy1 = std::max(p0.y, p1.y);
         if (!(std::isfinite(fx0) && std::isfinite(fx1) && std::isfinite(fy0) && std::isfinite(fy1))) continue;
-        int x0 = int(std::clamp(std::floor(fx0), 0.0f, float(w))), x1 = int(std::clamp(std::ceil(fx1), 0.0f, float(w)));
-        int y0 = int(std::clamp(std::floor(fy0), 0.0f, float(h))), y1 = int(std::clamp(std::ceil(fy1), 0.0f, float(h)));
+        int x0 = int(std::clamp(std::floor(fx0), 0.0f, float(w))),
+            x1 = int(std::clamp(std::ceil(fx1), 0.0f, float(w)));
+        int y0 = int(std::clamp(std::floor(fy0), 0.0f, float(h))),
+            y1 = int(std::clamp(std::ceil(fy1), 0.0f, float(h)));
         _renderTextures.MarkDirty({x0, y0, x1 - x0, y1 - y0});
     }
 }
@@ -346,7 +358,8 @@ void PaintController::BeginPaint(ToolOptions& tool, Vector2 paintPoint, Vector2 
     if (ParticleSystem* ps = tool._particleSystem.get()) {
         if (tool._colorParticles) ps->startColor = tool.Color();
         if (tool._once) {
-            if (!ps->gameObject()->activeSelf()) ps->transform()->set_position({worldPoint.x, worldPoint.y, 0});
+            if (!ps->gameObject()->activeSelf())
+                ps->transform()->set_position({worldPoint.x, worldPoint.y, 0});
             ps->gameObject()->SetActive(true);
         } else {
             ps->transform()->set_position({worldPoint.x, worldPoint.y, 0});
@@ -437,7 +450,8 @@ Asyncs::Promise<> PaintController::Save(std::string folder) {
     try {
         std::filesystem::create_directories(folder);
         picture = CopyRenderTextureToTexture2D(LiveCanvas(), _paintSize, _storeTextureSize, false)->ToImage();
-        preview = CopyRenderTextureToTexture2D(LiveCanvas(), _previewSize, _previewTextureSize, true)->ToImage();
+        preview =
+            CopyRenderTextureToTexture2D(LiveCanvas(), _previewSize, _previewTextureSize, true)->ToImage();
     } catch (const std::exception& e) {
         Log::Error(std::string(kSender) + name + ": the picture cannot be saved: " + e.what());
         throw;
@@ -461,8 +475,10 @@ void PaintController::LoadOuter(const std::string& folder) {
         try {
             // Four times the canvas is plenty for any picture this game wrote; more is not ours.
             const Texture& live = *LiveCanvas();
-            size_t limit = std::max<size_t>(size_t(live.width()) * size_t(live.height()) * 4, size_t(1) << 20);
-            picture = PictureCodec::DecodePng(Files::ReadAllBytes(path, uint64_t(limit) * 5 + 4096), limit, name);
+            size_t limit =
+                std::max<size_t>(size_t(live.width()) * size_t(live.height()) * 4, size_t(1) << 20);
+            picture =
+                PictureCodec::DecodePng(Files::ReadAllBytes(path, uint64_t(limit) * 5 + 4096), limit, name);
         } catch (const std::exception& e) {
             // The file stays where it is until the next save replaces it; a copy is kept aside.
             std::string aside = folder + "/" + name + ".unreadable.png";
@@ -470,9 +486,10 @@ void PaintController::LoadOuter(const std::string& folder) {
             for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n)
                 aside = folder + "/" + name + ".unreadable-" + std::to_string(n) + ".png";
             std::filesystem::copy_file(path, aside, std::filesystem::copy_options::none, ec);
-            Log::Error(std::string(kSender) + name + ": the saved picture cannot be read (" + e.what() +
-                       "); starting blank, " + (ec ? "and it could not be copied aside: " + ec.message()
-                                                    : "the file is kept as " + aside));
+            Log::Error(
+                std::string(kSender) + name + ": the saved picture cannot be read (" + e.what() +
+                "); starting blank, " +
+                (ec ? "and it could not be copied aside: " + ec.message() : "the file is kept as " + aside));
             picture = nullptr;
         }
     }

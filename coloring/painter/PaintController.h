@@ -85,8 +85,9 @@ public:
     void LoadOuter(const std::string& folder);
     // A new image of `pixelSize` showing `source` over `worldSize` around the paint area's centre,
     // with the extra objects when `outline` is set.
-    Engine::TexturePtr CopyRenderTextureToTexture2D(const Engine::RenderTexturePtr& source, Engine::Vector2 worldSize,
-                                                    Engine::Vector2Int pixelSize, bool outline);
+    Engine::TexturePtr CopyRenderTextureToTexture2D(const Engine::RenderTexturePtr& source,
+                                                    Engine::Vector2 worldSize, Engine::Vector2Int pixelSize,
+                                                    bool outline);
 
     bool Paint() const { return _paint; }
     int ToolIndex() const { return _toolIndex; }

@@ -51,7 +51,11 @@ uint64_t ContentHash(const Texture& t) {
 }
 
 K::ImageView View(const Texture& t) {
-    return {t.data(), t.width(), t.height(), t.format() == TextureFormat::Alpha8, t.filterMode() == FilterMode::Bilinear,
+    return {t.data(),
+            t.width(),
+            t.height(),
+            t.format() == TextureFormat::Alpha8,
+            t.filterMode() == FilterMode::Bilinear,
             t.wrapMode() == TextureWrapMode::Repeat};
 }
 
@@ -62,7 +66,9 @@ bool IsSolidWhite(const Texture& t) {
     return std::all_of(p, p + t.byteSize(), [](uint8_t b) { return b == 255; });
 }
 
-int64_t Fixed(double v) { return std::isfinite(v) && std::fabs(v) < 1e12 ? int64_t(std::llround(v * 65536.0)) : 0; }
+int64_t Fixed(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e12 ? int64_t(std::llround(v * 65536.0)) : 0;
+}
 
 class MaskKernel final : public ShaderKernel {
 public:
@@ -71,7 +77,8 @@ public:
         clip.map = dynamic_cast<const RegionMap*>(ctx.GetTexture(kRegionMap));
         float pos = ctx.GetFloat(kClipPos, 0);
         clip.id = uint8_t(std::isfinite(pos) ? std::clamp(std::nearbyint(pos * 255.0f), 0.0f, 255.0f) : 0.0f);
-        if (clip.map && (clip.map->width() != ctx.target().width() || clip.map->height() != ctx.target().height()))
+        if (clip.map &&
+            (clip.map->width() != ctx.target().width() || clip.map->height() != ctx.target().height()))
             clip.map = nullptr;  // a map of another canvas cannot clip this one
         if (clip.map) clip.box = clip.map->Box(clip.id);
         return false;
@@ -121,13 +128,15 @@ public:
                 auto& tile = g_tile;
                 const K::ImageView src = d.pattern;
                 const uint64_t hash = ContentHash(*pattern);
-                if (tile.source != pattern || tile.version != pattern->version() || tile.contentHash != hash ||
-                    tile.width != tw || tile.height != th || tile.bilinear != src.bilinear ||
-                    tile.scaleX != d.patternScaleX || tile.scaleY != d.patternScaleY) {
+                if (tile.source != pattern || tile.version != pattern->version() ||
+                    tile.contentHash != hash || tile.width != tw || tile.height != th ||
+                    tile.bilinear != src.bilinear || tile.scaleX != d.patternScaleX ||
+                    tile.scaleY != d.patternScaleY) {
                     tile.pixels.resize(size_t(tw) * size_t(th) * 4);
                     for (int j = 0; j < th; ++j)
                         for (int i = 0; i < tw; ++i) {
-                            K::Rgba c = K::Sample(src, Fixed((i + 0.5) * d.patternScaleX), Fixed((j + 0.5) * d.patternScaleY));
+                            K::Rgba c = K::Sample(src, Fixed((i + 0.5) * d.patternScaleX),
+                                                  Fixed((j + 0.5) * d.patternScaleY));
                             uint8_t* o = tile.pixels.data() + (size_t(j) * size_t(tw) + size_t(i)) * 4;
                             o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
                         }
@@ -185,14 +194,17 @@ public:
         const double cy = span.y + 0.5;
         if (d.hasPattern) {
             run.pattern = &d.pattern;
-            run.patternWalk = {Fixed((x0 + 0.5) * d.patternScaleX), Fixed(cy * d.patternScaleY), Fixed(d.patternScaleX), 0};
+            run.patternWalk = {Fixed((x0 + 0.5) * d.patternScaleX), Fixed(cy * d.patternScaleY),
+                               Fixed(d.patternScaleX), 0};
         }
         if (d.hasPaper) {
             run.paper = &d.paper;
             run.paperWalk = {Fixed(x0 + 0.5), Fixed(cy), 65536, 0};
         }
-        if constexpr (EraseMode) K::Erase(run);
-        else K::Stamp(run);
+        if constexpr (EraseMode)
+            K::Erase(run);
+        else
+            K::Stamp(run);
     }
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "coloring/painter/PaintShaders.h"
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -53,7 +53,8 @@ void DeflateBand(const Engine::Image& im, int y0, int y1, bool last, Band& band)
     for (int y = y0; y < y1; ++y) {
         const uint8_t* cur = im.row(y);
         line[0] = 2;  // up
-        if (y == 0) std::copy(cur, cur + rowBytes, line.begin() + 1);
+        if (y == 0)
+            std::copy(cur, cur + rowBytes, line.begin() + 1);
         else {
             const uint8_t* prev = im.row(y - 1);
             for (size_t i = 0; i < rowBytes; ++i) line[i + 1] = uint8_t(cur[i] - prev[i]);
@@ -86,7 +87,8 @@ std::vector<uint8_t> EncodePng(const Engine::Image& im, int bands) {
         std::vector<std::jthread> workers;
         for (int b = 1; b < bands; ++b)
             workers.emplace_back([&, b] {
-                DeflateBand(im, im.height * b / bands, im.height * (b + 1) / bands, b + 1 == bands, parts[size_t(b)]);
+                DeflateBand(im, im.height * b / bands, im.height * (b + 1) / bands, b + 1 == bands,
+                            parts[size_t(b)]);
             });
         DeflateBand(im, 0, im.height / bands, bands == 1, parts[0]);
     }
@@ -123,8 +125,10 @@ Engine::TexturePtr DecodePng(const std::vector<uint8_t>& bytes, size_t maxPixels
         for (size_t i = 0, n = size_t(image.width) * size_t(image.height); i < n; ++i) {
             const uint8_t* s = image.pixels.data() + i * size_t(image.channels);
             uint8_t* d = rgba.pixels.data() + i * 4;
-            if (image.channels >= 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
-            else d[0] = d[1] = d[2] = s[0];
+            if (image.channels >= 3)
+                d[0] = s[0], d[1] = s[1], d[2] = s[2];
+            else
+                d[0] = d[1] = d[2] = s[0];
             d[3] = image.channels == 2 ? s[1] : 255;
         }
         image = std::move(rgba);

@@ -1,8 +1,8 @@
 #pragma once
 // The painting's files: PNG of 8-bit RGBA. The encoder is tuned for paintings (large flat areas):
 // the "up" filter on every row (no per-row filter search) and deflate at level 6, with the image
-// cut into bands deflated side by side on threads of their own and joined into one stream. Decoding goes through
-// the engine codec with a pixel limit, so a damaged or hostile file cannot make a huge allocation.
+// cut into bands deflated side by side on threads of their own and joined into one stream. Decoding goes
+// through the engine codec with a pixel limit, so a damaged or hostile file cannot make a huge allocation.
 // WriteAsync encodes and writes atomically on a worker and completes on the main thread.
 
 #include <cstdint>

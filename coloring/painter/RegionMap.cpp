@@ -6,7 +6,8 @@
 
 namespace Pigmo::Minigames::Coloring {
 
-RegionMap::RegionMap(int width, int height) : Engine::Texture(width, height, Engine::TextureFormat::Alpha8, "RegionMap") {
+RegionMap::RegionMap(int width, int height)
+    : Engine::Texture(width, height, Engine::TextureFormat::Alpha8, "RegionMap") {
     set_filterMode(Engine::FilterMode::Point);
 }
 
@@ -16,13 +17,15 @@ RegionMapPtr RegionMap::FromColorMap(const Engine::Texture& colorMap, int width,
     const bool alpha8 = colorMap.format() == Engine::TextureFormat::Alpha8;
     // Source column of each canvas column, computed once.
     std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) columns[size_t(x)] = std::min(cw - 1, int((int64_t(x) * 2 + 1) * cw / (int64_t(width) * 2)));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = std::min(cw - 1, int((int64_t(x) * 2 + 1) * cw / (int64_t(width) * 2)));
     for (int y = 0; y < height; ++y) {
         int sy = std::min(ch - 1, int((int64_t(y) * 2 + 1) * ch / (int64_t(height) * 2)));
         const uint8_t* src = colorMap.row(sy);
         uint8_t* dst = map->row(y);
         if (alpha8) {
-            if (cw == width) std::copy(src, src + width, dst);
+            if (cw == width)
+                std::copy(src, src + width, dst);
             else
                 for (int x = 0; x < width; ++x) dst[x] = src[columns[size_t(x)]];
         } else {
@@ -55,9 +58,9 @@ void RegionMap::UpdateBoxes() {
     }
     for (int id = 0; id < 256; ++id)
         _boxes[size_t(id)] = x1[size_t(id)] < 0 ? Engine::RectInt{}
-                                               : Engine::RectInt{x0[size_t(id)], y0[size_t(id)],
-                                                                 x1[size_t(id)] - x0[size_t(id)] + 1,
-                                                                 y1[size_t(id)] - y0[size_t(id)] + 1};
+                                                : Engine::RectInt{x0[size_t(id)], y0[size_t(id)],
+                                                                  x1[size_t(id)] - x0[size_t(id)] + 1,
+                                                                  y1[size_t(id)] - y0[size_t(id)] + 1};
 }
 
 int RegionMap::MaskValue(const Engine::Texture& colorMap, Engine::Vector2 uv) {
@@ -67,7 +70,9 @@ int RegionMap::MaskValue(const Engine::Texture& colorMap, Engine::Vector2 uv) {
     int blended = int(std::nearbyint(colorMap.GetPixelBilinear(u, v).a * 255.0f));
     float fx = u * float(w) - 0.5f, fy = v * float(h) - 0.5f;
     int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    auto id = [&](int x, int y) { return int(colorMap.GetPixel32(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)).a); };
+    auto id = [&](int x, int y) {
+        return int(colorMap.GetPixel32(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)).a);
+    };
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx)
             if (id(ix + dx, iy + dy) == blended) return blended;

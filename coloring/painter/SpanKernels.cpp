@@ -47,14 +47,16 @@ inline void Put(uint8_t* d, Rgba s) {
 inline Rgba SourceAt(const StampRun& run, int64_t i) {
     Rgba src = run.tint;
     if (!run.solidBrush) {
-        Rgba b = Sample(run.brush, run.brushWalk.x + i * run.brushWalk.dx, run.brushWalk.y + i * run.brushWalk.dy);
+        Rgba b =
+            Sample(run.brush, run.brushWalk.x + i * run.brushWalk.dx, run.brushWalk.y + i * run.brushWalk.dy);
         src = run.brush.alphaOnly ? Rgba{src.r, src.g, src.b, Mul8(src.a, b.a)} : Mul(src, b);
     }
     if (run.pattern)
         src = Mul(src, Sample(*run.pattern, run.patternWalk.x + i * run.patternWalk.dx,
                               run.patternWalk.y + i * run.patternWalk.dy));
     if (run.paper)
-        src = Mul(src, Sample(*run.paper, run.paperWalk.x + i * run.paperWalk.dx, run.paperWalk.y + i * run.paperWalk.dy));
+        src = Mul(src, Sample(*run.paper, run.paperWalk.x + i * run.paperWalk.dx,
+                              run.paperWalk.y + i * run.paperWalk.dy));
     return src;
 }
 
@@ -65,7 +67,8 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int count, Rgba tint) {
 }
 
 Rgba Sample(const ImageView& im, int64_t fx, int64_t fy) {
-    if (!im.bilinear) return Texel(im, Index(fx >> 16, im.width, im.repeat), Index(fy >> 16, im.height, im.repeat));
+    if (!im.bilinear)
+        return Texel(im, Index(fx >> 16, im.width, im.repeat), Index(fy >> 16, im.height, im.repeat));
     fx -= 32768;
     fy -= 32768;
     int64_t ix = fx >> 16, iy = fy >> 16;
@@ -82,7 +85,8 @@ Rgba Sample(const ImageView& im, int64_t fx, int64_t fy) {
         return {255, 255, 255, mix(r0[x0], r0[x1], r1[x0], r1[x1])};
     }
     Rgba a = Texel(im, x0, y0), b = Texel(im, x1, y0), c = Texel(im, x0, y1), d = Texel(im, x1, y1);
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
 void Stamp(const StampRun& run) {
@@ -94,10 +98,13 @@ void Stamp(const StampRun& run) {
     // pixels inside the region, whole rows at a time.
     const bool solidFill = run.solidBrush && !run.pattern && !run.paper && run.tint.a == 255;
     const bool patternFill = run.solidBrush && run.pattern && !run.paper && !run.pattern->bilinear &&
-                             !run.pattern->alphaOnly && run.patternWalk.dx == 65536 && run.patternWalk.dy == 0;
+                             !run.pattern->alphaOnly && run.patternWalk.dx == 65536 &&
+                             run.patternWalk.dy == 0;
     if (solidFill || patternFill) {
         const ImageView* p = run.pattern;
-        const uint8_t* prow = patternFill ? p->data + int64_t(Index(run.patternWalk.y >> 16, p->height, true)) * p->width * 4 : nullptr;
+        const uint8_t* prow =
+            patternFill ? p->data + int64_t(Index(run.patternWalk.y >> 16, p->height, true)) * p->width * 4
+                        : nullptr;
         const int col0 = patternFill ? Index(run.patternWalk.x >> 16, p->width, true) : 0;
         int i = 0;
         while (i < run.count) {
@@ -157,7 +164,8 @@ void FillRow(uint8_t* dst, int count, Rgba c) {
 
 void LoadRow(uint8_t* dst, int count, const ImageView& image, Walk w) {
     // Texel for texel at texel centres: a straight copy, whatever the filter.
-    if (!image.alphaOnly && w.dx == 65536 && w.dy == 0 && (w.x & 0xFFFF) == 32768 && (w.y & 0xFFFF) == 32768) {
+    if (!image.alphaOnly && w.dx == 65536 && w.dy == 0 && (w.x & 0xFFFF) == 32768 &&
+        (w.y & 0xFFFF) == 32768) {
         int64_t tx = w.x >> 16, ty = w.y >> 16;
         if (tx >= 0 && ty >= 0 && ty < image.height && tx + count <= image.width) {
             const uint8_t* src = image.data + (ty * image.width + tx) * 4;

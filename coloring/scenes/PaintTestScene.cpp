@@ -36,12 +36,17 @@ public:
     }
     void Update() override {
         for (char c : Input::Current().inputString()) {
-            if (c >= '1' && c <= '5') painter->SetToolIndex(c - '1');
+            if (c >= '1' && c <= '5')
+                painter->SetToolIndex(c - '1');
             else if (c == 'n' && painter->CurrentTool() && painter->CurrentTool()->colorCollection)
-                painter->SetColorIndex((painter->ColorIndex() + 1) % int(painter->CurrentTool()->colorCollection->Colors().size()));
-            else if (c == 'u') painter->Undo();
-            else if (c == 'c') painter->Clear(false);
-            else if (c == 's') _save = painter->Save(DataFolder());
+                painter->SetColorIndex((painter->ColorIndex() + 1) %
+                                       int(painter->CurrentTool()->colorCollection->Colors().size()));
+            else if (c == 'u')
+                painter->Undo();
+            else if (c == 'c')
+                painter->Clear(false);
+            else if (c == 's')
+                _save = painter->Save(DataFolder());
         }
     }
 

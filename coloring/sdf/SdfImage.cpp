@@ -9,7 +9,8 @@ constexpr float Sqrt2 = 1.4142135f;
 constexpr float FarAway = 1000000.0f;
 }  // namespace
 
-SdfImage::SdfImage(const RGBAImage& source, bool inverseAlpha) : _height(source.height()), _width(source.width()) {
+SdfImage::SdfImage(const RGBAImage& source, bool inverseAlpha)
+    : _height(source.height()), _width(source.width()) {
     _pixels.reserve(size_t(_width) * size_t(_height));
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) _pixels.emplace_back(source(x, y), inverseAlpha);
@@ -26,8 +27,10 @@ void SdfImage::ComputeEdgeGradients() {
         for (int x = 1; x < _width - 1; ++x) {
             SdfPixel& p = (*this)(x, y);
             if (!(p.alpha > 0 && p.alpha < 1)) continue;
-            float gx = -a(x - 1, y - 1) - a(x - 1, y + 1) + a(x + 1, y - 1) + a(x + 1, y + 1) + Sqrt2 * (a(x + 1, y) - a(x - 1, y));
-            float gy = -a(x - 1, y - 1) - a(x + 1, y - 1) + a(x - 1, y + 1) + a(x + 1, y + 1) + Sqrt2 * (a(x, y + 1) - a(x, y - 1));
+            float gx = -a(x - 1, y - 1) - a(x - 1, y + 1) + a(x + 1, y - 1) + a(x + 1, y + 1) +
+                       Sqrt2 * (a(x + 1, y) - a(x - 1, y));
+            float gy = -a(x - 1, y - 1) - a(x + 1, y - 1) + a(x - 1, y + 1) + a(x + 1, y + 1) +
+                       Sqrt2 * (a(x, y + 1) - a(x, y - 1));
             float len = std::sqrt(gx * gx + gy * gy);
             p.gradient = len > 0.00001f ? Engine::Vector2{gx / len, gy / len} : Engine::Vector2{0, 0};
         }
@@ -63,9 +66,12 @@ void SdfImage::UpdateDistance(SdfPixel& p, int x, int y, int oX, int oY) {
 void SdfImage::GenerateDistanceTransform() {
     for (SdfPixel& p : _pixels) {
         p.dX = p.dY = 0;
-        if (p.alpha <= 0) p.distance = FarAway;
-        else if (p.alpha < 1) p.distance = ApproximateEdgeDelta(p.gradient.x, p.gradient.y, p.alpha);
-        else p.distance = 0;
+        if (p.alpha <= 0)
+            p.distance = FarAway;
+        else if (p.alpha < 1)
+            p.distance = ApproximateEdgeDelta(p.gradient.x, p.gradient.y, p.alpha);
+        else
+            p.distance = 0;
     }
     auto update = [&](int x, int y, std::initializer_list<std::pair<int, int>> offsets) {
         SdfPixel& p = (*this)(x, y);
@@ -100,11 +106,13 @@ void SdfImage::PostProcess(float maxDistance) {
             float u = -df * g.x + t * g.y;
             float v = -df * g.y - t * g.x;
             if (std::fabs(u) <= 0.5f && std::fabs(v) <= 0.5f)
-                p.distance = std::sqrt((float(p.dX) + u) * (float(p.dX) + u) + (float(p.dY) + v) * (float(p.dY) + v));
+                p.distance =
+                    std::sqrt((float(p.dX) + u) * (float(p.dX) + u) + (float(p.dY) + v) * (float(p.dY) + v));
         }
 }
 
-RGBAImagePtr TavoSdfGenerator::Generate(const RGBAImage& source, int maxInside, int maxOutside, int postProcessDistance) {
+RGBAImagePtr TavoSdfGenerator::Generate(const RGBAImage& source, int maxInside, int maxOutside,
+                                        int postProcessDistance) {
     const float post = postProcessDistance < 2 ? 1.0f : float(postProcessDistance);
     const float inside = maxInside < 2 ? 1.0f : float(maxInside);
     const float outside = maxOutside < 2 ? 1.0f : float(maxOutside);

@@ -60,7 +60,8 @@ private:
 class TavoSdfGenerator {
 public:
     TavoSdfGenerator(int width, int height) : _width(width), _height(height) {}
-    static RGBAImagePtr Generate(const RGBAImage& source, int maxInside, int maxOutside, int postProcessDistance);
+    static RGBAImagePtr Generate(const RGBAImage& source, int maxInside, int maxOutside,
+                                 int postProcessDistance);
 
 private:
     int _width;

@@ -15,7 +15,8 @@ void ReadMember(const nlohmann::json& json, const char* name, T& field) {
     try {
         field = it->get<T>();
     } catch (const nlohmann::json::exception&) {
-        throw std::invalid_argument(std::string("TavoSdfCreationConfig: member ") + name + " has the wrong type");
+        throw std::invalid_argument(std::string("TavoSdfCreationConfig: member ") + name +
+                                    " has the wrong type");
     }
 }
 
@@ -23,7 +24,8 @@ void ReadMember(const nlohmann::json& json, const char* name, Color& field) {
     auto it = json.find(name);
     if (it == json.end()) return;
     if (!it->is_array() || it->size() != 4)
-        throw std::invalid_argument(std::string("TavoSdfCreationConfig: member ") + name + " is not [r, g, b, a]");
+        throw std::invalid_argument(std::string("TavoSdfCreationConfig: member ") + name +
+                                    " is not [r, g, b, a]");
     field = Color((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>());
 }
 
@@ -67,7 +69,9 @@ std::shared_ptr<TavoSdfPreProcessorConfig> MakePreProcessor(const nlohmann::json
 
 }  // namespace
 
-TavoSdfCreationConfig::TavoSdfCreationConfig(const TavoSdfCreationConfig& other) : Engine::Asset() { *this = other; }
+TavoSdfCreationConfig::TavoSdfCreationConfig(const TavoSdfCreationConfig& other) : Engine::Asset() {
+    *this = other;
+}
 
 TavoSdfCreationConfig& TavoSdfCreationConfig::operator=(const TavoSdfCreationConfig& other) {
     _preProcessors = other._preProcessors;
@@ -91,7 +95,8 @@ void TavoSdfCreationConfig::ReadJson(const nlohmann::json& json) {
     // Built aside, so a refused document leaves this config as it was.
     TavoSdfCreationConfig config(*this);
     if (auto it = json.find("_preProcessors"); it != json.end()) {
-        if (!it->is_array()) throw std::invalid_argument("TavoSdfCreationConfig: _preProcessors is not an array");
+        if (!it->is_array())
+            throw std::invalid_argument("TavoSdfCreationConfig: _preProcessors is not an array");
         config._preProcessors.clear();
         for (const auto& entry : *it) config._preProcessors.push_back(MakePreProcessor(entry));
     }

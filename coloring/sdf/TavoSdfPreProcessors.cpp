@@ -43,7 +43,9 @@ RGBAImagePtr TavoSdfSolidAlpha::Process(const RGBAImage& image) {
 }
 
 RGBAImagePtr TavoFillColor::Process(const RGBAImage& image) {
-    return MapPixels(image, [&](Color c) { return Color(_color.r, _color.g, _color.b, c.a <= _alphaCutoff ? 0.0f : 1.0f); });
+    return MapPixels(image, [&](Color c) {
+        return Color(_color.r, _color.g, _color.b, c.a <= _alphaCutoff ? 0.0f : 1.0f);
+    });
 }
 
 Color TavoFillDominantColor::GetDominantColor(const RGBAImage& image) const {
@@ -70,7 +72,9 @@ Color TavoFillDominantColor::GetDominantColor(const RGBAImage& image) const {
             best = color;
         }
     }
-    if (!found) throw std::runtime_error("TavoFillDominantColor: no pixel has an alpha above the cutoff (empty sequence)");
+    if (!found)
+        throw std::runtime_error(
+            "TavoFillDominantColor: no pixel has an alpha above the cutoff (empty sequence)");
     return best;
 }
 
@@ -79,7 +83,8 @@ RGBAImagePtr TavoFillDominantColor::Process(const RGBAImage& image) {
     return MapPixels(image, [&](Color c) { return Color(d.r, d.g, d.b, c.a <= _alphaCutoff ? 0.0f : 1.0f); });
 }
 
-FillPixelsImage::FillPixelsImage(const RGBAImage& image, float alphaCutoff) : _height(image.height()), _width(image.width()) {
+FillPixelsImage::FillPixelsImage(const RGBAImage& image, float alphaCutoff)
+    : _height(image.height()), _width(image.width()) {
     _pixels.reserve(size_t(_width) * size_t(_height));
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {

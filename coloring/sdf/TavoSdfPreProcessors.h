@@ -64,7 +64,8 @@ public:
 };
 
 struct FillPixel {
-    FillPixel(int x_, int y_, bool transparent, Color c) : _x(x_), _y(y_), isTransparent(transparent), color(c) {}
+    FillPixel(int x_, int y_, bool transparent, Color c)
+        : _x(x_), _y(y_), isTransparent(transparent), color(c) {}
     int x() const { return _x; }
     int y() const { return _y; }
 

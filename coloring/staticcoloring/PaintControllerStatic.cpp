@@ -20,10 +20,12 @@ void PaintControllerStatic::OnDestroy() {
     PaintController::OnDestroy();
 }
 
-void PaintControllerStatic::EndPaint(Coloring::ToolOptions& tool, Engine::Vector2 paintPoint, Engine::Vector2 worldPoint) {
+void PaintControllerStatic::EndPaint(Coloring::ToolOptions& tool, Engine::Vector2 paintPoint,
+                                     Engine::Vector2 worldPoint) {
     ++_paintCount;
     if (_progressButton) {
-        _progressButton->SetProgress(_finishPaintCount != 0 ? float(_paintCount) / float(_finishPaintCount) : 1.0f);
+        _progressButton->SetProgress(_finishPaintCount != 0 ? float(_paintCount) / float(_finishPaintCount)
+                                                            : 1.0f);
         if (_paintCount == _finishPaintCount) _progressButton->EnableButton();
     }
     PaintController::EndPaint(tool, paintPoint, worldPoint);

@@ -20,7 +20,8 @@ public:
 
     void Initialize(std::shared_ptr<Coloring::ColoringLevelConfig> level) override;
     void Load(std::string folder) override;
-    void EndPaint(Coloring::ToolOptions& tool, Engine::Vector2 paintPoint, Engine::Vector2 worldPoint) override;
+    void EndPaint(Coloring::ToolOptions& tool, Engine::Vector2 paintPoint,
+                  Engine::Vector2 worldPoint) override;
 
     void OnDestroy() override;
     int PaintCount() const { return _paintCount; }

@@ -3,8 +3,8 @@
 namespace Pigmo::Minigames::StaticColoring {
 
 void StaticColoringAudioConfig::Read(Engine::FieldReader& r) {
-    r("_trashCanSound", _trashCanSound)("_trashCanConfirmSound", _trashCanConfirmSound)("_undoSound", _undoSound)(
-        "_finishSound", _finishSound)("_fireworkSound", _fireworkSound);
+    r("_trashCanSound", _trashCanSound)("_trashCanConfirmSound", _trashCanConfirmSound)(
+        "_undoSound", _undoSound)("_finishSound", _finishSound)("_fireworkSound", _fireworkSound);
 }
 
 void RegisterStaticColoringAssetTypes() {

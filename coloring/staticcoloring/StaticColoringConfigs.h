@@ -15,7 +15,8 @@ class StaticColoringLevelConfig : public Coloring::ColoringLevelConfig {};
 
 class StaticColoringAudioConfig : public Engine::Asset {
 public:
-    std::shared_ptr<Tavo::Audio::AudioConfig> _trashCanSound, _trashCanConfirmSound, _undoSound, _finishSound, _fireworkSound;
+    std::shared_ptr<Tavo::Audio::AudioConfig> _trashCanSound, _trashCanConfirmSound, _undoSound, _finishSound,
+        _fireworkSound;
 
     Controllers::Audio::AudioConfigPtr TrashCanSound() const { return _trashCanSound; }
     Controllers::Audio::AudioConfigPtr TrashCanConfirmSound() const { return _trashCanConfirmSound; }

@@ -26,7 +26,8 @@ void StaticColoringScenario::StartScenario() {
     ScenarioManager::StartScenario();
     _level = std::dynamic_pointer_cast<StaticColoringLevelConfig>(GetCurrentLevelConfig());
     if (!_level) {
-        Engine::Log::Error("[StaticColoringScenario] the level is not a free coloring level; nothing to paint", this);
+        Engine::Log::Error(
+            "[StaticColoringScenario] the level is not a free coloring level; nothing to paint", this);
         return;
     }
     Initialize();
@@ -67,7 +68,8 @@ Asyncs::Promise<> StaticColoringScenario::ScenarioRoutine() {
     for (Engine::GameObject* effect : _finalEffects) {
         if (!effect) continue;
         effect->SetActive(true);
-        if (auto* audio = _audioController.get(); audio && _audioConfig) audio->Play(_audioConfig->FireworkSound());
+        if (auto* audio = _audioController.get(); audio && _audioConfig)
+            audio->Play(_audioConfig->FireworkSound());
         co_await Asyncs::Timeline::Delay(kFireworkGapSeconds);
     }
     if (auto* audio = _audioController.get(); audio && _audioConfig && _audioConfig->FinishSound())

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "coloring/painter/PainterRig.h"
-#include "coloring/tools/PaintToolSet.h"
 #include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "coloring/staticcoloring/UI_PaintController.h"
+#include "coloring/tools/PaintToolSet.h"
 #include "components/help/HelpHandTemplate.h"
 #include "components/tutorial/TutorialFocusTemplate.h"
 #include "engine/assets/AssetSystem.h"
@@ -43,8 +43,10 @@ Template Swatch(const char* address, const char* face) {
                 auto* hit = rt->gameObject()->AddComponent<Engine::UI::Image>();
                 hit->set_color({1, 1, 1, 0});
                 rt->gameObject()->AddComponent<Engine::UI::Button>();
-                B::AddImage("Selector", rt->transform(), {0, 0}, {76, 76}, kInk, B::SpriteOf(B::RoundedRect(76, 76, 18)));
-                B::AddImage(face, rt->transform(), {0, 0}, {60, 60}, Color::white(), B::SpriteOf(B::RoundedRect(60, 60, 14)));
+                B::AddImage("Selector", rt->transform(), {0, 0}, {76, 76}, kInk,
+                            B::SpriteOf(B::RoundedRect(76, 76, 18)));
+                B::AddImage(face, rt->transform(), {0, 0}, {60, 60}, Color::white(),
+                            B::SpriteOf(B::RoundedRect(60, 60, 14)));
                 return rt->gameObject();
             }};
 }
@@ -54,14 +56,18 @@ Engine::UI::Button* ToolButton(Transform* parent, int index, float y, bool color
     rt->gameObject()->AddComponent<Engine::UI::Image>()->set_color({1, 1, 1, 0});
     auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
     auto* root = B::AddRect("Root", rt->transform(), {0, 0}, {190, 150});
-    auto* backImage = B::AddImage("Back", root->transform(), {0, 0}, {190, 150}, back, B::SpriteOf(B::RoundedRect(190, 150, 36)));
-    if (color) B::AddImage("Color", backImage->transform(), {-20, 0}, {110, 90}, Color::white(), B::SpriteOf(B::Disc(110)));
+    auto* backImage = B::AddImage("Back", root->transform(), {0, 0}, {190, 150}, back,
+                                  B::SpriteOf(B::RoundedRect(190, 150, 36)));
+    if (color)
+        B::AddImage("Color", backImage->transform(), {-20, 0}, {110, 90}, Color::white(),
+                    B::SpriteOf(B::Disc(110)));
     if (pattern) B::AddImage("Pattern", backImage->transform(), {-20, 0}, {110, 90}, Color::white());
     return button;
 }
 
 Engine::UI::RectTransform* SwatchPanel(const char* name, Transform* canvas, Transform*& root, float height) {
-    auto* panel = B::AddImage(name, canvas, {-800, 0}, {130, height}, kPanelBack, B::SpriteOf(B::RoundedRect(130, 400, 40)));
+    auto* panel = B::AddImage(name, canvas, {-800, 0}, {130, height}, kPanelBack,
+                              B::SpriteOf(B::RoundedRect(130, 400, 40)));
     auto* list = B::AddRect("List", panel->transform(), {0, 0}, {90, height - 30});
     auto* layout = list->gameObject()->AddComponent<Engine::UI::VerticalLayoutGroup>();
     layout->spacing = 4;
@@ -101,7 +107,8 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* paper = GameObject::Create("Paper");
     paper->transform()->set_position({0, 0, 1});
     auto* paperQuad = paper->AddComponent<SpriteRenderer>();
-    paperQuad->set_sprite(Sprite::Create(Texture::FromPixels(1, 1, {Color32{255, 255, 255, 255}}), 1 / kPictureSize));
+    paperQuad->set_sprite(
+        Sprite::Create(Texture::FromPixels(1, 1, {Color32{255, 255, 255, 255}}), 1 / kPictureSize));
     paperQuad->set_sortingOrder(-10);
 
     auto* panelGo = GameObject::Create("PaintPanel", canvas);
@@ -109,7 +116,8 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     panel->_paintController = painter;
     painter->_uiPaintController = panel;
     Transform *colorRoot = nullptr, *patternRoot = nullptr, *glitterRoot = nullptr;
-    panel->_panelRectTransforms = {SwatchPanel("Colors", canvas, colorRoot, 1010), SwatchPanel("Patterns", canvas, patternRoot, 380),
+    panel->_panelRectTransforms = {SwatchPanel("Colors", canvas, colorRoot, 1010),
+                                   SwatchPanel("Patterns", canvas, patternRoot, 380),
                                    SwatchPanel("Glitters", canvas, glitterRoot, 300)};
     panel->_colorButtonRoot = colorRoot;
     panel->_patternButtonRoot = patternRoot;
@@ -119,22 +127,33 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     panel->_glitterButtonTemplate = Swatch("Templates/StaticColoring/GlitterButton", "Pattern");
 
     auto* tools = B::AddRect("Tools", canvas, {850, 60}, {200, 960});
-    const Color backs[5] = {{1, 0.93f, 0.8f, 1}, {0.95f, 0.88f, 1, 1}, {0.85f, 0.95f, 1, 1}, {0.88f, 1, 0.88f, 1}, {1, 0.86f, 0.9f, 1}};
+    const Color backs[5] = {{1, 0.93f, 0.8f, 1},
+                            {0.95f, 0.88f, 1, 1},
+                            {0.85f, 0.95f, 1, 1},
+                            {0.88f, 1, 0.88f, 1},
+                            {1, 0.86f, 0.9f, 1}};
     for (int i = 0; i < 5; ++i)
-        panel->_toolButtons.push_back(ToolButton(tools->transform(), i, 380 - float(i) * 160, i == 0 || i == 3, i == 1 || i == 2, backs[i]));
+        panel->_toolButtons.push_back(ToolButton(tools->transform(), i, 380 - float(i) * 160,
+                                                 i == 0 || i == 3, i == 1 || i == 2, backs[i]));
     auto* trash = B::AddRect("Trash", canvas, {-650, -440}, {110, 110});
     trash->gameObject()->AddComponent<Engine::UI::Image>()->set_color({1, 1, 1, 0});
     panel->_trashButton = trash->gameObject()->AddComponent<Engine::UI::Button>();
     auto* trashRoot = B::AddRect("Root", trash->transform(), {0, 0}, {110, 110});
-    auto* trashBack = B::AddImage("Back", trashRoot->transform(), {0, 0}, {110, 110}, {0.75f, 0.78f, 0.84f, 1}, B::SpriteOf(B::Disc(110)));
-    B::AddImage("ImageTrashCan", trashBack->transform(), {0, 0}, {56, 64}, {0.35f, 0.38f, 0.46f, 1}, B::SpriteOf(B::RoundedRect(56, 64, 10)));
-    B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {70, 70}, {0.95f, 0.35f, 0.3f, 1}, B::SpriteOf(B::Disc(70)));
-    auto* undo = B::AddImage("Undo", canvas, {-650, -300}, {110, 110}, {1.0f, 0.8f, 0.3f, 1}, B::SpriteOf(B::Disc(110)));
+    auto* trashBack = B::AddImage("Back", trashRoot->transform(), {0, 0}, {110, 110},
+                                  {0.75f, 0.78f, 0.84f, 1}, B::SpriteOf(B::Disc(110)));
+    B::AddImage("ImageTrashCan", trashBack->transform(), {0, 0}, {56, 64}, {0.35f, 0.38f, 0.46f, 1},
+                B::SpriteOf(B::RoundedRect(56, 64, 10)));
+    B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {70, 70}, {0.95f, 0.35f, 0.3f, 1},
+                B::SpriteOf(B::Disc(70)));
+    auto* undo = B::AddImage("Undo", canvas, {-650, -300}, {110, 110}, {1.0f, 0.8f, 0.3f, 1},
+                             B::SpriteOf(B::Disc(110)));
     panel->_undoButton = undo->gameObject()->AddComponent<Engine::UI::Button>();
 
     painter->_progressButton = UI::Buttons::BuildProgressButton(canvas, {820, -440}, 170);
 
-    auto* menuGo = B::AddImage("MenuButton", canvas, {-650, 460}, {110, 110}, {0.3f, 0.62f, 0.95f, 1}, B::SpriteOf(B::Disc(110)))->gameObject();
+    auto* menuGo = B::AddImage("MenuButton", canvas, {-650, 460}, {110, 110}, {0.3f, 0.62f, 0.95f, 1},
+                               B::SpriteOf(B::Disc(110)))
+                       ->gameObject();
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
@@ -144,7 +163,8 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* scenarioGo = GameObject::Create("StaticColoringScenario");
     auto* manager = scenarioGo->AddComponent<MinigameManager>();
     manager->_debuggingBlockConfig = AssetRef(kDebuggingBlock);
-    StaticColoringScenario* scenario = makeScenario ? makeScenario(scenarioGo) : scenarioGo->AddComponent<StaticColoringScenario>();
+    StaticColoringScenario* scenario =
+        makeScenario ? makeScenario(scenarioGo) : scenarioGo->AddComponent<StaticColoringScenario>();
     scenario->_paintController = painter;
     scenario->_uiPaintController = panel;
     scenario->_minigameMenuButton = menu;

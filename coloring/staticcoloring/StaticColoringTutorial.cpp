@@ -31,7 +31,9 @@ Asyncs::Promise<> StaticColoringTutorial::WaitStep() {
     return _tutorialStepCompletionSource.promise();
 }
 
-Engine::Vector3 StaticColoringTutorial::Centre() const { return _drawingTransform ? _drawingTransform->position() : Engine::Vector3{}; }
+Engine::Vector3 StaticColoringTutorial::Centre() const {
+    return _drawingTransform ? _drawingTransform->position() : Engine::Vector3{};
+}
 
 Asyncs::Promise<> StaticColoringTutorial::TutorialRoutine() {
     auto* hand = _helpHandController;

@@ -5,12 +5,12 @@
 // controller, and this tutorial's own stroke handlers); anything out of order is ignored.
 // Designer fields are the public `_` members; scene references are non-owning.
 
+#include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "components/help/HelpHandController.h"
 #include "components/tutorial/TutorialFocusController.h"
 #include "core/asyncs/Promise.h"
 #include "core/asyncs/PromiseCompletionSource.h"
 #include "engine/ui/RectTransform.h"
-#include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "shell/tutorials/minigames/MinigameTutorialBase.h"
 
 namespace Pigmo::Minigames::StaticColoring {

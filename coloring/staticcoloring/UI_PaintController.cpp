@@ -75,18 +75,22 @@ void UI_PaintController::Initialize(Tutorials::Minigames::MinigameTutorialContro
     static const std::vector<Coloring::ToolOptions> noTools;
     const auto& tools = _paintController ? _paintController->ToolOptionsList() : noTools;
     auto colorsOf = [&](size_t tool) { return tool < tools.size() ? tools[tool].colorCollection : nullptr; };
-    auto patternsOf = [&](size_t tool) { return tool < tools.size() ? tools[tool].patternCollection : nullptr; };
+    auto patternsOf = [&](size_t tool) {
+        return tool < tools.size() ? tools[tool].patternCollection : nullptr;
+    };
     if (auto colors = colorsOf(0))
         for (size_t i = 0; i < colors->Colors().size(); ++i) {
-            Engine::UI::Button* b = MakeSwatch(_colorButtonTemplate, _colorButtonRoot, int(i), _colorSelectors);
+            Engine::UI::Button* b =
+                MakeSwatch(_colorButtonTemplate, _colorButtonRoot, int(i), _colorSelectors);
             if (!b) break;
             if (Engine::UI::Image* image = ChildImage(b, "Color")) image->set_color(colors->Colors()[i]);
             const int index = int(i);
             b->onClick.AddListener([this, index] { ColorButtonClick(index); });
             _colorButtons.push_back(b);
         }
-    auto swatches = [&](const std::shared_ptr<Coloring::TextureCollection>& textures, const Template& templ, Transform* root,
-                        std::vector<GameObject*>& selectors, std::vector<Engine::UI::Button*>& buttons, void (UI_PaintController::*click)(int)) {
+    auto swatches = [&](const std::shared_ptr<Coloring::TextureCollection>& textures, const Template& templ,
+                        Transform* root, std::vector<GameObject*>& selectors,
+                        std::vector<Engine::UI::Button*>& buttons, void (UI_PaintController::*click)(int)) {
         if (!textures) return;
         for (size_t i = 0; i < textures->Textures().size(); ++i) {
             Engine::UI::Button* b = MakeSwatch(templ, root, int(i), selectors);
@@ -111,7 +115,8 @@ void UI_PaintController::Initialize(Tutorials::Minigames::MinigameTutorialContro
 
     for (Transform* root : {_colorButtonRoot, _patternButtonRoot, _glitterButtonRoot})
         if (root)
-            if (auto* rt = root->gameObject()->GetComponent<Engine::UI::RectTransform>()) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+            if (auto* rt = root->gameObject()->GetComponent<Engine::UI::RectTransform>())
+                Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     UpdateColorSelectors();
     UpdatePatternSelectors();
     UpdateGlitterSelectors();
@@ -124,7 +129,8 @@ void UI_PaintController::Initialize(Tutorials::Minigames::MinigameTutorialContro
     UpdateUI();
 }
 
-Engine::UI::Button* UI_PaintController::MakeSwatch(const Template& templ, Transform* root, int index, std::vector<GameObject*>& selectors) {
+Engine::UI::Button* UI_PaintController::MakeSwatch(const Template& templ, Transform* root, int index,
+                                                   std::vector<GameObject*>& selectors) {
     if (!templ || !root) return nullptr;
     GameObject* made = App::Current().Instantiate(templ, root);
     if (!made) return nullptr;
@@ -141,13 +147,16 @@ void UI_PaintController::ShowMarks(const std::vector<GameObject*>& marks, int se
 }
 
 void UI_PaintController::UpdateColorSelectors() {
-    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr) ShowMarks(_colorSelectors, tool->_colorIndex);
+    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr)
+        ShowMarks(_colorSelectors, tool->_colorIndex);
 }
 void UI_PaintController::UpdatePatternSelectors() {
-    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr) ShowMarks(_patternSelectors, tool->_patternIndex);
+    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr)
+        ShowMarks(_patternSelectors, tool->_patternIndex);
 }
 void UI_PaintController::UpdateGlitterSelectors() {
-    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr) ShowMarks(_glitterSelectors, tool->_patternIndex);
+    if (auto* tool = _paintController ? _paintController->CurrentTool() : nullptr)
+        ShowMarks(_glitterSelectors, tool->_patternIndex);
 }
 
 void UI_PaintController::UpdateToolColors() {
@@ -170,7 +179,8 @@ void UI_PaintController::UpdateUI() {
 
 void UI_PaintController::SetPanel(int index) {
     if (index == _panelIndex) return;
-    if (_panelIndex >= 0 && size_t(_panelIndex) < _panelRectTransforms.size() && _panelRectTransforms[size_t(_panelIndex)])
+    if (_panelIndex >= 0 && size_t(_panelIndex) < _panelRectTransforms.size() &&
+        _panelRectTransforms[size_t(_panelIndex)])
         _panelRectTransforms[size_t(_panelIndex)]->gameObject()->SetActive(false);
     if (index >= 0 && size_t(index) < _panelRectTransforms.size() && _panelRectTransforms[size_t(index)])
         _panelRectTransforms[size_t(index)]->gameObject()->SetActive(true);
@@ -208,13 +218,17 @@ void UI_PaintController::ToolButtonClick(int index) {
             SetPanel(1);
             UpdatePatternSelectors();
             break;
-        default: SetPanel(-1); break;
+        default:
+            SetPanel(-1);
+            break;
     }
 }
 
 void UI_PaintController::ToolChangeFinished(int index) {
-    if (index == 0) CompleteStep(2);
-    else if (index == 2) CompleteStep(4);
+    if (index == 0)
+        CompleteStep(2);
+    else if (index == 2)
+        CompleteStep(4);
 }
 
 void UI_PaintController::ColorButtonClick(int index) {

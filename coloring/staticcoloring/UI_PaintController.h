@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "coloring/staticcoloring/StaticColoringConfigs.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 
 namespace Pigmo::Minigames::StaticColoring {

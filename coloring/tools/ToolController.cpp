@@ -33,8 +33,9 @@ void ToolController::BeginPaint(ToolOptions* tool, Engine::Vector2 position) {
         Engine::TexturePtr pattern = tool->Pattern();
         _sharedDrawMaterial->SetTexture("_PatternTex", pattern);
         if (pattern)
-            _sharedDrawMaterial->SetTextureScale("_PatternTex", {tool->_patternScale.x * tool->_compensationScale.x,
-                                                                 tool->_patternScale.y * tool->_compensationScale.y});
+            _sharedDrawMaterial->SetTextureScale("_PatternTex",
+                                                 {tool->_patternScale.x * tool->_compensationScale.x,
+                                                  tool->_patternScale.y * tool->_compensationScale.y});
     }
     Engine::Color color = tool->Color();
     color.a = tool->_alpha;

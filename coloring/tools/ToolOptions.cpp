@@ -22,19 +22,22 @@ struct SpriteSource {
     float pixelsPerUnit = 100;
     void Read(Engine::FieldReader& r) { r("texture", texture)("pixelsPerUnit", pixelsPerUnit); }
     Engine::SpritePtr Make() const {
-        return texture && texture->texture && pixelsPerUnit > 0 ? Engine::Sprite::Create(texture->texture, pixelsPerUnit) : nullptr;
+        return texture && texture->texture && pixelsPerUnit > 0
+                   ? Engine::Sprite::Create(texture->texture, pixelsPerUnit)
+                   : nullptr;
     }
 };
 }  // namespace
 
 void ToolOptions::Read(Engine::FieldReader& r) {
-    r("name", name)("_type", _type)("_size", _size)("_scale", _scale)("_tile", _tile)("_move", _move)("_once", _once)(
-        "_erase", _erase)("_randomRotate", _randomRotate)("_usePaper", _usePaper)("_animated", _animated)(
-        "_repeatCount", _repeatCount)("_minDist", _minDist)("_repeatDist", _repeatDist)("_alpha", _alpha)(
-        "_animationDuration", _animationDuration)("_defaultColor", _defaultColor)("_colorIndex", _colorIndex)(
-        "_patternIndex", _patternIndex)("_stampIndex", _stampIndex)("colorCollection", colorCollection)(
-        "patternCollection", patternCollection)("_soundAudioConfig", _soundAudioConfig)("_patternScale", _patternScale)(
-        "_colorParticles", _colorParticles);
+    r("name", name)("_type", _type)("_size", _size)("_scale", _scale)("_tile", _tile)("_move", _move)(
+        "_once", _once)("_erase", _erase)("_randomRotate", _randomRotate)("_usePaper", _usePaper)(
+        "_animated", _animated)("_repeatCount", _repeatCount)("_minDist", _minDist)(
+        "_repeatDist", _repeatDist)("_alpha", _alpha)("_animationDuration", _animationDuration)(
+        "_defaultColor", _defaultColor)("_colorIndex", _colorIndex)("_patternIndex", _patternIndex)(
+        "_stampIndex", _stampIndex)("colorCollection", colorCollection)(
+        "patternCollection", patternCollection)("_soundAudioConfig", _soundAudioConfig)(
+        "_patternScale", _patternScale)("_colorParticles", _colorParticles);
     SpriteSource brush, stamp;
     r("_brushSprite", brush)("_stampSprite", stamp);
     if (r.Has("_brushSprite")) _brushSprite = brush.Make();

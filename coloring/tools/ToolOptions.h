@@ -24,7 +24,15 @@
 
 namespace Pigmo::Minigames::Coloring {
 
-enum class PaintTool : int32_t { Pencil = 0, Brush = 1, Fill = 2, Pattern = 3, Stamp = 4, Spray = 5, Eraser = 6 };
+enum class PaintTool : int32_t {
+    Pencil = 0,
+    Brush = 1,
+    Fill = 2,
+    Pattern = 3,
+    Stamp = 4,
+    Spray = 5,
+    Eraser = 6
+};
 
 class ColorCollection : public Engine::Asset {
 public:
@@ -77,11 +85,14 @@ struct ToolOptions {
     // An index outside the collection reads as no choice (default color, no pattern) rather than
     // past the end of the list.
     Engine::Color Color() const {
-        if (!colorCollection || _colorIndex < 0 || size_t(_colorIndex) >= colorCollection->Colors().size()) return _defaultColor;
+        if (!colorCollection || _colorIndex < 0 || size_t(_colorIndex) >= colorCollection->Colors().size())
+            return _defaultColor;
         return colorCollection->Colors()[size_t(_colorIndex)];
     }
     Engine::TexturePtr Pattern() const {
-        if (!patternCollection || _patternIndex < 0 || size_t(_patternIndex) >= patternCollection->Textures().size()) return nullptr;
+        if (!patternCollection || _patternIndex < 0 ||
+            size_t(_patternIndex) >= patternCollection->Textures().size())
+            return nullptr;
         return patternCollection->Textures()[size_t(_patternIndex)];
     }
 };

@@ -22,6 +22,7 @@
 #include "components/skeleton/SkeletonGraphicPlayer.h"
 #include "components/skeleton/SoundAnimationEventController.h"
 #include "components/tutorial/TutorialFocusTemplate.h"
+#include "engine/app/App.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -31,7 +32,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/Tweens.h"
-#include "engine/app/App.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -86,7 +86,9 @@ void Panel(int column, int row, Color32 color, int columns = 1) {
     AddSprite(g, Pic::Shape(w, h, Pic::RoundRect(w, h, 22), color, kPpu * 0.5f, 3), -20);
 }
 
-SpritePtr Candy(int size, Color32 color) { return Pic::Shape(size, size, Pic::Disc(size, size), color, kPpu, 6); }
+SpritePtr Candy(int size, Color32 color) {
+    return Pic::Shape(size, size, Pic::Disc(size, size), color, kPpu, 6);
+}
 
 // Stickers: a palette under a board. A palette item dropped on the board stays in its palette
 // (it pops back in) and a copy is stuck where it was released; a stuck sticker can be moved on
@@ -104,15 +106,18 @@ public:
         surface->ShouldCancel.Subscribe([this](ICollider2D_Drag* d, ICollider2D_Drop* drop, bool& cancel) {
             auto* sticker = dynamic_cast<DemoSticker*>(d);
             if (!sticker) return;
-            if (drop && sticker->onBoard) cancel = false;
-            else if (drop) StickCopy(sticker);
+            if (drop && sticker->onBoard)
+                cancel = false;
+            else if (drop)
+                StickCopy(sticker);
         });
         surface->DragCancel.Subscribe([](ICollider2D_Drag* d, bool) {
             auto* sticker = dynamic_cast<DemoSticker*>(d);
             if (sticker && sticker->onBoard) {
-                Tweens::Scale(sticker->transform(), Vector3{0, 0, 1}, 0.2f)->SetOnComplete([s = Ref<DemoSticker>(sticker)] {
-                    if (s) Destroy(s->gameObject());
-                });
+                Tweens::Scale(sticker->transform(), Vector3{0, 0, 1}, 0.2f)
+                    ->SetOnComplete([s = Ref<DemoSticker>(sticker)] {
+                        if (s) Destroy(s->gameObject());
+                    });
             }
         });
     }
@@ -216,10 +221,11 @@ void BuildStickers(Scene&) {
     palette->transform()->set_position(Cell(0, 0, 0, -1.15f));
     const Color32 colors[] = {{255, 200, 60, 255}, {255, 120, 160, 255}, {110, 190, 255, 255}};
     for (int i = 0; i < 3; ++i) {
-        auto* item = Thing("Item" + std::to_string(i), Cell(0, 0, -1.4f + 1.4f * float(i), -1.15f), kCarriedLayer,
-                           palette->transform());
+        auto* item = Thing("Item" + std::to_string(i), Cell(0, 0, -1.4f + 1.4f * float(i), -1.15f),
+                           kCarriedLayer, palette->transform());
         int size = 100;
-        AddSprite(item, Pic::Shape(size, size, Pic::Star(size, size, 5 - (i == 1), 0.5f), colors[i], kPpu, 5), 5);
+        AddSprite(item, Pic::Shape(size, size, Pic::Star(size, size, 5 - (i == 1), 0.5f), colors[i], kPpu, 5),
+                  5);
         item->AddComponent<CircleCollider2D>()->set_radius(0.5f);
         item->AddComponent<DemoSticker>();
     }
@@ -247,8 +253,8 @@ void BuildShelf(Scene&) {
     auto* basket = GameObject::Create("Basket");
     basket->transform()->set_position(Cell(1, 0, 0, -1.0f));
     for (int i = 0; i < 3; ++i) {
-        auto* ball = Thing("Fruit" + std::to_string(i), Cell(1, 0, -1.4f + 1.4f * float(i), -1.0f), kCarriedLayer,
-                           basket->transform());
+        auto* ball = Thing("Fruit" + std::to_string(i), Cell(1, 0, -1.4f + 1.4f * float(i), -1.0f),
+                           kCarriedLayer, basket->transform());
         AddSprite(ball, Candy(80, colors[i]), 5);
         ball->AddComponent<CircleCollider2D>()->set_radius(0.42f);
         ball->AddComponent<DemoSticker>();
@@ -323,7 +329,9 @@ void BuildBubbles(Scene&) {
 Collider2D_Button* BuildCandy(Scene&) {
     Panel(2, 1, {255, 245, 215, 255});
     auto* candy = Thing("Candy", Cell(2, 1), kPressedLayer);
-    AddSprite(candy, Pic::Shape(220, 220, Pic::Disc(220, 220), {255, 110, 150, 255}, 220 / (kCandyRadius * 2), 8), 5);
+    AddSprite(candy,
+              Pic::Shape(220, 220, Pic::Disc(220, 220), {255, 110, 150, 255}, 220 / (kCandyRadius * 2), 8),
+              5);
     candy->AddComponent<CircleCollider2D>()->set_radius(kCandyRadius);
     return candy->AddComponent<Collider2D_Button>();
 }
@@ -337,7 +345,8 @@ void BuildSwingAndPad(Scene&, SwingAndPad* toys) {
         blade->transform()->set_localEulerAngles({0, 0, 90.0f * float(i)});
         auto* picture = Thing("Picture", {}, 0, blade->transform());
         picture->transform()->set_localPosition({0.65f, 0, 0});
-        const Color32 colors[] = {{250, 110, 90, 255}, {250, 200, 70, 255}, {90, 180, 250, 255}, {120, 210, 110, 255}};
+        const Color32 colors[] = {
+            {250, 110, 90, 255}, {250, 200, 70, 255}, {90, 180, 250, 255}, {120, 210, 110, 255}};
         AddSprite(picture, Pic::Shape(130, 56, Pic::RoundRect(130, 56, 26), colors[i], kPpu, 4), 4);
     }
     AddSprite(Thing("Hub", Cell(3, 1), 0, windmill->transform()), Candy(50, {120, 120, 130, 255}), 6);
@@ -360,9 +369,11 @@ void BuildSwingAndPad(Scene&, SwingAndPad* toys) {
 void BuildGarden(Scene&) {
     Panel(0, 2, {235, 250, 215, 255}, 2);
     for (int i = 0; i < 2; ++i) {
-        auto* pot = Thing("Pot" + std::to_string(i), Cell(0, 2, 3.6f + 2.6f * float(i) - 2.6f, -0.3f), kTargetLayer);
-        AddSprite(pot, Pic::Shape(190, 170, Pic::RoundRect(190, 170, 40), i ? Color32{150, 210, 120, 255} : Color32{210, 130, 90, 255},
-                                  kPpu, 6),
+        auto* pot =
+            Thing("Pot" + std::to_string(i), Cell(0, 2, 3.6f + 2.6f * float(i) - 2.6f, -0.3f), kTargetLayer);
+        AddSprite(pot,
+                  Pic::Shape(190, 170, Pic::RoundRect(190, 170, 40),
+                             i ? Color32{150, 210, 120, 255} : Color32{210, 130, 90, 255}, kPpu, 6),
                   -5);
         pot->AddComponent<BoxCollider2D>()->set_size({1.9f, 1.7f});
         pot->AddComponent<DropController>()->_snapToCenter = i == 0;

@@ -21,7 +21,9 @@ void DemoSticker::OnPointerDragCancel(bool) {}
 
 void DemoSticker::OnPointerDragComplete(ICollider2D_Drop*) {}
 
-void DemoBoard::OnPointerDrop(ICollider2D_Drag*) { Engine::Tweens::PunchScale(transform(), {0.04f, 0.04f, 0}, 0.3f); }
+void DemoBoard::OnPointerDrop(ICollider2D_Drag*) {
+    Engine::Tweens::PunchScale(transform(), {0.04f, 0.04f, 0}, 0.3f);
+}
 
 Engine::Transform* DemoShelf::GetTransform(Engine::Vector2 pos) {
     int best = -1;
@@ -40,7 +42,9 @@ Engine::Transform* DemoShelf::GetTransform(Engine::Vector2 pos) {
     return slots[size_t(best)].get();
 }
 
-void DemoShelf::OnPointerDrop(ICollider2D_Drag*) { Engine::Tweens::PunchPosition(transform(), {0, -0.08f, 0}, 0.3f); }
+void DemoShelf::OnPointerDrop(ICollider2D_Drag*) {
+    Engine::Tweens::PunchPosition(transform(), {0, -0.08f, 0}, 0.3f);
+}
 
 void DemoBubble::OnPointerTouch() {
     if (_popping) return;
@@ -63,7 +67,9 @@ void DemoBubble::OnPointerTouch() {
 
 void DemoKnob::OnPointerTrackBegin(float) { Engine::Tweens::PunchScale(transform(), {0.2f, 0.2f, 0}, 0.2f); }
 
-void DemoKnob::OnPointerTrackEnd(float) { Engine::Tweens::PunchScale(transform(), {-0.15f, -0.15f, 0}, 0.25f); }
+void DemoKnob::OnPointerTrackEnd(float) {
+    Engine::Tweens::PunchScale(transform(), {-0.15f, -0.15f, 0}, 0.25f);
+}
 
 void DemoKnob::OnPointerTrackComplete() {
     completed = true;

@@ -8,7 +8,8 @@
 
 namespace Pigmo::Minigames::Components::DemoPictures {
 
-Engine::SpritePtr Shape(int w, int h, const Distance& shape, Engine::Color32 fill, float pixelsPerUnit, float rim) {
+Engine::SpritePtr Shape(int w, int h, const Distance& shape, Engine::Color32 fill, float pixelsPerUnit,
+                        float rim) {
     auto t = Engine::Texture::Create(w, h);
     auto shade = [](uint8_t c, float f) { return uint8_t(std::clamp(c * f, 0.0f, 255.0f)); };
     for (int y = 0; y < h; ++y)
@@ -18,8 +19,9 @@ Engine::SpritePtr Shape(int w, int h, const Distance& shape, Engine::Color32 fil
             float f = d > -rim ? 0.72f : 1.0f;
             // A soft light from the upper left.
             float light = 1.0f + 0.12f * (float(y) / float(h) - float(x) / float(w));
-            t->SetPixel32(x, y, {shade(fill.r, f * light), shade(fill.g, f * light), shade(fill.b, f * light),
-                                 uint8_t(a * fill.a)});
+            t->SetPixel32(x, y,
+                          {shade(fill.r, f * light), shade(fill.g, f * light), shade(fill.b, f * light),
+                           uint8_t(a * fill.a)});
         }
     t->Apply();
     return Engine::Sprite::Create(t, pixelsPerUnit);

@@ -33,7 +33,8 @@ DropController* DragController::FindDropZone(Vector2 point) {
 
 void DragController::Awake() {
     _collider = GetComponent<Engine::Collider2D>();
-    if (!_collider) Engine::Log::Error("[DragController] " + gameObject()->name() + ": no 2D collider to press", this);
+    if (!_collider)
+        Engine::Log::Error("[DragController] " + gameObject()->name() + ": no 2D collider to press", this);
     OnDrop.Subscribe(&DragController::DefaultDrop);
     OnEndDrag.Subscribe(&DragController::DefaultEndDrag);
 }
@@ -86,8 +87,8 @@ void DragController::DefaultDrop(DragController* drag, DropController* drop) {
         Engine::App* app = Engine::App::TryCurrent();
         Engine::GameObject* copy = app ? app->Instantiate(drag->_cloneTemplate) : nullptr;
         if (!copy) {
-            Engine::Log::Error("[DragController] " + drag->gameObject()->name() + ": the clone template made nothing",
-                               drag);
+            Engine::Log::Error(
+                "[DragController] " + drag->gameObject()->name() + ": the clone template made nothing", drag);
             return;
         }
         copy->transform()->set_position(t->position());
@@ -141,7 +142,8 @@ void DragController::DefaultEndDrag(DragController* drag) {
         });
         return;
     }
-    Engine::Tweens::Move(t, {drag->_dragStartPosition.x, drag->_dragStartPosition.y, 0}, drag->_cancelDuration)
+    Engine::Tweens::Move(t, {drag->_dragStartPosition.x, drag->_dragStartPosition.y, 0},
+                         drag->_cancelDuration)
         ->SetOnComplete([self] {
             if (self) self->SetColliderEnabled(true);
         });

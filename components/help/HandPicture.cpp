@@ -42,15 +42,19 @@ float SdRoundRect(float x, float y, const float* v) {
 
 float Distance(const Shape& s, float x, float y) {
     switch (s.kind) {
-        case Shape::Capsule: return SdCapsule(x, y, s.v);
-        case Shape::Ellipse: return SdEllipse(x, y, s.v);
-        case Shape::RoundRect: return SdRoundRect(x, y, s.v);
+        case Shape::Capsule:
+            return SdCapsule(x, y, s.v);
+        case Shape::Ellipse:
+            return SdEllipse(x, y, s.v);
+        case Shape::RoundRect:
+            return SdRoundRect(x, y, s.v);
     }
     return 1e9f;
 }
 
 Engine::Color32 ReadColor(const nlohmann::json& j, const char* what) {
-    if (!j.is_array() || j.size() != 3) throw std::invalid_argument(std::string("hand picture: ") + what + " is not [r, g, b]");
+    if (!j.is_array() || j.size() != 3)
+        throw std::invalid_argument(std::string("hand picture: ") + what + " is not [r, g, b]");
     return {uint8_t(j[0].get<int>()), uint8_t(j[1].get<int>()), uint8_t(j[2].get<int>()), 255};
 }
 
@@ -66,7 +70,8 @@ void Blend(Engine::Color32& dst, Engine::Color32 src, float a) {
 }  // namespace
 
 Engine::TexturePtr DrawHandPicture(const nlohmann::json& source, int size) {
-    if (size < 8 || size > 4096) throw std::invalid_argument("hand picture: size " + std::to_string(size) + " is out of 8..4096");
+    if (size < 8 || size > 4096)
+        throw std::invalid_argument("hand picture: size " + std::to_string(size) + " is out of 8..4096");
     std::vector<Shape> shapes;
     Engine::Color32 outline{0, 0, 0, 255};
     float outlineWidth = 2;
@@ -77,10 +82,15 @@ Engine::TexturePtr DrawHandPicture(const nlohmann::json& source, int size) {
             Shape s{};
             const nlohmann::json* v = nullptr;
             size_t n = 0;
-            if (sj.contains("capsule")) s.kind = Shape::Capsule, v = &sj["capsule"], n = 5;
-            else if (sj.contains("ellipse")) s.kind = Shape::Ellipse, v = &sj["ellipse"], n = 4;
-            else if (sj.contains("roundrect")) s.kind = Shape::RoundRect, v = &sj["roundrect"], n = 5;
-            else throw std::invalid_argument("hand picture: a shape is neither capsule, ellipse nor roundrect");
+            if (sj.contains("capsule"))
+                s.kind = Shape::Capsule, v = &sj["capsule"], n = 5;
+            else if (sj.contains("ellipse"))
+                s.kind = Shape::Ellipse, v = &sj["ellipse"], n = 4;
+            else if (sj.contains("roundrect"))
+                s.kind = Shape::RoundRect, v = &sj["roundrect"], n = 5;
+            else
+                throw std::invalid_argument(
+                    "hand picture: a shape is neither capsule, ellipse nor roundrect");
             if (!v->is_array() || v->size() != n)
                 throw std::invalid_argument("hand picture: a shape needs " + std::to_string(n) + " numbers");
             for (size_t i = 0; i < n; ++i) s.v[i] = (*v)[i].get<float>();

@@ -13,12 +13,10 @@ namespace Pigmo::Minigames::Components {
 using Engine::Vector3;
 
 HelpHandController::HelpHandController() {
-    AddAnimationEventHandler("AnimationEvent_TapFinish", [this](const Engine::AnimationEvent&) {
-        AnimationEvent_TapFinish();
-    });
-    AddAnimationEventHandler("AnimationEvent_MultiTap", [this](const Engine::AnimationEvent&) {
-        AnimationEvent_MultiTap();
-    });
+    AddAnimationEventHandler("AnimationEvent_TapFinish",
+                             [this](const Engine::AnimationEvent&) { AnimationEvent_TapFinish(); });
+    AddAnimationEventHandler("AnimationEvent_MultiTap",
+                             [this](const Engine::AnimationEvent&) { AnimationEvent_MultiTap(); });
 }
 
 void HelpHandController::Awake() { _animator = GetComponent<Engine::Animator>(); }
@@ -35,8 +33,8 @@ void HelpHandController::SetBool(const char* name, bool value) {
         _animator->SetBool(name, value);
     } else if (!_warnedNoAnimator) {
         _warnedNoAnimator = true;
-        Engine::Log::Error("[HelpHandController] " + gameObject()->name() + ": no animator; the hand stays unseen",
-                           this);
+        Engine::Log::Error(
+            "[HelpHandController] " + gameObject()->name() + ": no animator; the hand stays unseen", this);
     }
 }
 
@@ -79,10 +77,18 @@ void HelpHandController::Disarm(ArmedStart start) {
 
 void HelpHandController::Fire(ArmedStart start) {
     switch (start) {
-        case ArmedStart::Tap: StartTap(false); break;
-        case ArmedStart::RandomTap: StartRandomTap(false); break;
-        case ArmedStart::Scratch: StartScratch(false); break;
-        case ArmedStart::Drag: StartDrag(false); break;
+        case ArmedStart::Tap:
+            StartTap(false);
+            break;
+        case ArmedStart::RandomTap:
+            StartRandomTap(false);
+            break;
+        case ArmedStart::Scratch:
+            StartScratch(false);
+            break;
+        case ArmedStart::Drag:
+            StartDrag(false);
+            break;
     }
 }
 
@@ -109,8 +115,8 @@ void HelpHandController::LateUpdate() {
     if (!_following) return;
     if (!_targetTransform) {
         // The followed object went away: the tap that pointed at it ends here.
-        Engine::Log::Warning("[HelpHandController] " + gameObject()->name() + ": the followed target was destroyed",
-                             this);
+        Engine::Log::Warning(
+            "[HelpHandController] " + gameObject()->name() + ": the followed target was destroyed", this);
         _following = false;
         if (_tap()) StopTapTransform(false);
         return;
@@ -137,8 +143,10 @@ void HelpHandController::StopTap(bool reset) {
     _visible(false);
     _tap(false);
     _onceCount = 0;
-    if (reset) StartTap(true);
-    else Disarm(ArmedStart::Tap);
+    if (reset)
+        StartTap(true);
+    else
+        Disarm(ArmedStart::Tap);
 }
 
 void HelpHandController::TapNumber(int cnt) {
@@ -165,8 +173,10 @@ void HelpHandController::StopRandomTap(bool reset) {
     _multiTap(false);
     if (_multitapTween) _multitapTween->Kill(false);
     _multitapTween.reset();
-    if (reset) StartRandomTap(true);
-    else Disarm(ArmedStart::RandomTap);
+    if (reset)
+        StartRandomTap(true);
+    else
+        Disarm(ArmedStart::RandomTap);
 }
 
 void HelpHandController::AnimationEvent_MultiTap() {
@@ -179,8 +189,8 @@ void HelpHandController::AnimationEvent_MultiTap() {
 void HelpHandController::StartTapTransform(bool delayed) {
     if (delayed) return Arm(ArmedStart::Tap);
     if (!_targetTransform) {
-        Engine::Log::Error("[HelpHandController] " + gameObject()->name() + ": StartTapTransform without a target",
-                           this);
+        Engine::Log::Error(
+            "[HelpHandController] " + gameObject()->name() + ": StartTapTransform without a target", this);
         return;
     }
     transform()->set_position(_targetTransform->position());
@@ -192,8 +202,10 @@ void HelpHandController::StopTapTransform(bool reset) {
     _visible(false);
     _tap(false);
     SetTargetTransform(nullptr);
-    if (reset) StartTapTransform(true);
-    else Disarm(ArmedStart::Tap);
+    if (reset)
+        StartTapTransform(true);
+    else
+        Disarm(ArmedStart::Tap);
 }
 
 // --- Scratch ---
@@ -208,8 +220,10 @@ void HelpHandController::StartScratch(bool delayed) {
 void HelpHandController::StopScratch(bool reset) {
     _visible(false);
     _scratch(false);
-    if (reset) StartScratch(true);
-    else Disarm(ArmedStart::Scratch);
+    if (reset)
+        StartScratch(true);
+    else
+        Disarm(ArmedStart::Scratch);
 }
 
 // --- Drag, drag along a path, rub ---
@@ -229,21 +243,26 @@ void HelpHandController::StopDrag(bool reset) {
     _visible(false);
     _drag(false);
     KillDragTween();
-    if (reset) StartDrag(true);
-    else Disarm(ArmedStart::Drag);
+    if (reset)
+        StartDrag(true);
+    else
+        Disarm(ArmedStart::Drag);
 }
 
 void HelpHandController::StartDragPath(bool delayed) {
     if (delayed) return Arm(ArmedStart::Drag);
     if (_positions.size() < 2) {
-        Engine::Log::Error("[HelpHandController] " + gameObject()->name() + ": StartDragPath needs at least two "
-                               "points, got " + std::to_string(_positions.size()),
+        Engine::Log::Error("[HelpHandController] " + gameObject()->name() +
+                               ": StartDragPath needs at least two "
+                               "points, got " +
+                               std::to_string(_positions.size()),
                            this);
         return;
     }
     transform()->set_position(_positions.front());
     float length = 0;
-    for (size_t i = 1; i < _positions.size(); ++i) length += Vector3::Distance(_positions[i - 1], _positions[i]);
+    for (size_t i = 1; i < _positions.size(); ++i)
+        length += Vector3::Distance(_positions[i - 1], _positions[i]);
     std::vector<Vector3> waypoints(_positions.begin() + 1, _positions.end());
     StartMove(Engine::Tweens::Path(transform(), std::move(waypoints), MoveDuration(length))
                   ->SetEase(Engine::Ease::InOutCubic)

@@ -55,9 +55,8 @@ HelpHandController* CreateHelpHand(Engine::Transform* parent, const std::string&
 }
 
 void RegisterHelpHandTemplate() {
-    Engine::TemplateRegistry::Register(kHelpHandTemplate, [](Engine::Transform* parent) {
-        return CreateHelpHand(parent)->gameObject();
-    });
+    Engine::TemplateRegistry::Register(
+        kHelpHandTemplate, [](Engine::Transform* parent) { return CreateHelpHand(parent)->gameObject(); });
 }
 
 }  // namespace Pigmo::Minigames::Components

@@ -61,10 +61,11 @@ void Collider2DDragSurface::FlyBack(Vector3 to, bool wrong, Engine::Event<IColli
     if (moved) {
         Engine::Ref<Collider2DDragSurface> self = this;
         auto* afterEvent = &after;
-        Engine::Tweens::Move(moved.get(), to, kReturnDuration)->SetOnComplete([self, dragRef, wrong, afterEvent] {
-            if (dragRef) dragRef->OnPointerDragCancel(wrong);
-            if (self && dragRef && !afterEvent->Empty()) afterEvent->Raise(dragRef.get(), wrong);
-        });
+        Engine::Tweens::Move(moved.get(), to, kReturnDuration)
+            ->SetOnComplete([self, dragRef, wrong, afterEvent] {
+                if (dragRef) dragRef->OnPointerDragCancel(wrong);
+                if (self && dragRef && !afterEvent->Empty()) afterEvent->Raise(dragRef.get(), wrong);
+            });
     }
     if (collider) collider->set_enabled(true);
     ClearDrag();

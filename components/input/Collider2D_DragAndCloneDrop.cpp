@@ -63,7 +63,8 @@ void Collider2D_DragAndCloneDrop::DropOn(ICollider2D_Drop* drop) {
         if (!dropRef) {
             // Nothing is left to land on: the drop ends as a cancel.
             Engine::Log::Warning(
-                "[Collider2D_DragAndCloneDrop] the drop target was destroyed before the drop ended; it ends as a cancel",
+                "[Collider2D_DragAndCloneDrop] the drop target was destroyed before the drop ended; it ends "
+                "as a cancel",
                 self.get());
             if (collider) collider->set_enabled(true);
             dragRef->OnPointerDragCancel(false);
@@ -83,7 +84,9 @@ void Collider2D_DragAndCloneDrop::DropOn(ICollider2D_Drop* drop) {
     Engine::Transform* t = collider->transform();
     t->set_localPosition(back);
     t->set_localScale({0, 0, 0});
-    Engine::Tweens::Scale(t, Vector3{1, 1, 1}, kPopDuration)->SetEase(Engine::Ease::OutBounce)->SetOnComplete(land);
+    Engine::Tweens::Scale(t, Vector3{1, 1, 1}, kPopDuration)
+        ->SetEase(Engine::Ease::OutBounce)
+        ->SetOnComplete(land);
 }
 
 void Collider2D_DragAndCloneDrop::Cancel(bool wrong) {

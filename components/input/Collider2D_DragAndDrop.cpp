@@ -58,8 +58,8 @@ void Collider2D_DragAndDrop::AutoDrag(ICollider2D_Drag* drag, ICollider2D_Drop* 
     Engine::Collider2D* dragCollider = ColliderOfInterface(drag);
     Engine::Collider2D* dropCollider = ColliderOfInterface(drop);
     if (!dragCollider || !dropCollider) {
-        Engine::Log::Error("[Collider2D_DragAndDrop] AutoDrag needs a draggable and a target with 2D colliders",
-                           this);
+        Engine::Log::Error(
+            "[Collider2D_DragAndDrop] AutoDrag needs a draggable and a target with 2D colliders", this);
         return;
     }
     Place(dragCollider, drag, dropCollider, drop);
@@ -76,8 +76,7 @@ void Collider2D_DragAndDrop::Place(Engine::Collider2D* dragCollider, ICollider2D
 
     // Where the piece goes back to if the target is gone when it lands.
     Vector3 returnTo = moved->position();
-    if (dragCollider == _dragCollider.get())
-        returnTo = ReturnPoint(_reParent);
+    if (dragCollider == _dragCollider.get()) returnTo = ReturnPoint(_reParent);
 
     auto reparent = [moved, target, reParent] {
         if (reParent && moved && target) moved->SetParent(target.get(), true);
@@ -106,12 +105,14 @@ void Collider2D_DragAndDrop::Place(Engine::Collider2D* dragCollider, ICollider2D
                 }
                 // The target went while the piece flew to it: nothing is left to land on.
                 Engine::Log::Warning(
-                    "[Collider2D_DragAndDrop] the drop target was destroyed before the piece landed; it goes back",
+                    "[Collider2D_DragAndDrop] the drop target was destroyed before the piece landed; it goes "
+                    "back",
                     self.get());
                 if (dragColliderRef) dragColliderRef->set_enabled(true);
                 Engine::Tweens::Move(moved.get(), returnTo, kCancelDuration)->SetOnComplete([self, dragRef] {
                     if (dragRef) dragRef->OnPointerDragCancel(false);
-                    if (self && dragRef && !self->DragCancel.Empty()) self->DragCancel.Raise(dragRef.get(), false);
+                    if (self && dragRef && !self->DragCancel.Empty())
+                        self->DragCancel.Raise(dragRef.get(), false);
                 });
             });
     }

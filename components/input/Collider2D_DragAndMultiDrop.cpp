@@ -28,7 +28,8 @@ void Collider2D_DragAndMultiDrop::OnEndDrag(Engine::UI::PointerEventData& e) {
         if (!Engine::IsAlive(c)) continue;
         auto* drop = c->gameObject()->GetComponent<ICollider2D_MultiDrop>();
         if (!drop) continue;
-        bool possible = !DropIsPossible.HasSubscribers() || DropIsPossible.InvokeLast(true, _drag.get(), drop);
+        bool possible =
+            !DropIsPossible.HasSubscribers() || DropIsPossible.InvokeLast(true, _drag.get(), drop);
         if (!HasDrag()) break;  // the veto destroyed the object
         // Asked in every case, also after a refusal.
         Engine::Transform* slot = Engine::IsAlive(c) ? drop->GetTransform(test) : nullptr;
@@ -74,7 +75,8 @@ void Collider2D_DragAndMultiDrop::Place(Engine::Collider2D* dropCollider, IColli
         return;
     }
     dragRef->OnPointerDragBeforeComplete(drop);
-    if (dragRef && !DropBeforeComplete.Empty()) DropBeforeComplete.Raise(dragRef.get(), dropRef.get(), slotRef.get());
+    if (dragRef && !DropBeforeComplete.Empty())
+        DropBeforeComplete.Raise(dragRef.get(), dropRef.get(), slotRef.get());
     if (!moved || !slotRef) return;
     Engine::Ref<Collider2D_DragAndMultiDrop> self = this;
     Engine::Tweens::Move(moved.get(), slotRef->position(), kPlaceDuration)
@@ -92,7 +94,8 @@ void Collider2D_DragAndMultiDrop::Place(Engine::Collider2D* dropCollider, IColli
             if (!moved) return;
             Engine::Tweens::Move(moved.get(), returnTo, kCancelDuration)->SetOnComplete([self, dragRef] {
                 if (dragRef) dragRef->OnPointerDragCancel(false);
-                if (self && dragRef && !self->DragCancel.Empty()) self->DragCancel.Raise(dragRef.get(), false);
+                if (self && dragRef && !self->DragCancel.Empty())
+                    self->DragCancel.Raise(dragRef.get(), false);
             });
         });
 }

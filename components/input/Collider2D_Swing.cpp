@@ -26,7 +26,8 @@ void Collider2D_Swing::OnDrag(Engine::UI::PointerEventData& e) {
 void Collider2D_Swing::OnEndDrag(Engine::UI::PointerEventData& e) {
     if (!ReleasePointer(e)) return;
     Vector2 position = WorldPoint(e);
-    if (!SwingEnd.Empty()) SwingEnd.Raise(position, position - Vector2{_prevPosition.x, _prevPosition.y}, Outside(e));
+    if (!SwingEnd.Empty())
+        SwingEnd.Raise(position, position - Vector2{_prevPosition.x, _prevPosition.y}, Outside(e));
 }
 
 }  // namespace Pigmo::Minigames::Components

@@ -15,7 +15,9 @@ namespace {
 constexpr float kMinLength = 0.00001f;
 }  // namespace
 
-float Collider2D_Tracker::Distance(Vector2 p) const { return _dir.x * (p.x - _start.x) + _dir.y * (p.y - _start.y); }
+float Collider2D_Tracker::Distance(Vector2 p) const {
+    return _dir.x * (p.x - _start.x) + _dir.y * (p.y - _start.y);
+}
 
 void Collider2D_Tracker::Forget() {
     _track.reset();
@@ -30,8 +32,8 @@ void Collider2D_Tracker::OnBeginDrag(Engine::UI::PointerEventData& e) {
     if (!track) return;
     const TrackData* data = track->GetTrackData();
     if (!data || !data->StartPos || !data->EndPos) {
-        Engine::Log::Warning("[Collider2D_Tracker] " + collider->gameObject()->name() + ": no track; not picked up",
-                             this);
+        Engine::Log::Warning(
+            "[Collider2D_Tracker] " + collider->gameObject()->name() + ": no track; not picked up", this);
         return;
     }
     Engine::Transform* t = collider->transform();

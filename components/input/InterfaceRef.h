@@ -13,8 +13,10 @@ class InterfaceRef {
 public:
     InterfaceRef() = default;
     InterfaceRef(I* p) : _ptr(p) {
-        if (auto* o = dynamic_cast<const Engine::Object*>(p)) _life = o->liveness();
-        else _ptr = nullptr;
+        if (auto* o = dynamic_cast<const Engine::Object*>(p))
+            _life = o->liveness();
+        else
+            _ptr = nullptr;
     }
     I* get() const { return (_ptr && _life && _life->alive) ? _ptr : nullptr; }
     I* operator->() const { return get(); }

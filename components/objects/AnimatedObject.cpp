@@ -48,8 +48,8 @@ bool AnimatedObject::HasAnimator(const char* operation) {
 
 bool AnimatedObject::HasGroup(const char* operation) {
     if (_groupTransform) return true;
-    Engine::Log::Error(std::string("[AnimatedObject] ") + name() + ": " + operation + " needs a child \"Group\"",
-                       this);
+    Engine::Log::Error(
+        std::string("[AnimatedObject] ") + name() + ": " + operation + " needs a child \"Group\"", this);
     return false;
 }
 

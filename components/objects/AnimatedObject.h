@@ -50,8 +50,10 @@ public:
     // An empty `waitState` completes at once.
     Tavo::Core::Asyncs::Promise<> AnimatorTrigger(std::string name, std::string waitState, int layer);
     Tavo::Core::Asyncs::Promise<> AnimatorBool(std::string name, bool val, std::string waitState, int layer);
-    Tavo::Core::Asyncs::Promise<> AnimatorInteger(std::string name, int val, std::string waitState, int layer);
-    Tavo::Core::Asyncs::Promise<> AnimatorFloat(std::string name, float val, std::string waitState, int layer);
+    Tavo::Core::Asyncs::Promise<> AnimatorInteger(std::string name, int val, std::string waitState,
+                                                  int layer);
+    Tavo::Core::Asyncs::Promise<> AnimatorFloat(std::string name, float val, std::string waitState,
+                                                int layer);
 
 private:
     Tavo::Core::Asyncs::Promise<> WaitState(const std::string& waitState, int layer);

@@ -22,13 +22,13 @@ void SkeletonPlayerBase::SetUp() {
         return;
     }
     if (_animNames.empty())
-        Engine::Log::Warning("[SkeletonPlayer] " + gameObject()->name() + ": no animation names; nothing is played",
-                             this);
+        Engine::Log::Warning(
+            "[SkeletonPlayer] " + gameObject()->name() + ": no animation names; nothing is played", this);
     if (const Engine::SkeletonData* data = Data())
         for (const std::string& name : _animNames)
             if (!data->FindAnimation(name) && _unknown.insert(name).second)
-                Engine::Log::Warning("[SkeletonPlayer] " + gameObject()->name() + ": the skeleton has no animation '" +
-                                         name + "'; it is skipped",
+                Engine::Log::Warning("[SkeletonPlayer] " + gameObject()->name() +
+                                         ": the skeleton has no animation '" + name + "'; it is skipped",
                                      this);
     Engine::Ref<SkeletonPlayerBase> self = this;
     state->complete.Subscribe([self](Engine::TrackEntry&) {

@@ -28,8 +28,10 @@ Engine::TweenPtr OffsetTween(RectTransform* rt, bool min, Vector2 end) {
     auto get = [ref, min] { return ref ? (min ? ref->offsetMin() : ref->offsetMax()) : Vector2{}; };
     auto set = [ref, min](Vector2 v) {
         if (!ref) return;
-        if (min) ref->set_offsetMin(v);
-        else ref->set_offsetMax(v);
+        if (min)
+            ref->set_offsetMin(v);
+        else
+            ref->set_offsetMax(v);
     };
     return Engine::Tweens::To(get, set, end, TutorialFocusController::kDuration)
         ->SetEase(Engine::Ease::Linear)
@@ -61,12 +63,14 @@ bool TutorialFocusController::Ready(const char* operation) const {
 }
 
 void TutorialFocusController::SetImagesActive(bool act) {
-    for (auto* img : {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
+    for (auto* img :
+         {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
         if (*img) (*img)->gameObject()->SetActive(act);
 }
 
 void TutorialFocusController::SetImagesColor(Engine::Color col) {
-    for (auto* img : {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
+    for (auto* img :
+         {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
         if (*img) (*img)->set_color(col);
 }
 
@@ -79,8 +83,10 @@ void TutorialFocusController::OffsetsOf(Engine::Transform* target, Vector2 size,
     offsetMin = offsetMax = {};
     if (!target || !_canvasRectTransform) return;
     Vector3 p = target->position();
-    Vector3 lowerLeft = _canvasRectTransform->InverseTransformPoint({p.x - size.x * 0.5f, p.y - size.y * 0.5f, 0});
-    Vector3 upperRight = _canvasRectTransform->InverseTransformPoint({p.x + size.x * 0.5f, p.y + size.y * 0.5f, 0});
+    Vector3 lowerLeft =
+        _canvasRectTransform->InverseTransformPoint({p.x - size.x * 0.5f, p.y - size.y * 0.5f, 0});
+    Vector3 upperRight =
+        _canvasRectTransform->InverseTransformPoint({p.x + size.x * 0.5f, p.y + size.y * 0.5f, 0});
     Vector2 half = _canvasRectTransform->rect().size() * 0.5f;
     offsetMin = Vector2{lowerLeft.x, lowerLeft.y} + half;
     offsetMax = Vector2{upperRight.x, upperRight.y} - half;
@@ -152,7 +158,8 @@ Promise<> TutorialFocusController::Focus(Vector2 omin, Vector2 omax) {
         SetImagesActive(true);
         SetOffsets(omin, omax);
         SetCentralBlocks(true);
-        for (auto* img : {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
+        for (auto* img :
+             {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
             if (*img) sequence->Join(Engine::Tweens::ToColor(img->get(), _visibleColor, kDuration));
         sequence->SetOnComplete([self] {
             if (!self) return;
@@ -186,7 +193,8 @@ Promise<> TutorialFocusController::UnFocus() {
     hidden.a = 0;
     auto sequence = Engine::Tweens::NewSequence();
     sequence->SetTarget(this);
-    for (auto* img : {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
+    for (auto* img :
+         {&_topRectImage, &_bottomRectImage, &_centralRectImage, &_leftRectImage, &_rightRectImage})
         if (*img) sequence->Join(Engine::Tweens::ToColor(img->get(), hidden, kDuration));
     sequence->SetOnComplete([self] {
         if (!self) return;

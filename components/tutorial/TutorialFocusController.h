@@ -47,7 +47,8 @@ public:
     // The canvas offsets of a world rectangle and of a UI element's rectangle.
     void OffsetsOf(Engine::Transform* target, Engine::Vector2 size, Engine::Vector2& offsetMin,
                    Engine::Vector2& offsetMax) const;
-    void OffsetsOf(Engine::UI::RectTransform* target, Engine::Vector2& offsetMin, Engine::Vector2& offsetMax) const;
+    void OffsetsOf(Engine::UI::RectTransform* target, Engine::Vector2& offsetMin,
+                   Engine::Vector2& offsetMax) const;
 
     void Start() override;
 

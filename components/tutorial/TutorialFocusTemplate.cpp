@@ -47,7 +47,8 @@ TutorialFocusController* CreateTutorialFocus(Engine::Transform* canvas, Engine::
     root->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* focus = root->AddComponent<TutorialFocusController>();
     focus->_visibleColor = visibleColor;
-    focus->_centralRectImage = AddImage(root->transform(), "Central", {0, 0}, {1, 1}, false, FocusWindowSprite());
+    focus->_centralRectImage =
+        AddImage(root->transform(), "Central", {0, 0}, {1, 1}, false, FocusWindowSprite());
     focus->_topRectImage = AddImage(root->transform(), "Top", {0, 1}, {1, 1}, true);
     focus->_bottomRectImage = AddImage(root->transform(), "Bottom", {0, 0}, {1, 0}, true);
     focus->_leftRectImage = AddImage(root->transform(), "Left", {0, 0}, {0, 1}, true);

@@ -12,7 +12,8 @@
 
 namespace Pigmo::Minigames::Components {
 
-TutorialFocusController* CreateTutorialFocus(Engine::Transform* canvas, Engine::Color visibleColor = {0, 0, 0, 0.7f});
+TutorialFocusController* CreateTutorialFocus(Engine::Transform* canvas,
+                                             Engine::Color visibleColor = {0, 0, 0, 0.7f});
 // The central image's picture: opaque corners rounded off a clear middle.
 Engine::SpritePtr FocusWindowSprite();
 

@@ -52,19 +52,27 @@ TavoPlatform TavoPlatformExtension::GetCurrentPlatform() {
 
 int TavoPlatformExtension::ToRuntimePlatform(TavoPlatform platform) {
     switch (platform) {
-        case TavoPlatform::Android: return int(Engine::RuntimePlatform::Android);
-        case TavoPlatform::iOS: return int(Engine::RuntimePlatform::IPhonePlayer);
-        case TavoPlatform::WebGL: return int(Engine::RuntimePlatform::WebGLPlayer);
-        default: return int(Engine::RuntimePlatform::WindowsEditor);
+        case TavoPlatform::Android:
+            return int(Engine::RuntimePlatform::Android);
+        case TavoPlatform::iOS:
+            return int(Engine::RuntimePlatform::IPhonePlayer);
+        case TavoPlatform::WebGL:
+            return int(Engine::RuntimePlatform::WebGLPlayer);
+        default:
+            return int(Engine::RuntimePlatform::WindowsEditor);
     }
 }
 
 TavoPlatform TavoPlatformExtension::ToTavoPlatform(int runtimePlatform) {
     switch (Engine::RuntimePlatform(runtimePlatform)) {
-        case Engine::RuntimePlatform::IPhonePlayer: return TavoPlatform::iOS;
-        case Engine::RuntimePlatform::Android: return TavoPlatform::Android;
-        case Engine::RuntimePlatform::WebGLPlayer: return TavoPlatform::WebGL;
-        default: return TavoPlatform::None;
+        case Engine::RuntimePlatform::IPhonePlayer:
+            return TavoPlatform::iOS;
+        case Engine::RuntimePlatform::Android:
+            return TavoPlatform::Android;
+        case Engine::RuntimePlatform::WebGLPlayer:
+            return TavoPlatform::WebGL;
+        default:
+            return TavoPlatform::None;
     }
 }
 

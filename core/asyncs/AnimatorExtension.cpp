@@ -11,7 +11,8 @@ namespace {
 
 Engine::Animator* Checked(Engine::Animator* a, const char* op) {
     if (!Engine::IsAlive(a))
-        throw std::invalid_argument(std::string("AnimatorExtension.") + op + ": animator is null or destroyed");
+        throw std::invalid_argument(std::string("AnimatorExtension.") + op +
+                                    ": animator is null or destroyed");
     return a;
 }
 
@@ -24,7 +25,8 @@ Promise<> Wait(Engine::Animator* animator, int hash, int layer) {
 }  // namespace
 
 Promise<> AnimatorExtension::WaitStateAsync(Engine::Animator* a, std::string name, int layer) {
-    return Wait<AnimatorWaitStatePromiseSource>(Checked(a, "WaitStateAsync"), Engine::Animator::StringToHash(name), layer);
+    return Wait<AnimatorWaitStatePromiseSource>(Checked(a, "WaitStateAsync"),
+                                                Engine::Animator::StringToHash(name), layer);
 }
 Promise<> AnimatorExtension::WaitStateAsync(Engine::Animator* a, int hash, int layer) {
     return Wait<AnimatorWaitStatePromiseSource>(Checked(a, "WaitStateAsync"), hash, layer);

@@ -7,8 +7,8 @@ bool AnimatorWaitStatePromiseSource::IsComplete() {
     return a && IsStateEqual(a->GetCurrentAnimatorStateInfo(_layer), _stateNameHash);
 }
 
-AnimatorWaitEnterStatePromiseSource::AnimatorWaitEnterStatePromiseSource(Engine::Animator* animator, int layer,
-                                                                         int waitingStateHash)
+AnimatorWaitEnterStatePromiseSource::AnimatorWaitEnterStatePromiseSource(Engine::Animator* animator,
+                                                                         int layer, int waitingStateHash)
     : _animator(animator), _layer(layer), _waitingStateHash(waitingStateHash) {
     if (animator) _stateInfo = animator->GetCurrentAnimatorStateInfo(layer);
 }

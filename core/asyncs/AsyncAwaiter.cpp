@@ -1,7 +1,7 @@
 #include "core/asyncs/AsyncAwaiter.h"
 
-#include "engine/tasks/SynchronizationContext.h"
 #include "core/asyncs/PromiseSynchronizationContext.h"
+#include "engine/tasks/SynchronizationContext.h"
 
 namespace Tavo::Core::Asyncs {
 

@@ -2,7 +2,8 @@
 
 namespace Tavo::Core::Asyncs {
 
-AsyncOperationCompletionSource::AsyncOperationCompletionSource(const std::shared_ptr<Engine::AsyncOperation>& op) {
+AsyncOperationCompletionSource::AsyncOperationCompletionSource(
+    const std::shared_ptr<Engine::AsyncOperation>& op) {
     Promise<> promise = _promise;
     op->OnCompleted([promise](Engine::AsyncOperation&) { promise.SetResult(); });
 }

@@ -5,7 +5,9 @@
 
 namespace Tavo::Core::Asyncs {
 
-std::shared_ptr<AsyncStateAwaiter> AsyncState::GetAwaiter() { return AsyncStateAwaiter::Create(shared_from_this()); }
+std::shared_ptr<AsyncStateAwaiter> AsyncState::GetAwaiter() {
+    return AsyncStateAwaiter::Create(shared_from_this());
+}
 
 namespace {
 Engine::Routine StateRoutine(std::shared_ptr<AsyncState> state) {
@@ -21,7 +23,9 @@ Engine::Routine AsyncState::ToFrameRoutine() { return StateRoutine(shared_from_t
 
 std::shared_ptr<AsyncState> AsyncState::Empty() { return std::make_shared<Internal::AsyncStateEmpty>(); }
 std::shared_ptr<AsyncState> AsyncState::Never() { return std::make_shared<Internal::AsyncStateNever>(); }
-std::shared_ptr<AsyncState> AsyncState::FromTimer(float time) { return std::make_shared<Internal::AsyncStateTimer>(time); }
+std::shared_ptr<AsyncState> AsyncState::FromTimer(float time) {
+    return std::make_shared<Internal::AsyncStateTimer>(time);
+}
 std::shared_ptr<AsyncState> AsyncState::FromAwait(std::function<void(AsyncStateInfo&)> awaitFunc) {
     return std::make_shared<Internal::AsyncStateAwait<>>(std::move(awaitFunc));
 }

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "core/asyncs/AsyncAwaiter.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/routines/AsyncOperation.h"
 #include "engine/routines/Routine.h"
 #include "engine/tasks/Task.h"
@@ -60,7 +60,8 @@ public:
     static std::shared_ptr<AsyncState> FromAwait(std::function<void(AsyncStateInfo&)> awaitFunc);
     template <class T>
     static std::shared_ptr<AsyncState> FromAwait(std::function<void(T, AsyncStateInfo&)> awaitFunc, T args);
-    static std::shared_ptr<AsyncState> FromAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> asyncFunc);
+    static std::shared_ptr<AsyncState> FromAsyncOperation(
+        std::function<std::shared_ptr<Engine::AsyncOperation>()> asyncFunc);
     template <class T>
     static std::shared_ptr<AsyncState> FromAsyncOperation(
         std::function<std::shared_ptr<Engine::AsyncOperation>(T)> asyncFunc, T args);
@@ -99,7 +100,8 @@ template <class... Args>
 class AsyncStateAwait final : public AsyncState {
 public:
     using Func = std::function<void(Args..., AsyncStateInfo&)>;
-    explicit AsyncStateAwait(Func awaitFunc, Args... args) : _awaitFunc(std::move(awaitFunc)), _args(std::move(args)...) {}
+    explicit AsyncStateAwait(Func awaitFunc, Args... args)
+        : _awaitFunc(std::move(awaitFunc)), _args(std::move(args)...) {}
     void Update() override {
         _info.IsComplete = isComplete();
         std::apply([&](auto&... a) { _awaitFunc(a..., _info); }, _args);
@@ -117,7 +119,8 @@ template <class... Args>
 class AsyncStateOperation final : public AsyncState {
 public:
     using Func = std::function<std::shared_ptr<Engine::AsyncOperation>(Args...)>;
-    explicit AsyncStateOperation(Func awaitFunc, Args... args) : _awaitFunc(std::move(awaitFunc)), _args(std::move(args)...) {}
+    explicit AsyncStateOperation(Func awaitFunc, Args... args)
+        : _awaitFunc(std::move(awaitFunc)), _args(std::move(args)...) {}
     void Start() override {
         _asyncOperation = std::apply([&](auto&... a) { return _awaitFunc(a...); }, _args);
     }
@@ -207,9 +210,11 @@ private:
 };
 
 template <class S>
-    requires std::derived_from<S, AsyncState>
+requires std::derived_from<S, AsyncState>
 struct AwaitableTraits<std::shared_ptr<S>> {
-    static std::shared_ptr<AsyncStateAwaiter> GetAwaiter(const std::shared_ptr<S>& state) { return state->GetAwaiter(); }
+    static std::shared_ptr<AsyncStateAwaiter> GetAwaiter(const std::shared_ptr<S>& state) {
+        return state->GetAwaiter();
+    }
 };
 
 template <class T>

@@ -18,7 +18,8 @@ void TavoAsyncCollider2DPointerClickHandlerProxy::Awake() { Engine::UI::EventSys
 
 void TavoAsyncCollider2DPointerClickHandlerProxy::OnPointerClick(Engine::UI::PointerEventData&) {
     _completePromises.clear();
-    for (size_t i = _promiseSources.size(); i-- > 0;) _completePromises.push_back(std::move(_promiseSources[i]));
+    for (size_t i = _promiseSources.size(); i-- > 0;)
+        _completePromises.push_back(std::move(_promiseSources[i]));
     _promiseSources.clear();
     // By index, each source held while it completes: a resumed routine may start the next click
     // wait meanwhile, which lands in _promiseSources.
@@ -32,7 +33,8 @@ void TavoAsyncCollider2DPointerClickHandlerProxy::OnPointerClick(Engine::UI::Poi
 
 Promise<> Collider2DPromiseExtension::WaitClick(Engine::Collider2D* collider) {
     if (!collider) throw std::invalid_argument("Collider2DPromiseExtension.WaitClick: collider is null");
-    auto* proxy = ComponentExtension::GetOrAddComponent<TavoAsyncCollider2DPointerClickHandlerProxy>(collider);
+    auto* proxy =
+        ComponentExtension::GetOrAddComponent<TavoAsyncCollider2DPointerClickHandlerProxy>(collider);
     co_await proxy->AddPromise();
 }
 

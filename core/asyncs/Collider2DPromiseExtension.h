@@ -16,7 +16,7 @@
 namespace Tavo::Core::Asyncs {
 
 class TavoAsyncCollider2DPointerClickHandlerProxy final : public Engine::Component,
-                                                         public Engine::UI::IPointerClickHandler {
+                                                          public Engine::UI::IPointerClickHandler {
 public:
     Promise<> AddPromise();
     // Makes sure the app's event system runs: a scene of colliders alone has no canvas to start it.

@@ -210,8 +210,8 @@ void AsyncChain::Terminate() {
     _commands.Clear();
 }
 
-std::shared_ptr<AsyncState> AudioExtensions::PlayOneShotAsync(Engine::AudioSource* source, Engine::AudioClipPtr clip,
-                                                             float volume) {
+std::shared_ptr<AsyncState> AudioExtensions::PlayOneShotAsync(Engine::AudioSource* source,
+                                                              Engine::AudioClipPtr clip, float volume) {
     auto chain = Planner::Chain();
     chain.AddCommand(std::make_shared<Internal::AsyncCommandAudio>(source, std::move(clip), volume));
     return chain.shared();

@@ -67,7 +67,9 @@ class AsyncCommandFunc final : public AsyncCommand {
 public:
     AsyncCommandFunc(std::function<std::shared_ptr<AsyncState>(Args...)> command, Args... args)
         : _command(std::move(command)), _args(std::move(args)...) {}
-    std::shared_ptr<AsyncState> CallStart() override { return _command ? std::apply(_command, _args) : nullptr; }
+    std::shared_ptr<AsyncState> CallStart() override {
+        return _command ? std::apply(_command, _args) : nullptr;
+    }
 
 private:
     std::function<std::shared_ptr<AsyncState>(Args...)> _command;
@@ -196,17 +198,19 @@ public:
     template <class A1>
     Self& AddAction(std::function<void(A1)> action, std::type_identity_t<A1> a1,
                     CommandAttributes attributes = CommandAttributes::None) {
-        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1>>(std::move(action), attributes, std::move(a1)));
+        return AddCommand(
+            std::make_shared<Internal::AsyncCommandAction<A1>>(std::move(action), attributes, std::move(a1)));
     }
     template <class A1, class A2>
-    Self& AddAction(std::function<void(A1, A2)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
-                    CommandAttributes attributes = CommandAttributes::None) {
-        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2>>(std::move(action), attributes,
-                                                                                 std::move(a1), std::move(a2)));
+    Self& AddAction(std::function<void(A1, A2)> action, std::type_identity_t<A1> a1,
+                    std::type_identity_t<A2> a2, CommandAttributes attributes = CommandAttributes::None) {
+        return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2>>(
+            std::move(action), attributes, std::move(a1), std::move(a2)));
     }
     template <class A1, class A2, class A3>
-    Self& AddAction(std::function<void(A1, A2, A3)> action, std::type_identity_t<A1> a1, std::type_identity_t<A2> a2,
-                    std::type_identity_t<A3> a3, CommandAttributes attributes = CommandAttributes::None) {
+    Self& AddAction(std::function<void(A1, A2, A3)> action, std::type_identity_t<A1> a1,
+                    std::type_identity_t<A2> a2, std::type_identity_t<A3> a3,
+                    CommandAttributes attributes = CommandAttributes::None) {
         return AddCommand(std::make_shared<Internal::AsyncCommandAction<A1, A2, A3>>(
             std::move(action), attributes, std::move(a1), std::move(a2), std::move(a3)));
     }
@@ -224,16 +228,21 @@ public:
     }
     template <class T, class... Args>
     Self& JoinTask(std::function<Engine::Task<T>(Args...)> func, Args... args) {
-        return JoinCommand(std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
+        return JoinCommand(
+            std::make_shared<Internal::AsyncCommandTask<T, Args...>>(std::move(func), args...));
     }
     Self& AddTimeout(float time) { return AddState(AsyncState::FromTimer(time)); }
     Self& JoinTimeout(float time) { return JoinState(AsyncState::FromTimer(time)); }
-    Self& AddAwait(std::function<void(AsyncStateInfo&)> f) { return AddState(AsyncState::FromAwait(std::move(f))); }
+    Self& AddAwait(std::function<void(AsyncStateInfo&)> f) {
+        return AddState(AsyncState::FromAwait(std::move(f)));
+    }
     template <class T>
     Self& AddAwait(std::function<void(T, AsyncStateInfo&)> f, T args) {
         return AddState(AsyncState::FromAwait<T>(std::move(f), std::move(args)));
     }
-    Self& JoinAwait(std::function<void(AsyncStateInfo&)> f) { return JoinState(AsyncState::FromAwait(std::move(f))); }
+    Self& JoinAwait(std::function<void(AsyncStateInfo&)> f) {
+        return JoinState(AsyncState::FromAwait(std::move(f)));
+    }
     Self& AddAsyncOperation(std::function<std::shared_ptr<Engine::AsyncOperation>()> f) {
         return AddState(AsyncState::FromAsyncOperation(std::move(f)));
     }
@@ -390,8 +399,12 @@ public:
 
 class FrameRoutinesExtension {
 public:
-    static AsyncChainHandle AsAsync(Engine::Routine enumerator) { return Planner::Chain().AddFrameRoutine(std::move(enumerator)); }
-    static AsyncChainHandle AsAsync(Engine::WaitForEndOfFrame wait) { return Planner::Chain().AddFrameRoutine(wait); }
+    static AsyncChainHandle AsAsync(Engine::Routine enumerator) {
+        return Planner::Chain().AddFrameRoutine(std::move(enumerator));
+    }
+    static AsyncChainHandle AsAsync(Engine::WaitForEndOfFrame wait) {
+        return Planner::Chain().AddFrameRoutine(wait);
+    }
     static AsyncChainHandle AsAsync(std::shared_ptr<Engine::AsyncOperation> op) {
         return Planner::Chain().AddFrameRoutine(std::move(op));
     }
@@ -400,19 +413,23 @@ public:
 class AudioExtensions {
 public:
     // A new chain of one step that plays the clip once and completes when the source has stopped.
-    static std::shared_ptr<AsyncState> PlayOneShotAsync(Engine::AudioSource* source, Engine::AudioClipPtr clip,
-                                                        float volume = 1);
+    static std::shared_ptr<AsyncState> PlayOneShotAsync(Engine::AudioSource* source,
+                                                        Engine::AudioClipPtr clip, float volume = 1);
 };
 
 class TweenExtension {
 public:
     template <class Self, class... Args>
-    static Self& AddTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
-        return chain.AddCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
+    static Self& AddTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func,
+                          Args... args) {
+        return chain.AddCommand(
+            std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
     }
     template <class Self, class... Args>
-    static Self& JoinTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func, Args... args) {
-        return chain.JoinCommand(std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
+    static Self& JoinTween(ChainBuilder<Self>& chain, std::function<Engine::TweenPtr(Args...)> func,
+                           Args... args) {
+        return chain.JoinCommand(
+            std::make_shared<Internal::AsyncCommandTween<Args...>>(std::move(func), args...));
     }
 };
 

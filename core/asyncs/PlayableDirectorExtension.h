@@ -10,7 +10,8 @@
 
 namespace Tavo::Core::Asyncs {
 
-class PlayableDirectorStoppedPromiseSource : public std::enable_shared_from_this<PlayableDirectorStoppedPromiseSource> {
+class PlayableDirectorStoppedPromiseSource
+    : public std::enable_shared_from_this<PlayableDirectorStoppedPromiseSource> {
 public:
     static std::shared_ptr<PlayableDirectorStoppedPromiseSource> Create(Engine::PlayableDirector* director);
     const Promise<>& promise() const { return _promise; }

@@ -59,7 +59,9 @@ void PromiseCore::OnLastOutsideHandleGone() {
         bottom = bottom->_awaited;
     }
     if (bottom->_routine != Routine::None) return;  // running, or waiting on something else
-    if (bottom->HasOutsideHandle() || !bottom->_tokens.empty() || bottom->_isCompleted || bottom->_isTerminated) return;
+    if (bottom->HasOutsideHandle() || !bottom->_tokens.empty() || bottom->_isCompleted ||
+        bottom->_isTerminated)
+        return;
 
     // Up from there: every state that waits on it, directly or through routines. Any outside
     // handle or token, any settled state, or a waiter that is not a promise routine of this chain

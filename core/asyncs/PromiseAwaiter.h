@@ -108,7 +108,8 @@ protected:
     template <class State>
     void MarkCompleted(State* state) {
         _isCompleted = true;
-        PromiseSynchronizationContext::Current().Send([state] { state->InvokeContinuationInSynchronizationContext(); });
+        PromiseSynchronizationContext::Current().Send(
+            [state] { state->InvokeContinuationInSynchronizationContext(); });
     }
 
     bool _isCompleted = false;

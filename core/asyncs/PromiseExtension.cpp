@@ -11,7 +11,9 @@ namespace Tavo::Core::Asyncs {
 
 namespace {
 
-PromiseRunnerComponent* Runner(Engine::GameObject* object) { return object->GetOrAddComponent<PromiseRunnerComponent>(); }
+PromiseRunnerComponent* Runner(Engine::GameObject* object) {
+    return object->GetOrAddComponent<PromiseRunnerComponent>();
+}
 
 PromiseRunnerComponentProxy* Proxy(const Engine::Component* component) {
     return component->gameObject()->GetOrAddComponent<PromiseRunnerComponentProxy>();
@@ -27,7 +29,8 @@ struct PromiseAllHandler {
 };
 
 struct PromiseAnyHandler {
-    PromiseCompletionSource<PromiseRoutine> _completionSource = PromiseCompletionSource<PromiseRoutine>::Create();
+    PromiseCompletionSource<PromiseRoutine> _completionSource =
+        PromiseCompletionSource<PromiseRoutine>::Create();
     PromiseCancellationToken cancellationToken = PromiseCancellationToken::Create();
     bool _cancelPromisesOnComplete = false;
     size_t _running = 0;
@@ -71,7 +74,8 @@ void PromiseExtension::CancelAllPromises(const Engine::Component* component) {
     Proxy(component)->CancelPromise(component);
 }
 
-Promise<> PromiseExtension::PromiseAll(Engine::GameObject* object, const std::vector<PromiseRoutine>& routines) {
+Promise<> PromiseExtension::PromiseAll(Engine::GameObject* object,
+                                       const std::vector<PromiseRoutine>& routines) {
     auto handler = std::make_shared<PromiseAllHandler>();
     for (auto& r : routines) handler->_promises.insert(r.key());
     auto result = handler->_completionSource.promise();
@@ -85,16 +89,17 @@ Promise<> PromiseExtension::PromiseAll(Engine::GameObject* object, const std::ve
     return result;
 }
 
-Promise<PromiseRoutine> PromiseExtension::PromiseAny(Engine::GameObject* object, const std::vector<PromiseRoutine>& routines) {
+Promise<PromiseRoutine> PromiseExtension::PromiseAny(Engine::GameObject* object,
+                                                     const std::vector<PromiseRoutine>& routines) {
     return PromiseAnyInternal(object, false, routines);
 }
-Promise<PromiseRoutine> PromiseExtension::PromiseAnyWithCancelOthers(Engine::GameObject* object,
-                                                                    const std::vector<PromiseRoutine>& routines) {
+Promise<PromiseRoutine> PromiseExtension::PromiseAnyWithCancelOthers(
+    Engine::GameObject* object, const std::vector<PromiseRoutine>& routines) {
     return PromiseAnyInternal(object, true, routines);
 }
 
 Promise<PromiseRoutine> PromiseExtension::PromiseAnyInternal(Engine::GameObject* object, bool cancelOthers,
-                                                            const std::vector<PromiseRoutine>& routines) {
+                                                             const std::vector<PromiseRoutine>& routines) {
     auto handler = std::make_shared<PromiseAnyHandler>();
     handler->_cancelPromisesOnComplete = cancelOthers;
     auto result = handler->_completionSource.promise();

@@ -26,10 +26,12 @@ public:
     static void CancelPromise(const Engine::Component* component, const PromiseRoutine& routine);
     static void CancelAllPromises(const Engine::Component* component);
 
-    static Asyncs::Promise<> PromiseAll(Engine::GameObject* object, const std::vector<PromiseRoutine>& routines);
-    static Asyncs::Promise<PromiseRoutine> PromiseAny(Engine::GameObject* object, const std::vector<PromiseRoutine>& routines);
-    static Asyncs::Promise<PromiseRoutine> PromiseAnyWithCancelOthers(Engine::GameObject* object,
-                                                                     const std::vector<PromiseRoutine>& routines);
+    static Asyncs::Promise<> PromiseAll(Engine::GameObject* object,
+                                        const std::vector<PromiseRoutine>& routines);
+    static Asyncs::Promise<PromiseRoutine> PromiseAny(Engine::GameObject* object,
+                                                      const std::vector<PromiseRoutine>& routines);
+    static Asyncs::Promise<PromiseRoutine> PromiseAnyWithCancelOthers(
+        Engine::GameObject* object, const std::vector<PromiseRoutine>& routines);
 
     // Makes a new token, hands it out and registers the promise with it.
     static Asyncs::Promise<> WithToken(const Asyncs::Promise<>& promise, PromiseCancellationToken& token);
@@ -38,7 +40,7 @@ public:
 
 private:
     static Asyncs::Promise<PromiseRoutine> PromiseAnyInternal(Engine::GameObject* object, bool cancelOthers,
-                                                             const std::vector<PromiseRoutine>& routines);
+                                                              const std::vector<PromiseRoutine>& routines);
 };
 
 }  // namespace Tavo::Core::Asyncs

@@ -46,8 +46,9 @@ concept TerminateAwaiter = std::derived_from<A, ITerminatePromiseListener> && re
 template <class P>
 struct IsSharedAwaiter : std::false_type {};
 template <class A>
-    requires TerminateAwaiter<A>
-struct IsSharedAwaiter<std::shared_ptr<A>> : std::true_type {};
+requires TerminateAwaiter<A>
+struct IsSharedAwaiter<std::shared_ptr<A>> : std::true_type {
+};
 
 template <class X>
 auto AwaiterOf(X&& x) {
@@ -59,8 +60,9 @@ auto AwaiterOf(X&& x) {
         // the frame until the wait ends: emptied here, it holds nothing while the routine waits.
         return std::move(x).TakeAwaiter();
     } else if constexpr (requires { x.GetAwaiter(); }) {
-        static_assert(IsSharedAwaiter<std::remove_cvref_t<decltype(x.GetAwaiter())>>::value,
-                      "co_await in a Promise routine needs an awaiter that is also an ITerminatePromiseListener");
+        static_assert(
+            IsSharedAwaiter<std::remove_cvref_t<decltype(x.GetAwaiter())>>::value,
+            "co_await in a Promise routine needs an awaiter that is also an ITerminatePromiseListener");
         return x.GetAwaiter();
     } else {
         return AwaitableTraits<D>::GetAwaiter(x);
@@ -105,7 +107,9 @@ private:
 template <class T>
 class BuilderBase {
 public:
-    BuilderBase() : _state(std::make_shared<PromiseAwaiter<T>>()) { _state->SetRoutine(PromiseCore::Routine::Running); }
+    BuilderBase() : _state(std::make_shared<PromiseAwaiter<T>>()) {
+        _state->SetRoutine(PromiseCore::Routine::Running);
+    }
     BuilderBase(const BuilderBase&) = delete;
     BuilderBase& operator=(const BuilderBase&) = delete;
     // A frame destroyed before its end (retired) leaves its state without a routine.

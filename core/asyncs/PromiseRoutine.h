@@ -52,16 +52,15 @@ private:
 };
 
 template <auto M, class Obj, class... Args>
-    requires std::is_member_function_pointer_v<decltype(M)>
-PromiseRoutine RoutineOf(Obj* target, Args... args) {
+requires std::is_member_function_pointer_v<decltype(M)> PromiseRoutine RoutineOf(Obj* target, Args... args) {
     return PromiseRoutine({target, &Detail::MethodTag<M>::id},
                           [target, args...]() -> Promise<> { return (target->*M)(args...); });
 }
 
 template <auto F, class... Args>
-    requires(!std::is_member_function_pointer_v<decltype(F)>)
-PromiseRoutine RoutineOf(Args... args) {
-    return PromiseRoutine({nullptr, &Detail::MethodTag<F>::id}, [args...]() -> Promise<> { return F(args...); });
+requires(!std::is_member_function_pointer_v<decltype(F)>) PromiseRoutine RoutineOf(Args... args) {
+    return PromiseRoutine({nullptr, &Detail::MethodTag<F>::id},
+                          [args...]() -> Promise<> { return F(args...); });
 }
 
 }  // namespace Tavo::Core::Asyncs

@@ -32,8 +32,9 @@ PromiseCancellationToken PromiseRunnerComponent::AddToken(const RoutineKey& key)
 
 void PromiseRunnerComponent::CancelToken(const RoutineKey& key) { AddToken(key).Cancel(); }
 
-void PromiseRunnerComponent::Promise(const PromiseRoutine& routine, const PromiseCancellationToken& customToken,
-                                     Callback completeCallback, Callback failCallback) {
+void PromiseRunnerComponent::Promise(const PromiseRoutine& routine,
+                                     const PromiseCancellationToken& customToken, Callback completeCallback,
+                                     Callback failCallback) {
     CancelToken(routine.key());
     Asyncs::Promise<> promise;
     try {
@@ -48,7 +49,8 @@ void PromiseRunnerComponent::Promise(const PromiseRoutine& routine, const Promis
     (void)Observe(promise, routine, std::move(completeCallback), std::move(failCallback));
 }
 
-void PromiseRunnerComponentProxy::RunPromise(const Engine::Component* component, const PromiseRoutine& routine) {
+void PromiseRunnerComponentProxy::RunPromise(const Engine::Component* component,
+                                             const PromiseRoutine& routine) {
     PromiseRunnerInfo info{component, {}, routine, PromiseCancellationToken::Create()};
     info.Promise = routine().WithToken(info.CancellationToken);
     Engine::Ref<PromiseRunnerComponentProxy> self(this);
@@ -75,7 +77,8 @@ void PromiseRunnerComponentProxy::CancelWhere(Match match) {
     }
 }
 
-void PromiseRunnerComponentProxy::CancelPromise(const Engine::Component* component, const PromiseRoutine& routine) {
+void PromiseRunnerComponentProxy::CancelPromise(const Engine::Component* component,
+                                                const PromiseRoutine& routine) {
     CancelWhere([&](const PromiseRunnerInfo& i) { return i.Component == component && i.Func == routine; });
 }
 void PromiseRunnerComponentProxy::CancelPromise(const Engine::Component* component) {

@@ -22,7 +22,8 @@ public:
         auto context = Engine::SynchronizationContext::Current();
         if (!context) ThrowNoContext("Send");
         // The main context runs a send from its own thread inline; skip the std::function then.
-        if (auto* main = dynamic_cast<Engine::MainThreadContext*>(context.get()); main && main->IsMainThread()) {
+        if (auto* main = dynamic_cast<Engine::MainThreadContext*>(context.get());
+            main && main->IsMainThread()) {
             callback();
             return;
         }

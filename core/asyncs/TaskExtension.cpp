@@ -28,7 +28,8 @@ Engine::FireAndForget TaskExtension::TaskToPromise(Engine::Task<void> task, Prom
         promise.SetResult();
 }
 
-Engine::FireAndForget TaskExtension::PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source) {
+Engine::FireAndForget TaskExtension::PromiseToTask(Promise<> promise,
+                                                   Engine::TaskCompletionSource<VoidType> source) {
     try {
         co_await promise;
         source.TrySetResult(VoidType::empty);

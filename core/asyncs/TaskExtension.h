@@ -56,7 +56,8 @@ public:
         else
             promise.SetResult(std::move(*value));
     }
-    static Engine::FireAndForget PromiseToTask(Promise<> promise, Engine::TaskCompletionSource<VoidType> source);
+    static Engine::FireAndForget PromiseToTask(Promise<> promise,
+                                               Engine::TaskCompletionSource<VoidType> source);
     template <class T>
     static Engine::FireAndForget PromiseToTask(Promise<T> promise, Engine::TaskCompletionSource<T> source) {
         try {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/asyncs/Exceptions.h"
-#include "engine/app/Time.h"
 #include "engine/app/App.h"
+#include "engine/app/Time.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,10 +16,14 @@ namespace Tavo::Core::Asyncs {
 
 uint64_t CurrentTime::GetTime(TimeMode mode) const {
     switch (mode) {
-        case TimeMode::Scaled: return time;
-        case TimeMode::Unscaled: return unscaledTime;
-        case TimeMode::Frames: return frame;
-        default: return 0;
+        case TimeMode::Scaled:
+            return time;
+        case TimeMode::Unscaled:
+            return unscaledTime;
+        case TimeMode::Frames:
+            return frame;
+        default:
+            return 0;
     }
 }
 
@@ -40,10 +44,14 @@ namespace Internal {
 
 bool TimelineEntry::IsExpired(const CurrentTime& now) const {
     switch (mode) {
-        case TimeMode::Scaled: return now.time >= _state.expire.time;
-        case TimeMode::Unscaled: return now.unscaledTime >= _state.expire.unscaledTime;
-        case TimeMode::Frames: return now.frame >= _state.expire.frame;
-        default: return true;
+        case TimeMode::Scaled:
+            return now.time >= _state.expire.time;
+        case TimeMode::Unscaled:
+            return now.unscaledTime >= _state.expire.unscaledTime;
+        case TimeMode::Frames:
+            return now.frame >= _state.expire.frame;
+        default:
+            return true;
     }
 }
 
@@ -112,15 +120,19 @@ void TimelineService::FixedUpdate() { _timelineFixedUpdate.Update(StepDelta()); 
 
 Internal::TimelineInternal& TimelineService::ClockOf(TimeLineUpdateMode mode) {
     switch (mode) {
-        case TimeLineUpdateMode::Default: return _timelineUpdate;
-        case TimeLineUpdateMode::Fixed: return _timelineFixedUpdate;
-        case TimeLineUpdateMode::Late: return _timelineLateUpdate;
+        case TimeLineUpdateMode::Default:
+            return _timelineUpdate;
+        case TimeLineUpdateMode::Fixed:
+            return _timelineFixedUpdate;
+        case TimeLineUpdateMode::Late:
+            return _timelineLateUpdate;
     }
     throw ArgumentOutOfRangeException("mode", std::to_string(int(mode)));
 }
 
 ActionToken TimelineService::Post(TimeLineUpdateMode mode, std::function<void()> action) {
-    return ClockOf(mode).Post(TimeMode::Frames, 0, std::make_shared<Internal::TimelineEntryVoid>(std::move(action)));
+    return ClockOf(mode).Post(TimeMode::Frames, 0,
+                              std::make_shared<Internal::TimelineEntryVoid>(std::move(action)));
 }
 
 ActionToken TimelineService::Post(int frames, std::function<void()> action) {
@@ -129,7 +141,8 @@ ActionToken TimelineService::Post(int frames, std::function<void()> action) {
 }
 
 ActionToken TimelineService::Post(float delay, std::function<void()> action, bool unscaled) {
-    return _timelineUpdate.Post(Internal::TimelineInternal::GetTimeMode(unscaled), CurrentTime::FromSeconds(delay),
+    return _timelineUpdate.Post(Internal::TimelineInternal::GetTimeMode(unscaled),
+                                CurrentTime::FromSeconds(delay),
                                 std::make_shared<Internal::TimelineEntryVoid>(std::move(action)));
 }
 
@@ -152,7 +165,9 @@ struct TimelineServiceRef {
     Engine::Ref<TimelineService> service;
 };
 Engine::Ref<TimelineService>& ServiceRef() {
-    return Engine::App::Current().System<TimelineServiceRef>([] { return std::make_shared<TimelineServiceRef>(); })->service;
+    return Engine::App::Current()
+        .System<TimelineServiceRef>([] { return std::make_shared<TimelineServiceRef>(); })
+        ->service;
 }
 }  // namespace
 
@@ -166,7 +181,9 @@ TimelineService& Timeline::Service() {
     return *ref.get();
 }
 
-Promise<> Timeline::SkipFrames(int frames) { return TimelineServiceAsyncExtension::SkipFrames(Service(), frames); }
+Promise<> Timeline::SkipFrames(int frames) {
+    return TimelineServiceAsyncExtension::SkipFrames(Service(), frames);
+}
 Promise<> Timeline::Delay(float seconds, bool unscaled) {
     return TimelineServiceAsyncExtension::Delay(Service(), seconds, unscaled);
 }

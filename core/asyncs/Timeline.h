@@ -87,7 +87,8 @@ private:
 template <class T>
 class TimelineEntryArgs final : public TimelineEntry {
 public:
-    TimelineEntryArgs(std::function<void(T)> action, T args) : _action(std::move(action)), _args(std::move(args)) {}
+    TimelineEntryArgs(std::function<void(T)> action, T args)
+        : _action(std::move(action)), _args(std::move(args)) {}
 
 protected:
     void OnInvoke() override {
@@ -147,22 +148,25 @@ public:
     ActionToken Post(TimeLineUpdateMode mode, std::function<void()> action);
     template <class T>
     ActionToken Post(TimeLineUpdateMode mode, std::function<void(T)> action, T args) {
-        return ClockOf(mode).Post(TimeMode::Frames, 0,
-                                  std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
+        return ClockOf(mode).Post(
+            TimeMode::Frames, 0,
+            std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
     }
     // After `frames` update steps.
     ActionToken Post(int frames, std::function<void()> action);
     template <class T>
     ActionToken Post(int frames, std::function<void(T)> action, T args) {
-        return _timelineUpdate.Post(TimeMode::Frames, Frames(frames),
-                                    std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
+        return _timelineUpdate.Post(
+            TimeMode::Frames, Frames(frames),
+            std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
     }
     // After `delay` seconds of scaled (or unscaled) time on the update clock.
     ActionToken Post(float delay, std::function<void()> action, bool unscaled);
     template <class T>
     ActionToken Post(float delay, std::function<void(T)> action, T args, bool unscaled) {
-        return _timelineUpdate.Post(Internal::TimelineInternal::GetTimeMode(unscaled), CurrentTime::FromSeconds(delay),
-                                    std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
+        return _timelineUpdate.Post(
+            Internal::TimelineInternal::GetTimeMode(unscaled), CurrentTime::FromSeconds(delay),
+            std::make_shared<Internal::TimelineEntryArgs<T>>(std::move(action), std::move(args)));
     }
 
     Internal::TimelineInternal& updateClock() { return _timelineUpdate; }

@@ -56,7 +56,9 @@ namespace {
 Engine::FireAndForget ForgetRoutine(std::shared_ptr<TweenAwaiter> awaiter) { co_await awaiter; }
 }  // namespace
 
-void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) { ForgetRoutine(TweenExtensions::GetAwaiter(tween)); }
+void TweenPromiseExtension::Forget(const Engine::TweenPtr& tween) {
+    ForgetRoutine(TweenExtensions::GetAwaiter(tween));
+}
 
 std::shared_ptr<TweenAwaiter> TweenExtensions::GetAwaiter(const Engine::TweenPtr& tween) {
     if (!tween) throw std::invalid_argument("TweenExtensions.GetAwaiter: tween is null");

@@ -61,7 +61,9 @@ template <class X>
 struct AwaitableTraits;
 template <>
 struct AwaitableTraits<Engine::TweenPtr> {
-    static std::shared_ptr<TweenAwaiter> GetAwaiter(const Engine::TweenPtr& t) { return TweenExtensions::GetAwaiter(t); }
+    static std::shared_ptr<TweenAwaiter> GetAwaiter(const Engine::TweenPtr& t) {
+        return TweenExtensions::GetAwaiter(t);
+    }
 };
 
 }  // namespace Tavo::Core::Asyncs

@@ -22,12 +22,13 @@ void Deliver(const PromiseCompletionSource<Button*>& source, const Engine::Ref<B
 
 }  // namespace
 
-PromiseButtonListener::PromiseButtonListener(Button* button, PromiseCompletionSource<Button*> completionSource)
+PromiseButtonListener::PromiseButtonListener(Button* button,
+                                             PromiseCompletionSource<Button*> completionSource)
     : _button(button), _completionSource(std::move(completionSource)) {
     // The handler holds its own copies, not this listener: it can outlive the listener inside a
     // raise that had already taken its snapshot.
-    _connection = button->onClick.AddListener(
-        [source = _completionSource, ref = _button] { Deliver(source, ref); });
+    _connection =
+        button->onClick.AddListener([source = _completionSource, ref = _button] { Deliver(source, ref); });
 }
 
 PromiseButtonListener::PromiseButtonListener(PromiseButtonListener&& o) noexcept

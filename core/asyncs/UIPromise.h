@@ -22,7 +22,8 @@ namespace Tavo::Core::Asyncs::UI {
 // removes it from the click event; a button destroyed meanwhile is not touched.
 class PromiseButtonListener {
 public:
-    PromiseButtonListener(Engine::UI::Button* button, PromiseCompletionSource<Engine::UI::Button*> completionSource);
+    PromiseButtonListener(Engine::UI::Button* button,
+                          PromiseCompletionSource<Engine::UI::Button*> completionSource);
     PromiseButtonListener(PromiseButtonListener&& o) noexcept;
     PromiseButtonListener& operator=(PromiseButtonListener&& o) noexcept;
     PromiseButtonListener(const PromiseButtonListener&) = delete;

@@ -16,7 +16,8 @@ VantleSynchronizationContext::VantleSynchronizationContext(std::shared_ptr<Detai
                                                            std::thread::id mainThreadId)
     : _asyncWorkQueue(std::move(queue)), _mainThreadId(mainThreadId) {}
 
-std::shared_ptr<VantleSynchronizationContext> VantleSynchronizationContext::Create(std::thread::id mainThreadId) {
+std::shared_ptr<VantleSynchronizationContext> VantleSynchronizationContext::Create(
+    std::thread::id mainThreadId) {
     auto context = std::make_shared<VantleSynchronizationContext>(mainThreadId);
     SynchronizationContextComponent::Initialize(context);
     return context;
@@ -56,7 +57,8 @@ Engine::Ref<SynchronizationContextComponent>& InstanceRef() {
 }
 }  // namespace
 
-void SynchronizationContextComponent::Initialize(const std::shared_ptr<VantleSynchronizationContext>& context) {
+void SynchronizationContextComponent::Initialize(
+    const std::shared_ptr<VantleSynchronizationContext>& context) {
     auto& ref = InstanceRef();
     if (ref) return;
     auto* object = Engine::GameObject::Create(SynchronizationContextName);

@@ -73,7 +73,9 @@ public:
         if (Right) Right->Clear();
     }
 
-    static bool CheckRange(RangeFloat query, RangeFloat range) { return range.max >= query.min && range.min <= query.max; }
+    static bool CheckRange(RangeFloat query, RangeFloat range) {
+        return range.max >= query.min && range.min <= query.max;
+    }
 
     static bool Place(BinarySearchNode* child, const Entry& entry) {
         if (!child || !child->Range.IsInRange(entry->Range.min) || !child->Range.IsInRange(entry->Range.max))

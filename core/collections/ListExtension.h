@@ -62,7 +62,8 @@ public:
 
     template <std::ranges::input_range R>
     static std::vector<std::ranges::range_value_t<R>> ShuffleElements(const R& sequence) {
-        std::vector<std::ranges::range_value_t<R>> out(std::ranges::begin(sequence), std::ranges::end(sequence));
+        std::vector<std::ranges::range_value_t<R>> out(std::ranges::begin(sequence),
+                                                       std::ranges::end(sequence));
         Shuffle(out);
         return out;
     }

@@ -38,7 +38,8 @@ void BoolAnimator::SetValue(bool value) { animator()->SetBool(_boolParameter, va
 // The waits are returned directly: a wrapper routine around them would be indistinguishable.
 Tavo::Core::Asyncs::Promise<> BoolAnimator::SetValueAsync(bool value) {
     SetValue(value);
-    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateAsync(animator(), value ? _trueState : _falseState, 0);
+    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateAsync(animator(), value ? _trueState : _falseState,
+                                                                 0);
 }
 
 void BoolAnimator::SetValueImmediately(bool value) {
@@ -59,10 +60,13 @@ void TriggerAnimator::Run() { GetComponent<Engine::Animator>()->SetTrigger(_trig
 
 Tavo::Core::Asyncs::Promise<> TriggerAnimator::RunAsync() {
     Run();
-    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateFinishAsync(GetComponent<Engine::Animator>(), _stateName, 0);
+    return Tavo::Core::Asyncs::AnimatorExtension::WaitStateFinishAsync(GetComponent<Engine::Animator>(),
+                                                                       _stateName, 0);
 }
 
-int StateIndexAnimator::GetStateIndex() const { return GetComponent<Engine::Animator>()->GetInteger(_stateIndexParam); }
+int StateIndexAnimator::GetStateIndex() const {
+    return GetComponent<Engine::Animator>()->GetInteger(_stateIndexParam);
+}
 
 void StateIndexAnimator::SetStateIndex(int stateIndex) { Set(stateIndex, nullptr); }
 

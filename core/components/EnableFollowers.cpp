@@ -14,7 +14,8 @@ void ParticlesTrigger::OnEnable() {
 }
 
 void ParticlesTrigger::OnDisable() {
-    if (auto* ps = _isValid ? _particleSystem.get() : nullptr) ps->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
+    if (auto* ps = _isValid ? _particleSystem.get() : nullptr)
+        ps->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
 }
 
 }  // namespace Tavo::Core

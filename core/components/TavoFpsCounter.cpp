@@ -16,7 +16,8 @@ void TavoFpsCounter::Update() {
     _timer += Engine::App::Current().time().unscaledDeltaTime;
     if (_frameCounter < _framesCount) return;
     if (_timer > 0)
-        if (auto* text = _text.get()) text->set_text(std::to_string(Engine::Mathf::RoundToInt(float(_frameCounter) / _timer)));
+        if (auto* text = _text.get())
+            text->set_text(std::to_string(Engine::Mathf::RoundToInt(float(_frameCounter) / _timer)));
     _frameCounter = 0;
     _timer = 0;
 }

@@ -29,7 +29,8 @@ void RectTransformDuplicate::Apply() {
         Engine::UI::RectTransform* d = ref.get();
         if (!d) continue;
         Engine::Rect own = d->rect();
-        Engine::Vector2 size{_applyWidth ? source.width : own.width, _applyHeight ? source.height : own.height};
+        Engine::Vector2 size{_applyWidth ? source.width : own.width,
+                             _applyHeight ? source.height : own.height};
         // Sized with the current anchors: only the part beyond the anchors' span changes.
         d->set_sizeDelta(d->sizeDelta() + (size - own.size()));
     }
@@ -39,9 +40,11 @@ void ParticlesTriggerByCanvas::Awake() {
     _particleSystem = GetComponentInChildren<Engine::ParticleSystem>();
     _isValid = bool(_particleSystem);
     _colorPropertyId = Engine::PropertyId(_colorPropertyName);
-    for (auto* ps : gameObject()->GetComponentsInChildren<Engine::ParticleSystem>()) _renderers.emplace_back(ps);
+    for (auto* ps : gameObject()->GetComponentsInChildren<Engine::ParticleSystem>())
+        _renderers.emplace_back(ps);
     for (auto* c : gameObject()->GetComponentsInParent<Engine::UI::Canvas>()) _parentCanvases.emplace_back(c);
-    for (auto* g : gameObject()->GetComponentsInParent<Engine::UI::CanvasGroup>()) _parentGroups.emplace_back(g);
+    for (auto* g : gameObject()->GetComponentsInParent<Engine::UI::CanvasGroup>())
+        _parentGroups.emplace_back(g);
 }
 
 void ParticlesTriggerByCanvas::LateUpdate() {

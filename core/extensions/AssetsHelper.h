@@ -12,7 +12,9 @@ namespace Tavo::Core {
 
 class AssetsHelper {
 public:
-    static std::string GetAssetFileName(const Engine::Object* asset) { return asset ? asset->name() : std::string(); }
+    static std::string GetAssetFileName(const Engine::Object* asset) {
+        return asset ? asset->name() : std::string();
+    }
     // A path under the application data path becomes "Assets" + the rest; the same test is made
     // with the data path written with backslashes, and the result then uses "/". Anything else
     // comes back unchanged.

@@ -13,7 +13,9 @@ namespace Tavo::Core {
 class ColorExtension {
 public:
     static constexpr Engine::Color WithAlpha(Engine::Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-    static constexpr Engine::Color Blend(Engine::Color c, float factor) { return {c.r, c.g, c.b, c.a * factor}; }
+    static constexpr Engine::Color Blend(Engine::Color c, float factor) {
+        return {c.r, c.g, c.b, c.a * factor};
+    }
     static uint8_t ToByte(float f);
     static uint32_t ToUInt32(Engine::Color c);
     static Engine::Color ToColor(uint32_t value);

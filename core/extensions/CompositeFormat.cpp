@@ -21,8 +21,10 @@ bool IsCustomPattern(std::string_view pattern) {
     if (pattern.empty()) return false;
     int dots = 0;
     for (char c : pattern) {
-        if (c == '.') ++dots;
-        else if (c != '0' && c != '#') return false;
+        if (c == '.')
+            ++dots;
+        else if (c != '0' && c != '#')
+            return false;
     }
     return dots <= 1;
 }
@@ -113,7 +115,8 @@ std::string CompositeFormat::Format(std::string_view format, const FormatArgs& a
                 i += 2;
                 continue;
             }
-            throw FormatError("Format: unmatched '}' at " + std::to_string(i) + " in \"" + std::string(format) + "\"");
+            throw FormatError("Format: unmatched '}' at " + std::to_string(i) + " in \"" +
+                              std::string(format) + "\"");
         }
         if (c != '{') {
             out += c;
@@ -127,7 +130,8 @@ std::string CompositeFormat::Format(std::string_view format, const FormatArgs& a
         }
         size_t close = format.find('}', i);
         if (close == std::string_view::npos)
-            throw FormatError("Format: unclosed '{' at " + std::to_string(i) + " in \"" + std::string(format) + "\"");
+            throw FormatError("Format: unclosed '{' at " + std::to_string(i) + " in \"" +
+                              std::string(format) + "\"");
         std::string_view body = format.substr(i + 1, close - i - 1);
         std::string_view pattern;
         if (size_t colon = body.find(':'); colon != std::string_view::npos) {
@@ -148,10 +152,12 @@ std::string CompositeFormat::Format(std::string_view format, const FormatArgs& a
         while (!body.empty() && body.back() == ' ') body.remove_suffix(1);
         int index = ParseCount(body, -1);
         if (body.empty() || index < 0)
-            throw FormatError("Format: bad placeholder {" + std::string(body) + "} in \"" + std::string(format) + "\"");
+            throw FormatError("Format: bad placeholder {" + std::string(body) + "} in \"" +
+                              std::string(format) + "\"");
         if (size_t(index) >= args.size())
-            throw FormatError("Format: placeholder {" + std::to_string(index) + "} but " + std::to_string(args.size()) +
-                              " argument(s) in \"" + std::string(format) + "\"");
+            throw FormatError("Format: placeholder {" + std::to_string(index) + "} but " +
+                              std::to_string(args.size()) + " argument(s) in \"" + std::string(format) +
+                              "\"");
         std::string value = FormatValue(args[size_t(index)], pattern);
         size_t width = size_t(alignment < 0 ? -alignment : alignment);
         if (value.size() < width) {

@@ -40,10 +40,8 @@ inline FormatArg Arg(bool b) { return b; }
 inline FormatArg Arg(float f) { return double(f); }
 inline FormatArg Arg(double d) { return d; }
 template <class I>
-    requires std::is_integral_v<I>
-inline FormatArg Arg(I i) {
-    return int64_t(i);
-}
+requires std::is_integral_v<I>
+inline FormatArg Arg(I i) { return int64_t(i); }
 template <class... A>
 FormatArgs Args(A&&... a) {
     return FormatArgs{Arg(std::forward<A>(a))...};

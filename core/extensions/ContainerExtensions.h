@@ -41,7 +41,7 @@ public:
     }
 
     template <class Map, class K, class F>
-        requires std::is_invocable_v<F>
+    requires std::is_invocable_v<F>
     static typename Map::mapped_type& GetOrAdd(Map& map, const K& key, F&& constructor) {
         auto it = map.find(key);
         if (it == map.end()) it = map.emplace(key, constructor()).first;
@@ -49,7 +49,7 @@ public:
     }
 
     template <class Map, class K, class F, class A>
-        requires std::is_invocable_v<F, A&>
+    requires std::is_invocable_v<F, A&>
     static typename Map::mapped_type& GetOrAdd(Map& map, const K& key, F&& constructor, A&& arg) {
         auto it = map.find(key);
         if (it == map.end()) it = map.emplace(key, constructor(arg)).first;

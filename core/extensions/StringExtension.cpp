@@ -23,8 +23,9 @@ void NextCodePoint(const std::string& s, size_t i, size_t& bytes, int& units) {
 
 std::string StringExtension::Truncate(const std::string& text, int maximum) {
     if (text.empty()) return text;
-    if (maximum < 0) throw std::out_of_range("StringExtension.Truncate: maximum " + std::to_string(maximum) +
-                                             " is negative");
+    if (maximum < 0)
+        throw std::out_of_range("StringExtension.Truncate: maximum " + std::to_string(maximum) +
+                                " is negative");
     size_t i = 0;
     int count = 0;
     while (i < text.size()) {

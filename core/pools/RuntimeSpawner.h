@@ -23,7 +23,8 @@ class ProtoSpawnerExtensions {
 public:
     // The T of the spawned object, or none when it has none.
     template <class T>
-    static T* Spawn(IProtoSpawner& protoSpawner, const ::Engine::Template& origin, ::Engine::Transform* parent) {
+    static T* Spawn(IProtoSpawner& protoSpawner, const ::Engine::Template& origin,
+                    ::Engine::Transform* parent) {
         ::Engine::GameObject* object = protoSpawner.Spawn(origin, parent);
         return object ? object->GetComponent<T>() : nullptr;
     }

@@ -14,7 +14,8 @@ bool EngineWebRequestRunner::verboseLog = true;
 std::string ReplacePlaceholderZero(const std::string& text, const std::string& value) {
     std::string out;
     size_t i = 0;
-    for (size_t p; (p = text.find("{0}", i)) != std::string::npos; i = p + 3) out.append(text, i, p - i).append(value);
+    for (size_t p; (p = text.find("{0}", i)) != std::string::npos; i = p + 3)
+        out.append(text, i, p - i).append(value);
     return out.append(text, i, std::string::npos);
 }
 
@@ -28,8 +29,11 @@ std::string EngineWebRequestRunner::AsyncOperationOnCompleted(const Engine::Web:
         text += name + ":" + value + "\n";
         names += (names.empty() ? "" : ", ") + name;
     }
-    if (verboseLog) Engine::Log::Info("web request result: " + text);
-    else Engine::Log::Info("web request result: status " + std::to_string(request.responseCode()) + ", headers " + names);
+    if (verboseLog)
+        Engine::Log::Info("web request result: " + text);
+    else
+        Engine::Log::Info("web request result: status " + std::to_string(request.responseCode()) +
+                          ", headers " + names);
     return text;
 }
 
@@ -38,7 +42,8 @@ Engine::Task<std::string> EngineWebRequestRunner::Run() {
     _completionSource = {};
     auto task = _completionSource.GetTask();
     auto source = _completionSource;
-    _request->OnCompleted([source](Engine::Web::WebRequest& r) mutable { source.TrySetResult(AsyncOperationOnCompleted(r)); });
+    _request->OnCompleted(
+        [source](Engine::Web::WebRequest& r) mutable { source.TrySetResult(AsyncOperationOnCompleted(r)); });
     _request->Send();
     return task;
 }
@@ -54,7 +59,8 @@ Engine::Task<std::string> InternetReachability::ExecuteEngineWebRequest(std::str
 }
 
 Engine::Task<bool> InternetReachability::HasInternetAccess(std::string url, int timeoutSeconds) {
-    if (Engine::Platform::InternetReachability() == Engine::NetworkReachability::NotReachable) co_return false;
+    if (Engine::Platform::InternetReachability() == Engine::NetworkReachability::NotReachable)
+        co_return false;
     std::string failure;
     try {
         std::string text = co_await ExecuteEngineWebRequest(url, timeoutSeconds);

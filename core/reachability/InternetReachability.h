@@ -18,7 +18,8 @@ namespace Tavo::Core {
 
 class EngineWebRequestRunner {
 public:
-    explicit EngineWebRequestRunner(std::shared_ptr<Engine::Web::WebRequest> request) : _request(std::move(request)) {}
+    explicit EngineWebRequestRunner(std::shared_ptr<Engine::Web::WebRequest> request)
+        : _request(std::move(request)) {}
     // Sends the request; the task ends with the header lines ("name:value\n" each), or "" when
     // no response came.
     Engine::Task<std::string> Run();
@@ -47,8 +48,12 @@ public:
     Engine::Task<bool> CheckInternet() const;
     std::string FormatTestInternetUrl() const;
 
-    void Read(Engine::FieldReader& r) { r("_checkInternetUrl", _checkInternetUrl)("_checkInternetTimeout", _checkInternetTimeout); }
-    static void RegisterAssetTypes() { Engine::ConfigRegistry::Register<CheckInternetConfig>("CheckInternetConfig"); }
+    void Read(Engine::FieldReader& r) {
+        r("_checkInternetUrl", _checkInternetUrl)("_checkInternetTimeout", _checkInternetTimeout);
+    }
+    static void RegisterAssetTypes() {
+        Engine::ConfigRegistry::Register<CheckInternetConfig>("CheckInternetConfig");
+    }
 };
 
 // Every "{0}" of `text` replaced by `value`; nothing else is interpreted.

@@ -27,8 +27,10 @@ using StateEvent = ::Engine::Event<::Engine::Animator&, const StateEventArgs&>;
 
 class StateEventsReporter final : public ::Engine::StateMachineBehaviour {
 public:
-    void OnStateEnter(::Engine::Animator& animator, const ::Engine::AnimatorStateInfo& info, int layer) override;
-    void OnStateExit(::Engine::Animator& animator, const ::Engine::AnimatorStateInfo& info, int layer) override;
+    void OnStateEnter(::Engine::Animator& animator, const ::Engine::AnimatorStateInfo& info,
+                      int layer) override;
+    void OnStateExit(::Engine::Animator& animator, const ::Engine::AnimatorStateInfo& info,
+                     int layer) override;
 
     // Makes the behaviour known to controllers read from JSON.
     static void Register();
@@ -44,10 +46,18 @@ public:
     StateEvent onStateEnter;
     StateEvent onStateExit;
 
-    void StateEnter(::Engine::Animator& animator, const StateEventArgs& args) override { OnStateEnter(animator, args); }
-    void StateExit(::Engine::Animator& animator, const StateEventArgs& args) override { OnStateExit(animator, args); }
-    void OnStateEnter(::Engine::Animator& animator, const StateEventArgs& args) { onStateEnter.Raise(animator, args); }
-    void OnStateExit(::Engine::Animator& animator, const StateEventArgs& args) { onStateExit.Raise(animator, args); }
+    void StateEnter(::Engine::Animator& animator, const StateEventArgs& args) override {
+        OnStateEnter(animator, args);
+    }
+    void StateExit(::Engine::Animator& animator, const StateEventArgs& args) override {
+        OnStateExit(animator, args);
+    }
+    void OnStateEnter(::Engine::Animator& animator, const StateEventArgs& args) {
+        onStateEnter.Raise(animator, args);
+    }
+    void OnStateExit(::Engine::Animator& animator, const StateEventArgs& args) {
+        onStateExit.Raise(animator, args);
+    }
 };
 
 }  // namespace Tavo::CoreUtils::Sources::Core::States

@@ -13,12 +13,16 @@ void StateSubscription::Subscribe(StateEventsListener* listener, bool onExit,
     if (!listener) return;
     _listener = listener;
     _onExit = onExit;
-    auto forward = [handler = std::move(handler)](::Engine::Animator&, const StateEventArgs& a) { handler(a); };
-    _connection = onExit ? listener->onStateExit.Subscribe(forward) : listener->onStateEnter.Subscribe(forward);
+    auto forward = [handler = std::move(handler)](::Engine::Animator&, const StateEventArgs& a) {
+        handler(a);
+    };
+    _connection =
+        onExit ? listener->onStateExit.Subscribe(forward) : listener->onStateEnter.Subscribe(forward);
 }
 
 void StateSubscription::Unsubscribe() {
-    if (StateEventsListener* l = _listener.get()) (_onExit ? l->onStateExit : l->onStateEnter).Unsubscribe(_connection);
+    if (StateEventsListener* l = _listener.get())
+        (_onExit ? l->onStateExit : l->onStateEnter).Unsubscribe(_connection);
     _listener.reset();
     _connection = {};
 }
@@ -34,7 +38,8 @@ void ResetAll(::Engine::Animator* animator, const std::vector<std::string>& trig
 void ClearTriggersAllStates::Awake() {
     _animator = GetComponent<::Engine::Animator>();
     _listener = GetComponent<StateEventsListener>();
-    _subscription.Subscribe(_listener.get(), false, [this](const StateEventArgs&) { ResetAll(_animator.get(), triggers); });
+    _subscription.Subscribe(_listener.get(), false,
+                            [this](const StateEventArgs&) { ResetAll(_animator.get(), triggers); });
 }
 
 void ClearTriggersForState::Awake() {
@@ -46,8 +51,10 @@ void ClearTriggersForState::Awake() {
 }
 
 void TriggersFiltersForState::Awake() {
-    _enter.Subscribe(stateEventsListener.get(), false, [this](const StateEventArgs& a) { SetFilters(a, true); });
-    _exit.Subscribe(stateEventsListener.get(), true, [this](const StateEventArgs& a) { SetFilters(a, false); });
+    _enter.Subscribe(stateEventsListener.get(), false,
+                     [this](const StateEventArgs& a) { SetFilters(a, true); });
+    _exit.Subscribe(stateEventsListener.get(), true,
+                    [this](const StateEventArgs& a) { SetFilters(a, false); });
 }
 
 void TriggersFiltersForState::OnDestroy() {

@@ -17,7 +17,8 @@ namespace Detail {
 // Holds one subscription to a listener's enter or exit event and drops it when destroyed.
 class StateSubscription {
 public:
-    void Subscribe(StateEventsListener* listener, bool onExit, std::function<void(const StateEventArgs&)> handler);
+    void Subscribe(StateEventsListener* listener, bool onExit,
+                   std::function<void(const StateEventArgs&)> handler);
     void Unsubscribe();
     ~StateSubscription() { Unsubscribe(); }
 

@@ -25,7 +25,8 @@ void AnimatorTriggersAdapter::ResetTrigger(const std::string& trigger) {
     if (::Engine::Animator* a = animator.get()) a->ResetTrigger(trigger);
 }
 
-const AnimatorTriggerMix* AnimatorTriggersAdapter::FindMix(const std::vector<std::string>* frameTriggers) const {
+const AnimatorTriggerMix* AnimatorTriggersAdapter::FindMix(
+    const std::vector<std::string>* frameTriggers) const {
     for (auto& mix : mixes)
         if (mix.Compare(frameTriggers)) return &mix;
     return nullptr;
@@ -39,17 +40,20 @@ std::shared_ptr<TriggerAdapter> TriggerAdapter::FromAnimator(AnimatorTriggersAda
 
 void TriggerAdapter::PlanTriggers(const std::string& trigger, bool ignoreEqualTriggers) {
     _trigger = trigger;
-    if (std::find(_triggersFrameHistory.begin(), _triggersFrameHistory.end(), trigger) == _triggersFrameHistory.end())
+    if (std::find(_triggersFrameHistory.begin(), _triggersFrameHistory.end(), trigger) ==
+        _triggersFrameHistory.end())
         _triggersFrameHistory.push_back(trigger);
     std::shared_ptr<TriggerAdapter> self = shared_from_this();
-    Tavo::Core::Asyncs::Planner::Chain().AddAction([self, ignoreEqualTriggers] { self->ApplyTrigger(ignoreEqualTriggers); });
+    Tavo::Core::Asyncs::Planner::Chain().AddAction(
+        [self, ignoreEqualTriggers] { self->ApplyTrigger(ignoreEqualTriggers); });
 }
 
 void TriggerAdapter::ApplyTrigger(bool ignoreEqualTriggers) {
     if (!_trigger) return;
     bool repeat = ignoreEqualTriggers && _trigger == _triggerLast;
     if (!repeat)
-        if (auto* component = _animatorComponent.get()) component->SetTrigger(*_trigger, &_triggersFrameHistory);
+        if (auto* component = _animatorComponent.get())
+            component->SetTrigger(*_trigger, &_triggersFrameHistory);
     _triggersFrameHistory.clear();
     _triggerLast = std::exchange(_trigger, std::nullopt);
 }

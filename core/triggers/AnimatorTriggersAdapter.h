@@ -46,7 +46,8 @@ public:
     void ResetLast() { _triggerLast.reset(); }
     void ResetTriggers(const std::vector<std::string>& triggers);
     // Both missing, or the same names in the same order.
-    static bool TriggersEqual(const std::vector<std::string>* triggers0, const std::vector<std::string>* triggers1);
+    static bool TriggersEqual(const std::vector<std::string>* triggers0,
+                              const std::vector<std::string>* triggers1);
 
     const std::optional<std::string>& plannedTrigger() const { return _trigger; }
     const std::optional<std::string>& lastTrigger() const { return _triggerLast; }

@@ -5,7 +5,8 @@
 namespace Tavo::CoreUtils::Sources::Core::Triggers {
 
 bool TriggerFilterCollider::Filter(::Engine::Component* other) {
-    return other && std::any_of(colliders.begin(), colliders.end(), [&](auto& c) { return c.get() == other; });
+    return other &&
+           std::any_of(colliders.begin(), colliders.end(), [&](auto& c) { return c.get() == other; });
 }
 
 bool TriggerFilterName::Filter(::Engine::Component* other) {

@@ -55,7 +55,8 @@ public:
     void OnTriggerExit(::Engine::Component* other);
 
 private:
-    void Report(::Engine::Component* other, TriggerEvent& event, std::vector<::Engine::Ref<ApplyAction>>& actions);
+    void Report(::Engine::Component* other, TriggerEvent& event,
+                std::vector<::Engine::Ref<ApplyAction>>& actions);
     TriggerEventArgs _triggerEventArgs;
 };
 

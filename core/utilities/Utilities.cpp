@@ -29,14 +29,17 @@ void DebugDraw::DrawCircle(Engine::Vector3 center, float r) {
     }
 }
 
-Engine::LocalDateTime IndependentTime::time() const { return Tavo::Core::DateTimeTicks::ToDateTime(timeTicks); }
+Engine::LocalDateTime IndependentTime::time() const {
+    return Tavo::Core::DateTimeTicks::ToDateTime(timeTicks);
+}
 
 IndependentTimeHelper IndependentTimeHelper::Default;
 
 IndependentTime IndependentTimeHelper::GetIndependentTime() const {
     IndependentTime t;
     t.ticks = Engine::Platform::TickCount();
-    t.timeTicks = Tavo::Core::DateTimeTicks::FromDateTime(Engine::Platform::Now()) + timeCheckOffset * kTicksPerDay;
+    t.timeTicks =
+        Tavo::Core::DateTimeTicks::FromDateTime(Engine::Platform::Now()) + timeCheckOffset * kTicksPerDay;
     return t;
 }
 

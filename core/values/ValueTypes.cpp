@@ -15,7 +15,8 @@ int64_t FromDateTime(const Engine::LocalDateTime& v) {
     auto ymd = year{v.year} / month{unsigned(v.month)} / day{unsigned(v.day)};
     int64_t dayCount = int64_t(sys_days{ymd}.time_since_epoch().count()) + kEpochDays;
     int64_t seconds = int64_t(v.hour) * 3600 + int64_t(v.minute) * 60 + v.second;
-    return dayCount * kTicksPerDay + seconds * kTicksPerSecond + int64_t(v.millisecond) * kTicksPerMillisecond;
+    return dayCount * kTicksPerDay + seconds * kTicksPerSecond +
+           int64_t(v.millisecond) * kTicksPerMillisecond;
 }
 
 Engine::LocalDateTime ToDateTime(int64_t ticks) {

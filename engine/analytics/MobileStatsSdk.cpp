@@ -46,8 +46,8 @@ MobileStatsSdk& MobileStatsSdk::SharedInstance() { return Of(App::Current()); }
 void MobileStatsSdk::Configure(const SdkSettings& settings) {
     std::lock_guard lock(_mutex);
     if (!InsideDataFolder(settings.outputFile)) {
-        Log::Warning("[MobileStats] output file \"" + settings.outputFile + "\" is not inside the data folder; kept \"" +
-                     _settings.outputFile + "\"");
+        Log::Warning("[MobileStats] output file \"" + settings.outputFile +
+                     "\" is not inside the data folder; kept \"" + _settings.outputFile + "\"");
         auto kept = _settings.outputFile;
         _settings = settings;
         _settings.outputFile = kept;
@@ -57,7 +57,9 @@ void MobileStatsSdk::Configure(const SdkSettings& settings) {
     _path = Platform::PersistentDataPath() / _settings.outputFile;
 }
 
-std::filesystem::path MobileStatsSdk::outputPath() const { return Platform::PersistentDataPath() / _settings.outputFile; }
+std::filesystem::path MobileStatsSdk::outputPath() const {
+    return Platform::PersistentDataPath() / _settings.outputFile;
+}
 
 std::string MobileStatsSdk::EventLine(const std::string& name, const Parameters& parameters) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -65,8 +67,10 @@ std::string MobileStatsSdk::EventLine(const std::string& name, const Parameters&
         std::visit(
             [&, &k = key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, DecimalText>) params[k] = v.digits;
-                else params[k] = v;
+                if constexpr (std::is_same_v<V, DecimalText>)
+                    params[k] = v.digits;
+                else
+                    params[k] = v;
             },
             value);
     }
@@ -133,10 +137,13 @@ void MobileStatsSdk::RequestDeviceId(IdCallback callback) {
         {
             std::unique_lock lock(_mutex);
             // A closing SDK stops waiting and does not answer.
-            if (_wake.wait_for(lock, std::chrono::milliseconds(s.answerDelayMs), [&] { return _stop; })) return;
+            if (_wake.wait_for(lock, std::chrono::milliseconds(s.answerDelayMs), [&] { return _stop; }))
+                return;
         }
-        if (s.idAnswerMode == IdAnswerMode::Error) callback(std::string(), std::string("device id unavailable"));
-        else callback(id, std::nullopt);
+        if (s.idAnswerMode == IdAnswerMode::Error)
+            callback(std::string(), std::string("device id unavailable"));
+        else
+            callback(id, std::nullopt);
     });
 }
 

@@ -16,7 +16,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float span = b.time - a.time;
@@ -49,7 +50,8 @@ Map& Registry() {
             std::string a = axes[i];
             m["localPosition." + a] = Channel(&Transform::localPosition, &Transform::set_localPosition, i);
             m["localScale." + a] = Channel(&Transform::localScale, &Transform::set_localScale, i);
-            m["localEulerAngles." + a] = Channel(&Transform::localEulerAngles, &Transform::set_localEulerAngles, i);
+            m["localEulerAngles." + a] =
+                Channel(&Transform::localEulerAngles, &Transform::set_localEulerAngles, i);
         }
         m["active"] = [](GameObject& g, float v) {
             bool on = v >= 0.5f;

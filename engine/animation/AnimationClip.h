@@ -43,7 +43,7 @@ struct AnimationCurveBinding {
 class AnimationClip {
 public:
     std::string name;
-    float length = 1;   // seconds
+    float length = 1;  // seconds
     bool loop = false;
     std::vector<AnimationCurveBinding> curves;
     std::vector<AnimationEvent> events;  // sorted by time when played

@@ -10,7 +10,6 @@
 
 namespace Engine {
 
-
 bool AnimatorStateInfo::IsName(std::string_view name) const {
     int h = Animator::StringToHash(name);
     return valid && (h == fullPathHash || h == shortNameHash);
@@ -84,7 +83,8 @@ void Animator::ResetRuntime() {
 
 void Animator::OnEnable() {
     if (!_hook)
-        _hook = App::Current().AddPhaseHook(FramePhase::Animators, [this] { Evaluate(App::Current().time().deltaTime); });
+        _hook = App::Current().AddPhaseHook(FramePhase::Animators,
+                                            [this] { Evaluate(App::Current().time().deltaTime); });
 }
 
 void Animator::OnDisable() {
@@ -201,7 +201,8 @@ void Animator::Play(int hash, int layer, float normalizedTime) {
         L.playNormalized = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
         return;
     }
-    WarnOnce("state#" + std::to_string(hash), "[Animator] " + name() + ": state " + std::to_string(hash) + " could not be found");
+    WarnOnce("state#" + std::to_string(hash),
+             "[Animator] " + name() + ": state " + std::to_string(hash) + " could not be found");
 }
 
 AnimatorStateInfo Animator::Info(const LayerRt& L, int state, float time) const {
@@ -248,7 +249,8 @@ void Animator::Evaluate(float dt) {
 float Animator::StartTime(const StateRt& s) const {
     float offset = s.def->cycleOffset;
     if (!s.def->cycleOffsetParameter.empty())
-        if (auto* p = FindParam(StringToHash(s.def->cycleOffsetParameter)); p && p->type == AnimatorParameterType::Float)
+        if (auto* p = FindParam(StringToHash(s.def->cycleOffsetParameter));
+            p && p->type == AnimatorParameterType::Float)
             offset = p->f;
     return std::isfinite(offset) ? offset * s.length : 0.0f;
 }
@@ -330,10 +332,12 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
                 if (!(v < c.threshold)) return false;
                 break;
             case AnimatorConditionMode::Equals:
-                if (p->type == AnimatorParameterType::Int ? p->i != int(c.threshold) : v != c.threshold) return false;
+                if (p->type == AnimatorParameterType::Int ? p->i != int(c.threshold) : v != c.threshold)
+                    return false;
                 break;
             case AnimatorConditionMode::NotEqual:
-                if (p->type == AnimatorParameterType::Int ? p->i == int(c.threshold) : v == c.threshold) return false;
+                if (p->type == AnimatorParameterType::Int ? p->i == int(c.threshold) : v == c.threshold)
+                    return false;
                 break;
         }
     }
@@ -436,14 +440,16 @@ void Animator::ApplyCurves(const LayerRt& L) {
         if (!g) return;
         const AnimatedProperties::Setter* set = AnimatedProperties::Find(b.property);
         if (!set) {
-            WarnOnce("prop:" + b.property, "[Animator] " + name() + ": unknown animated property '" + b.property + "'");
+            WarnOnce("prop:" + b.property,
+                     "[Animator] " + name() + ": unknown animated property '" + b.property + "'");
             return;
         }
         bool ok = false;
         Log::Guarded(this, [&] { ok = (*set)(*g, v); });
         if (!ok)
-            WarnOnce("prop:" + b.path + ":" + b.property,
-                     "[Animator] " + name() + ": '" + b.path + "' has nothing for property '" + b.property + "'");
+            WarnOnce(
+                "prop:" + b.path + ":" + b.property,
+                "[Animator] " + name() + ": '" + b.path + "' has nothing for property '" + b.property + "'");
     };
     const StateRt& cur = L.states[size_t(L.current)];
     const AnimationClip* cc = cur.def->clip.get();
@@ -459,7 +465,8 @@ void Animator::ApplyCurves(const LayerRt& L) {
     if (cc)
         for (auto& b : cc->curves) {
             float v = b.curve.Evaluate(sampleTime(cur, L.time));
-            if (const AnimationCurveBinding* o = findIn(nc, b)) v += (o->curve.Evaluate(sampleTime(*nxt, L.nextTime)) - v) * w;
+            if (const AnimationCurveBinding* o = findIn(nc, b))
+                v += (o->curve.Evaluate(sampleTime(*nxt, L.nextTime)) - v) * w;
             apply(b, v);
         }
     if (nc)

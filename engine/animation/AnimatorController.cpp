@@ -1,8 +1,9 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/StateMachineBehaviour.h"
 
@@ -29,9 +30,9 @@ AnimatorParameterType ParseType(const std::string& c, const std::string& s) {
 
 AnimatorConditionMode ParseMode(const std::string& c, const std::string& s) {
     static const std::pair<const char*, AnimatorConditionMode> modes[] = {
-        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+        {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual},
+        {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual},
     };
     for (auto& [n, m] : modes)
         if (s == n) return m;
@@ -73,9 +74,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             p.type = ParseType(c, pj.value("type", std::string("Bool")));
             if (pj.contains("default")) {
                 auto& d = pj["default"];
-                if (d.is_boolean()) p.defaultBool = d.get<bool>();
-                else if (p.type == AnimatorParameterType::Int) p.defaultInt = d.get<int>();
-                else p.defaultFloat = d.get<float>();
+                if (d.is_boolean())
+                    p.defaultBool = d.get<bool>();
+                else if (p.type == AnimatorParameterType::Int)
+                    p.defaultInt = d.get<int>();
+                else
+                    p.defaultFloat = d.get<float>();
             }
             ctl->parameters.push_back(p);
         }
@@ -90,7 +94,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 AnimationCurveBinding b;
                 b.path = kj.value("path", std::string());
                 b.property = kj.at("property").get<std::string>();
-                for (auto& key : kj.at("keys")) b.curve.keys.push_back({key.at(0).get<float>(), key.at(1).get<float>()});
+                for (auto& key : kj.at("keys"))
+                    b.curve.keys.push_back({key.at(0).get<float>(), key.at(1).get<float>()});
                 clip->curves.push_back(std::move(b));
             }
             for (auto& ej : cj.value("events", nlohmann::json::array())) {
@@ -115,7 +120,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 if (sj.contains("clip")) {
                     auto name = sj["clip"].get<std::string>();
                     auto it = clips.find(name);
-                    if (it == clips.end()) Fail(c, "state '" + s.name + "' names the missing clip '" + name + "'");
+                    if (it == clips.end())
+                        Fail(c, "state '" + s.name + "' names the missing clip '" + name + "'");
                     s.clip = it->second;
                 }
                 s.speed = sj.value("speed", 1.0f);
@@ -160,10 +166,12 @@ void AnimatorController::Validate() const {
             Fail(name, "layer '" + l.name + "' has no default state '" + l.defaultState + "'");
         auto check = [&](const AnimatorTransition& t, const std::string& from) {
             if (!hasState(t.destination))
-                Fail(name, "transition from '" + from + "' goes to the missing state '" + t.destination + "'");
+                Fail(name,
+                     "transition from '" + from + "' goes to the missing state '" + t.destination + "'");
             for (auto& cond : t.conditions)
                 if (!hasParam(cond.parameter))
-                    Fail(name, "transition from '" + from + "' reads the missing parameter '" + cond.parameter + "'");
+                    Fail(name, "transition from '" + from + "' reads the missing parameter '" +
+                                   cond.parameter + "'");
         };
         for (auto& s : l.states)
             for (auto& t : s.transitions) check(t, s.name);

@@ -41,8 +41,8 @@ struct AnimatorTransition {
     std::string destination;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   // normalized
-    float duration = 0;   // seconds
+    float exitTime = 1;  // normalized
+    float duration = 0;  // seconds
 };
 
 using BehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
@@ -52,8 +52,8 @@ struct AnimatorState {
     std::string subMachine;  // "" or a sub-machine path inside the layer ("Locomotion")
     AnimationClipPtr clip;
     float speed = 1;
-    float cycleOffset = 0;               // normalized start time
-    std::string cycleOffsetParameter;    // a float parameter read instead, when set
+    float cycleOffset = 0;             // normalized start time
+    std::string cycleOffsetParameter;  // a float parameter read instead, when set
     std::vector<AnimatorTransition> transitions;
     std::vector<BehaviourFactory> behaviours;
 };

@@ -15,7 +15,7 @@ struct AnimatorStateInfo {
     float length = 0;          // seconds of one loop
     float speed = 1;
     bool loop = false;
-    bool valid = false;        // false when the layer has no state yet
+    bool valid = false;  // false when the layer has no state yet
 
     bool IsName(std::string_view name) const;
 };

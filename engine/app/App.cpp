@@ -191,9 +191,15 @@ void App::RunUpdates(UpdateKind kind) {
         Component* c = _components[i];
         if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
         switch (kind) {
-            case UpdateKind::Update: Log::Guarded(c, [&] { c->Update(); }); break;
-            case UpdateKind::LateUpdate: Log::Guarded(c, [&] { c->LateUpdate(); }); break;
-            case UpdateKind::FixedUpdate: Log::Guarded(c, [&] { c->FixedUpdate(); }); break;
+            case UpdateKind::Update:
+                Log::Guarded(c, [&] { c->Update(); });
+                break;
+            case UpdateKind::LateUpdate:
+                Log::Guarded(c, [&] { c->LateUpdate(); });
+                break;
+            case UpdateKind::FixedUpdate:
+                Log::Guarded(c, [&] { c->FixedUpdate(); });
+                break;
         }
     }
 }

@@ -34,7 +34,20 @@ namespace Engine {
 class App;
 class AssetSystem;
 
-enum class FramePhase { Time, FixedSteps, Input, Start, Update, Tweens, Routines, Posted, Animators, LateUpdate, Render, EndOfFrame };
+enum class FramePhase {
+    Time,
+    FixedSteps,
+    Input,
+    Start,
+    Update,
+    Tweens,
+    Routines,
+    Posted,
+    Animators,
+    LateUpdate,
+    Render,
+    EndOfFrame
+};
 inline constexpr size_t FramePhaseCount = size_t(FramePhase::EndOfFrame) + 1;
 
 // Where an engine system's hook runs inside its phase; game hooks take Default. Lower runs first.
@@ -144,10 +157,12 @@ public:
     bool building() const { return _buildDepth > 0; }
     Scene& creationScene();
 
-    EventConnection AddPhaseHook(FramePhase phase, std::function<void()> hook, int order = HookOrder::Default);
+    EventConnection AddPhaseHook(FramePhase phase, std::function<void()> hook,
+                                 int order = HookOrder::Default);
     void RemovePhaseHook(FramePhase phase, EventConnection c);
     // The same, removed when the returned object goes (also after the app is gone).
-    ScopedPhaseHook AddScopedPhaseHook(FramePhase phase, std::function<void()> hook, int order = HookOrder::Default);
+    ScopedPhaseHook AddScopedPhaseHook(FramePhase phase, std::function<void()> hook,
+                                       int order = HookOrder::Default);
 
     // The app's instance of an engine system, made with `create()` (or T(App&)) on first use.
     // Systems are destroyed in reverse order of creation when the app ends, after its scenes.

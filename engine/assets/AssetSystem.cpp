@@ -36,7 +36,9 @@ std::shared_ptr<Asset> ReadTexture(const AssetFile& file) {
 
 std::shared_ptr<Asset> ReadText(const AssetFile& file) {
     auto asset = std::make_shared<TextAsset>();
-    size_t skip = file.bytes.size() >= 3 && file.bytes[0] == 0xEF && file.bytes[1] == 0xBB && file.bytes[2] == 0xBF ? 3 : 0;
+    size_t skip =
+        file.bytes.size() >= 3 && file.bytes[0] == 0xEF && file.bytes[1] == 0xBB && file.bytes[2] == 0xBF ? 3
+                                                                                                          : 0;
     asset->text.assign(file.bytes.begin() + long(skip), file.bytes.end());
     return asset;
 }
@@ -53,8 +55,9 @@ struct BuiltinKind {
 };
 // JSON comes first: an address without extension means a configuration asset before anything else.
 constexpr BuiltinKind Builtins[] = {
-    {".json", nullptr}, {".png", ReadTexture}, {".jpg", ReadTexture}, {".jpeg", ReadTexture}, {".txt", ReadText},
-    {".html", ReadText}, {".htm", ReadText},   {".xml", ReadText},    {".ttf", ReadFont},     {".otf", ReadFont},
+    {".json", nullptr}, {".png", ReadTexture}, {".jpg", ReadTexture}, {".jpeg", ReadTexture},
+    {".txt", ReadText}, {".html", ReadText},   {".htm", ReadText},    {".xml", ReadText},
+    {".ttf", ReadFont}, {".otf", ReadFont},
 };
 
 // Reader for an extension, or empty; JSON is handled by the system itself.
@@ -139,7 +142,8 @@ const Json* FindSubAsset(const Json& doc, const std::string& name) {
     auto it = doc.find("subAssets");
     if (it == doc.end() || !it->is_array()) return nullptr;
     for (const auto& sub : *it)
-        if (sub.is_object() && sub.contains("name") && sub["name"].is_string() && sub["name"].get<std::string>() == name)
+        if (sub.is_object() && sub.contains("name") && sub["name"].is_string() &&
+            sub["name"].get<std::string>() == name)
             return &sub;
     return nullptr;
 }
@@ -151,7 +155,11 @@ class AssetSystem::Context : public Detail::ReadContext {
 public:
     Context(AssetSystem& system, std::string address, std::string filePath, std::vector<std::string>& stack,
             std::vector<std::string>& deps)
-        : _system(system), _address(std::move(address)), _filePath(std::move(filePath)), _stack(stack), _deps(deps) {}
+        : _system(system),
+          _address(std::move(address)),
+          _filePath(std::move(filePath)),
+          _stack(stack),
+          _deps(deps) {}
 
     const std::string& address() const override { return _address; }
 
@@ -179,7 +187,8 @@ private:
 };
 
 AssetSystem::AssetSystem(App& app) : _app(app) {
-    _tickHook = app.AddPhaseHook(FramePhase::Time, [this] { Tick(); }, HookOrder::Assets);
+    _tickHook = app.AddPhaseHook(
+        FramePhase::Time, [this] { Tick(); }, HookOrder::Assets);
     _endHook = app.AddPhaseHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); });
     _sceneLoadedHook = app.sceneLoaded.Subscribe([this](Scene& s) { OnSceneLoaded(s); });
 }

@@ -57,8 +57,10 @@ public:
         return AssetHandle<T>(StartLoad(
             ref,
             [](const Asset& a) {
-                if constexpr (std::is_same_v<T, Asset>) return true;
-                else return dynamic_cast<const T*>(&a) != nullptr;
+                if constexpr (std::is_same_v<T, Asset>)
+                    return true;
+                else
+                    return dynamic_cast<const T*>(&a) != nullptr;
             },
             typeid(T)));
     }
@@ -109,7 +111,8 @@ private:
     class Context;
     friend class Context;
 
-    std::shared_ptr<Detail::AssetLoadState> StartLoad(const AssetRef& ref, std::function<bool(const Asset&)> isWanted,
+    std::shared_ptr<Detail::AssetLoadState> StartLoad(const AssetRef& ref,
+                                                      std::function<bool(const Asset&)> isWanted,
                                                       const std::type_info& wanted);
     void Tick();
     void EndOfFrame();

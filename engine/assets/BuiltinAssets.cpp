@@ -57,6 +57,8 @@ GameObject* TemplateAsset::Preview() {
     return root;
 }
 
-GameObject* TemplateAsset::Instantiate(Transform* parent) const { return App::Current().Instantiate(_template, parent); }
+GameObject* TemplateAsset::Instantiate(Transform* parent) const {
+    return App::Current().Instantiate(_template, parent);
+}
 
 }  // namespace Engine

@@ -12,13 +12,20 @@ namespace {
 
 const char* KindName(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a fractional number";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a fractional number";
+        default:
+            return "a number";
     }
 }
 
@@ -41,7 +48,8 @@ void FieldReader::Mismatch(const Json& v, const char* expected) {
 int64_t FieldReader::ReadInt64(const Json& v) {
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
-        if (u > uint64_t(std::numeric_limits<int64_t>::max())) throw FieldError("value " + v.dump() + " is out of range");
+        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
+            throw FieldError("value " + v.dump() + " is out of range");
         return int64_t(u);
     }
     if (v.is_number_integer()) return v.get<int64_t>();

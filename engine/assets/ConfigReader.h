@@ -55,7 +55,9 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-concept Readable = requires(T& t, FieldReader& r) { t.Read(r); };
+concept Readable = requires(T& t, FieldReader& r) {
+    t.Read(r);
+};
 
 }  // namespace Detail
 
@@ -125,7 +127,8 @@ void FieldReader::Read(const Json& v, T& out, const std::string& path) {
             out = T(x);
         } else {
             uint64_t x = ReadUInt64(v);
-            if (x > uint64_t(std::numeric_limits<T>::max())) throw FieldError("value " + v.dump() + " is out of range");
+            if (x > uint64_t(std::numeric_limits<T>::max()))
+                throw FieldError("value " + v.dump() + " is out of range");
             out = T(x);
         }
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -164,8 +167,8 @@ void FieldReader::Read(const Json& v, T& out, const std::string& path) {
             items.push_back(std::move(item));
         }
         out = std::move(items);
-    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
-                         std::is_same_v<T, Vector2Int>) {
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                         std::is_same_v<T, Vector4> || std::is_same_v<T, Vector2Int>) {
         if (!v.is_object()) Mismatch(v, "an object with x and y");
         FieldReader sub(v, _context, path);
         sub("x", out.x)("y", out.y);
@@ -180,7 +183,8 @@ void FieldReader::Read(const Json& v, T& out, const std::string& path) {
         FieldReader sub(v, _context, path);
         out.Read(sub);
     } else {
-        static_assert(sizeof(T) == 0, "FieldReader: no reader for this member type; give it a Read(FieldReader&)");
+        static_assert(sizeof(T) == 0,
+                      "FieldReader: no reader for this member type; give it a Read(FieldReader&)");
     }
 }
 
@@ -191,7 +195,7 @@ public:
 
     static void Register(const std::string& type, Factory factory);
     template <class T>
-        requires std::derived_from<T, Asset> && Detail::Readable<T>
+    requires std::derived_from<T, Asset> && Detail::Readable<T>
     static void Register(const std::string& type) {
         Register(type, [](FieldReader& reader) -> std::shared_ptr<Asset> {
             auto asset = std::make_shared<T>();

@@ -12,7 +12,8 @@ namespace Engine {
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency)
     : _name(std::move(name)), _samples(std::move(samples)), _channels(channels), _frequency(frequency) {
     if (channels < 1 || channels > 8)
-        throw AudioClipError("AudioClip '" + _name + "': " + std::to_string(channels) + " channels, expected 1 to 8");
+        throw AudioClipError("AudioClip '" + _name + "': " + std::to_string(channels) +
+                             " channels, expected 1 to 8");
     if (frequency < 1000 || frequency > 384000)
         throw AudioClipError("AudioClip '" + _name + "': sample rate " + std::to_string(frequency) +
                              ", expected 1000 to 384000");
@@ -20,7 +21,9 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
 }
 
 namespace {
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 }  // namespace
 
@@ -58,7 +61,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> b, std::s
     }
     if (!format) return fail("no format chunk");
     if (!data) return fail("no data chunk");
-    if (!(format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) && !(format == 3 && bits == 32))
+    if (!(format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) &&
+        !(format == 3 && bits == 32))
         return fail("format " + std::to_string(format) + " with " + std::to_string(bits) +
                     " bits, expected PCM 8/16/24/32 or float 32");
     if (channels < 1 || channels > 8) return fail(std::to_string(channels) + " channels, expected 1 to 8");
@@ -90,11 +94,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
     return FromWav(bytes, path.stem().string());
 }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hz, float seconds, float amplitude, int rate) {
+std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hz, float seconds, float amplitude,
+                                           int rate) {
     size_t n = std::isfinite(seconds) && seconds > 0 ? size_t(seconds * float(rate)) : 0;
     std::vector<int16_t> s(n);
     const double a = Mathf::Clamp01(amplitude) * 32767.0;
-    for (size_t i = 0; i < n; ++i) s[i] = int16_t(std::lrint(a * std::sin(2.0 * 3.14159265358979 * hz * double(i) / rate)));
+    for (size_t i = 0; i < n; ++i)
+        s[i] = int16_t(std::lrint(a * std::sin(2.0 * 3.14159265358979 * hz * double(i) / rate)));
     return std::make_shared<AudioClip>(std::move(name), std::move(s), 1, rate);
 }
 

@@ -25,8 +25,8 @@ public:
     static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string name);
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
     // A sine tone, for tests and generated sounds.
-    static std::shared_ptr<AudioClip> Tone(std::string name, float frequencyHz, float seconds, float amplitude = 0.5f,
-                                           int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> Tone(std::string name, float frequencyHz, float seconds,
+                                           float amplitude = 0.5f, int sampleRate = 44100);
 
     const std::string& name() const { return _name; }
     int channels() const { return _channels; }

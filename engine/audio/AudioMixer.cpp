@@ -69,8 +69,10 @@ void AudioMixerSnapshot::TransitionTo(float seconds) {
     }
     m._transitionTime = 0;
     m._transitionLength = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f;
-    if (m._transitionLength == 0) m.Step(0);
-    else AudioSystem::Current().Track(m.shared_from_this());
+    if (m._transitionLength == 0)
+        m.Step(0);
+    else
+        AudioSystem::Current().Track(m.shared_from_this());
 }
 
 void AudioMixer::Step(float dt) {

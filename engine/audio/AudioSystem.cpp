@@ -15,7 +15,8 @@ struct AudioSystemRef {
 }  // namespace
 
 AudioSystem::AudioSystem(App& app) : _app(&app), _backend(std::make_unique<NullAudioBackend>()) {
-    _hook = app.AddPhaseHook(FramePhase::Time, [this] { Step(_app->time().unscaledDeltaTime); }, HookOrder::Audio);
+    _hook = app.AddPhaseHook(
+        FramePhase::Time, [this] { Step(_app->time().unscaledDeltaTime); }, HookOrder::Audio);
 }
 
 AudioSystem::~AudioSystem() {

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-LateAudioBackend::LateAudioBackend(Opener open, std::function<void(bool)> opened) : _opened(std::move(opened)) {
+LateAudioBackend::LateAudioBackend(Opener open, std::function<void(bool)> opened)
+    : _opened(std::move(opened)) {
     _opening = std::async(std::launch::async, [open = std::move(open)]() -> std::unique_ptr<AudioBackend> {
         try {
             return open();
@@ -51,7 +52,8 @@ void LateAudioBackend::Attach(std::unique_ptr<AudioBackend> device) {
     }
 }
 
-bool LateAudioBackend::Start(uint64_t voice, const AudioClipPtr& clip, float volume, bool loop, float offset) {
+bool LateAudioBackend::Start(uint64_t voice, const AudioClipPtr& clip, float volume, bool loop,
+                             float offset) {
     if (_device) return _device->Start(voice, clip, volume, loop, offset);
     if (loop && clip && _opening.valid()) _loops[voice] = {clip, volume, false};
     return true;

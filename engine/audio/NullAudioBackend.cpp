@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-bool NullAudioBackend::Start(uint64_t voice, const AudioClipPtr& clip, float volume, bool loop, float offset) {
+bool NullAudioBackend::Start(uint64_t voice, const AudioClipPtr& clip, float volume, bool loop,
+                             float offset) {
     calls.push_back(fmt::format("start {} {} {:g}{}{}", voice, clip->name(), volume, loop ? " loop" : "",
                                 offset > 0 ? fmt::format(" at {:g}", offset) : ""));
     return true;

@@ -1,8 +1,8 @@
 #include "engine/di/DiContainer.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+
+#include <cxxabi.h>
 
 namespace Engine {
 

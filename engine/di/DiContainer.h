@@ -27,7 +27,8 @@ public:
     template <class TContract, class T>
     void Bind(T* instance) {
         static_assert(std::is_convertible_v<T*, TContract*>, "instance must implement the contract");
-        if (!instance) throw DiError("DiContainer.Bind<" + DemangledTypeName(typeid(TContract)) + ">: null instance");
+        if (!instance)
+            throw DiError("DiContainer.Bind<" + DemangledTypeName(typeid(TContract)) + ">: null instance");
         _bindings[std::type_index(typeid(TContract))] = static_cast<TContract*>(instance);
     }
     template <class T>

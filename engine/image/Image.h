@@ -20,7 +20,8 @@ struct Image {
     std::vector<uint8_t> pixels;  // width * height * channels, top row first
 
     Image() = default;
-    Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(size_t(w) * size_t(h) * size_t(c)) {}
+    Image(int w, int h, int c)
+        : width(w), height(h), channels(c), pixels(size_t(w) * size_t(h) * size_t(c)) {}
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* row(int y) { return pixels.data() + size_t(y) * size_t(width) * size_t(channels); }
     const uint8_t* row(int y) const { return pixels.data() + size_t(y) * size_t(width) * size_t(channels); }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 // Both libraries report fatal errors through a callback that must not return. Throwing a C++
@@ -27,27 +27,29 @@ void CopyMessage(char* dest, const char* text) {
 }
 
 void CheckPixelLimit(const char* format, size_t width, size_t height, size_t maxPixels) {
-    if (width == 0 || height == 0)
-        throw ImageError(std::string(format) + " decode: image has no pixels");
+    if (width == 0 || height == 0) throw ImageError(std::string(format) + " decode: image has no pixels");
     if (width > maxPixels / height)
-        throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" + std::to_string(height) +
-                         " exceeds the limit of " + std::to_string(maxPixels) + " pixels");
+        throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" +
+                         std::to_string(height) + " exceeds the limit of " + std::to_string(maxPixels) +
+                         " pixels");
     if (width > MaxSide || height > MaxSide)
-        throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" + std::to_string(height) +
-                         " exceeds the limit of " + std::to_string(MaxSide) + " pixels a side");
+        throw ImageError(std::string(format) + " decode: " + std::to_string(width) + "x" +
+                         std::to_string(height) + " exceeds the limit of " + std::to_string(MaxSide) +
+                         " pixels a side");
 }
 
 void CheckEncodable(const char* format, const Image& image) {
     if (image.width <= 0 || image.height <= 0)
-        throw ImageError(std::string(format) + " encode: image is empty (" + std::to_string(image.width) + "x" +
-                         std::to_string(image.height) + ")");
+        throw ImageError(std::string(format) + " encode: image is empty (" + std::to_string(image.width) +
+                         "x" + std::to_string(image.height) + ")");
     if (image.channels != 1 && image.channels != 3 && image.channels != 4)
         throw ImageError(std::string(format) + " encode: channels is " + std::to_string(image.channels) +
                          ", expected 1, 3 or 4");
     size_t expected = size_t(image.width) * size_t(image.height) * size_t(image.channels);
     if (image.pixels.size() != expected)
-        throw ImageError(std::string(format) + " encode: pixel buffer holds " + std::to_string(image.pixels.size()) +
-                         " bytes, expected " + std::to_string(expected));
+        throw ImageError(std::string(format) + " encode: pixel buffer holds " +
+                         std::to_string(image.pixels.size()) + " bytes, expected " +
+                         std::to_string(expected));
 }
 
 // ---- PNG ----------------------------------------------------------------------------------
@@ -128,7 +130,7 @@ bool PngReadRows(png_structp png, png_bytepp rows) {
 
 bool PngWriteAll(png_structp png, png_infop info, const Image* image, png_bytepp rows, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
-    int colorType = image->channels == 1 ? PNG_COLOR_TYPE_GRAY
+    int colorType = image->channels == 1   ? PNG_COLOR_TYPE_GRAY
                     : image->channels == 3 ? PNG_COLOR_TYPE_RGB
                                            : PNG_COLOR_TYPE_RGB_ALPHA;
     png_set_compression_level(png, level);
@@ -266,7 +268,9 @@ bool JpegWriteAll(jpeg_compress_struct* cinfo, JpegError* err, const Image* imag
     cinfo->image_height = JDIMENSION(image->height);
     cinfo->input_components = image->channels;
     // RGBA input is read as RGB with the fourth byte skipped.
-    cinfo->in_color_space = image->channels == 1 ? JCS_GRAYSCALE : image->channels == 3 ? JCS_RGB : JCS_EXT_RGBA;
+    cinfo->in_color_space = image->channels == 1   ? JCS_GRAYSCALE
+                            : image->channels == 3 ? JCS_RGB
+                                                   : JCS_EXT_RGBA;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
     jpeg_start_compress(cinfo, TRUE);
@@ -280,9 +284,7 @@ bool JpegWriteAll(jpeg_compress_struct* cinfo, JpegError* err, const Image* imag
     return true;
 }
 
-bool HasPngSignature(const uint8_t* data, size_t size) {
-    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
-}
+bool HasPngSignature(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 
 bool HasJpegSignature(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -309,7 +311,8 @@ Image DecodePng(const uint8_t* data, size_t size, size_t maxPixels) {
     Image image(int(header.width), int(header.height), header.channels);
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = image.row(int(y));
-    if (!PngReadRows(reader.png(), rows.data())) throw ImageError(std::string("PNG decode: ") + state.message);
+    if (!PngReadRows(reader.png(), rows.data()))
+        throw ImageError(std::string("PNG decode: ") + state.message);
     return image;
 }
 
@@ -339,7 +342,8 @@ Image DecodeJpeg(const uint8_t* data, size_t size, size_t maxPixels) {
 
 Image Decode(const std::vector<uint8_t>& bytes, size_t maxPixels) {
     if (HasPngSignature(bytes.data(), bytes.size())) return DecodePng(bytes.data(), bytes.size(), maxPixels);
-    if (HasJpegSignature(bytes.data(), bytes.size())) return DecodeJpeg(bytes.data(), bytes.size(), maxPixels);
+    if (HasJpegSignature(bytes.data(), bytes.size()))
+        return DecodeJpeg(bytes.data(), bytes.size(), maxPixels);
     throw ImageError("image decode: not a PNG or JPEG file (" + std::to_string(bytes.size()) + " bytes)");
 }
 

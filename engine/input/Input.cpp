@@ -18,8 +18,9 @@ Input::Input(App&) {}
 Input& Input::Of(App& app) {
     return *PerApp<Input>(app, [&] {
         auto in = std::make_shared<Input>(app);
-        app.AddPhaseHook(FramePhase::Input, [p = in.get()] { p->Process(InputQueue::Main().Take()); },
-                         HookOrder::InputQueue);
+        app.AddPhaseHook(
+            FramePhase::Input, [p = in.get()] { p->Process(InputQueue::Main().Take()); },
+            HookOrder::InputQueue);
         return in;
     });
 }
@@ -34,7 +35,8 @@ Touch Input::GetTouch(int index) const {
 }
 
 void Input::TouchEvent(int id, InputEventType type, Vector2 pos) {
-    auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    auto it =
+        std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (type == InputEventType::PointerDown) {
         if (it != _touches.end()) return;
         _touches.push_back({id, pos, {}, TouchPhase::Began});
@@ -43,13 +45,17 @@ void Input::TouchEvent(int id, InputEventType type, Vector2 pos) {
     if (it == _touches.end()) return;
     it->deltaPosition = it->deltaPosition + (pos - it->position);
     it->position = pos;
-    if (type == InputEventType::PointerUp) it->phase = TouchPhase::Ended;
-    else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+    if (type == InputEventType::PointerUp)
+        it->phase = TouchPhase::Ended;
+    else if (it->phase != TouchPhase::Began)
+        it->phase = TouchPhase::Moved;
 }
 
 void Input::Process(std::vector<InputEvent> events) {
     // Touches that ended last frame go; the rest start this frame stationary.
-    std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(_touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : _touches) t.phase = TouchPhase::Stationary, t.deltaPosition = {};
     _frame.clear();
     _text.clear();
@@ -68,8 +74,11 @@ void Input::Process(std::vector<InputEvent> events) {
                 _keys.push_back(e.key);
                 _typing.push_back(e);
                 continue;
-            case InputEventType::Wheel: _wheel = _wheel + e.wheel; continue;
-            default: break;
+            case InputEventType::Wheel:
+                _wheel = _wheel + e.wheel;
+                continue;
+            default:
+                break;
         }
         if (e.device == PointerDevice::Mouse) {
             _mouse = e.position;
@@ -135,8 +144,8 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& why) {
-        throw std::runtime_error("ScriptedInput: line " + std::to_string(number) + ": " + why + ": '" + Printable(line) +
-                                 "'");
+        throw std::runtime_error("ScriptedInput: line " + std::to_string(number) + ": " + why + ": '" +
+                                 Printable(line) + "'");
     };
     while (std::getline(lines, line)) {
         ++number;
@@ -179,7 +188,8 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
             add(t, InputEventType::PointerDown, a);
             const int steps = 10;
             for (int i = 1; i <= steps; ++i)
-                add(t + d * i / steps, InputEventType::PointerMove, Vector2::LerpUnclamped(a, b, float(i) / steps));
+                add(t + d * i / steps, InputEventType::PointerMove,
+                    Vector2::LerpUnclamped(a, b, float(i) / steps));
             add(t + d + 1e-6, InputEventType::PointerUp, b);
         } else if (cmd == "text") {
             std::string rest;
@@ -190,10 +200,15 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
             e.text = rest;
             s._steps.push_back({t, e});
         } else if (cmd == "key") {
-            static const std::map<std::string, InputKey> keys{
-                {"backspace", InputKey::Backspace}, {"delete", InputKey::Delete}, {"enter", InputKey::Enter},
-                {"left", InputKey::Left},           {"right", InputKey::Right},   {"home", InputKey::Home},
-                {"end", InputKey::End},             {"escape", InputKey::Escape}, {"tab", InputKey::Tab}};
+            static const std::map<std::string, InputKey> keys{{"backspace", InputKey::Backspace},
+                                                              {"delete", InputKey::Delete},
+                                                              {"enter", InputKey::Enter},
+                                                              {"left", InputKey::Left},
+                                                              {"right", InputKey::Right},
+                                                              {"home", InputKey::Home},
+                                                              {"end", InputKey::End},
+                                                              {"escape", InputKey::Escape},
+                                                              {"tab", InputKey::Tab}};
             std::string name;
             in >> name;
             auto k = keys.find(name);
@@ -206,21 +221,23 @@ ScriptedInput ScriptedInput::Parse(const std::string& text) {
             fail("unknown command '" + cmd + "'");
         }
     }
-    std::stable_sort(s._steps.begin(), s._steps.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
+    std::stable_sort(s._steps.begin(), s._steps.end(),
+                     [](const Step& a, const Step& b) { return a.time < b.time; });
     return s;
 }
 
 ScriptedInput ScriptedInput::Load(const std::string& path) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) throw std::runtime_error("ScriptedInput: cannot read " + path);
+    if (ec || !std::filesystem::exists(status))
+        throw std::runtime_error("ScriptedInput: cannot read " + path);
     // Only a plain file: a folder reads as nothing, and a device (/dev/zero) never ends.
     if (!std::filesystem::is_regular_file(status))
         throw std::runtime_error("ScriptedInput: " + path + " is not a regular file");
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > MaxScriptBytes)
-        throw std::runtime_error("ScriptedInput: " + path + " is larger than " + std::to_string(MaxScriptBytes) +
-                                 " bytes");
+        throw std::runtime_error("ScriptedInput: " + path + " is larger than " +
+                                 std::to_string(MaxScriptBytes) + " bytes");
     std::ifstream f(path, std::ios::binary);
     if (!f) throw std::runtime_error("ScriptedInput: cannot read " + path);
     std::string text(size_t(size), '\0');

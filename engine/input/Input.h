@@ -35,8 +35,12 @@ public:
     const std::vector<Touch>& touches() const { return _touches; }
     Vector2 mousePosition() const { return _mouse; }
     bool GetMouseButton(int button) const { return button >= 0 && button < 3 && _buttons[button]; }
-    bool GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && _pressedThisFrame[button]; }
-    bool GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && _releasedThisFrame[button]; }
+    bool GetMouseButtonDown(int button) const {
+        return button >= 0 && button < 3 && _pressedThisFrame[button];
+    }
+    bool GetMouseButtonUp(int button) const {
+        return button >= 0 && button < 3 && _releasedThisFrame[button];
+    }
     Vector2 mouseScrollDelta() const { return _wheel; }
     // Text typed and editing keys pressed this frame, for the focused input field.
     const std::string& inputString() const { return _text; }

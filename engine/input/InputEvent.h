@@ -18,10 +18,10 @@ enum class InputKey { None, Backspace, Delete, Enter, Left, Right, Home, End, Es
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     PointerDevice device = PointerDevice::Mouse;
-    int button = 0;      // mouse: 0 left, 1 right, 2 middle; touch: the finger id (0 and up)
-    Vector2 position;    // screen pixels, y from the bottom
-    Vector2 wheel;       // steps; y positive away from the user
-    std::string text;    // UTF-8, for Text
+    int button = 0;    // mouse: 0 left, 1 right, 2 middle; touch: the finger id (0 and up)
+    Vector2 position;  // screen pixels, y from the bottom
+    Vector2 wheel;     // steps; y positive away from the user
+    std::string text;  // UTF-8, for Text
     InputKey key = InputKey::None;
 };
 

@@ -8,17 +8,20 @@ namespace Engine::Localization {
 
 namespace {
 constexpr std::pair<const char*, const char*> kCodes[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},  {"bn", "Bengali"},
-    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},     {"el", "Greek"},
-    {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},   {"eu", "Basque"},     {"fa", "Persian"},
-    {"fi", "Finnish"},    {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},      {"hr", "Croatian"},
-    {"hu", "Hungarian"},  {"hy", "Armenian"},   {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},
-    {"ja", "Japanese"},   {"ka", "Georgian"},   {"kk", "Kazakh"},     {"ko", "Korean"},     {"ky", "Kyrgyz"},
-    {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"mn", "Mongolian"},  {"ms", "Malay"},      {"nb", "Norwegian"},
-    {"nl", "Dutch"},      {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},   {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"sq", "Albanian"},
-    {"sr", "Serbian"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tg", "Tajik"},      {"tk", "Turkmen"},
-    {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"uz", "Uzbek"},      {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+    {"bn", "Bengali"},   {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
+    {"de", "German"},    {"el", "Greek"},      {"en", "English"},    {"es", "Spanish"},
+    {"et", "Estonian"},  {"eu", "Basque"},     {"fa", "Persian"},    {"fi", "Finnish"},
+    {"fr", "French"},    {"he", "Hebrew"},     {"hi", "Hindi"},      {"hr", "Croatian"},
+    {"hu", "Hungarian"}, {"hy", "Armenian"},   {"id", "Indonesian"}, {"is", "Icelandic"},
+    {"it", "Italian"},   {"ja", "Japanese"},   {"ka", "Georgian"},   {"kk", "Kazakh"},
+    {"ko", "Korean"},    {"ky", "Kyrgyz"},     {"lt", "Lithuanian"}, {"lv", "Latvian"},
+    {"mn", "Mongolian"}, {"ms", "Malay"},      {"nb", "Norwegian"},  {"nl", "Dutch"},
+    {"nn", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
+    {"ro", "Romanian"},  {"ru", "Russian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},
+    {"sq", "Albanian"},  {"sr", "Serbian"},    {"sv", "Swedish"},    {"th", "Thai"},
+    {"tg", "Tajik"},     {"tk", "Turkmen"},    {"tr", "Turkish"},    {"uk", "Ukrainian"},
+    {"uz", "Uzbek"},     {"vi", "Vietnamese"}, {"zh", "Chinese"},
 };
 }  // namespace
 

@@ -63,13 +63,16 @@ void LocalizationManager::LoadFrom(const std::filesystem::path& folder) {
             }
             LanguageInfo info{entry["name"].get<std::string>(), entry.value("code", std::string())};
             if (HasLanguage(info.name)) {
-                Log::Warning("[Localization] languages.json: " + info.name + " listed twice; the first is kept");
+                Log::Warning("[Localization] languages.json: " + info.name +
+                             " listed twice; the first is kept");
                 continue;
             }
             _languages.push_back(info);
             std::string table = entry.value("table", info.name + ".json");
-            if (table.find('/') != std::string::npos || table.find('\\') != std::string::npos || table.starts_with("."))
-                Log::Error("[Localization] " + info.name + ": table name \"" + table + "\" is not a plain file name");
+            if (table.find('/') != std::string::npos || table.find('\\') != std::string::npos ||
+                table.starts_with("."))
+                Log::Error("[Localization] " + info.name + ": table name \"" + table +
+                           "\" is not a plain file name");
             else
                 try {
                     _tables[info.name] = ReadTable(folder / table);
@@ -86,16 +89,20 @@ void LocalizationManager::LoadFrom(const std::filesystem::path& folder) {
     ChooseStartLanguage();
 }
 
-void LocalizationManager::SetLanguage(const LanguageInfo& info, std::map<std::string, std::string, std::less<>> terms) {
+void LocalizationManager::SetLanguage(const LanguageInfo& info,
+                                      std::map<std::string, std::string, std::less<>> terms) {
     if (!HasLanguage(info.name)) _languages.push_back(info);
     _tables[info.name] = std::move(terms);
 }
 
 void LocalizationManager::ChooseStartLanguage() {
     std::string saved = Preferences::GetString(preferencesKey);
-    if (HasLanguage(saved)) _current = saved;
-    else if (std::string device = deviceLanguage(); HasLanguage(device)) _current = device;
-    else _current = _fallback;
+    if (HasLanguage(saved))
+        _current = saved;
+    else if (std::string device = deviceLanguage(); HasLanguage(device))
+        _current = device;
+    else
+        _current = _fallback;
 }
 
 std::vector<std::string> LocalizationManager::GetAllLanguages() const {
@@ -171,8 +178,10 @@ void LocalizationManager::ApplyParameters(std::string& text) const {
         if (close == std::string::npos) break;
         out.append(text, i, open - i);
         auto it = _parameters.find(std::string_view(text).substr(open + 2, close - open - 2));
-        if (it != _parameters.end()) out += it->second;
-        else out.append(text, open, close + 2 - open);
+        if (it != _parameters.end())
+            out += it->second;
+        else
+            out.append(text, open, close + 2 - open);
         i = close + 2;
     }
     out.append(text, i, std::string::npos);
@@ -185,7 +194,8 @@ LanguageChangedSubscription::LanguageChangedSubscription(App& app, std::function
     _manager = m;
 }
 
-LanguageChangedSubscription& LanguageChangedSubscription::operator=(LanguageChangedSubscription&& o) noexcept {
+LanguageChangedSubscription& LanguageChangedSubscription::operator=(
+    LanguageChangedSubscription&& o) noexcept {
     if (this != &o) {
         Reset();
         _manager = std::move(o._manager);

@@ -37,12 +37,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     Color r;
     switch (((i % 6) + 6) % 6) {
-        case 0: r = {v, t, p, 1}; break;
-        case 1: r = {q, v, p, 1}; break;
-        case 2: r = {p, v, t, 1}; break;
-        case 3: r = {p, q, v, 1}; break;
-        case 4: r = {t, p, v, 1}; break;
-        default: r = {v, p, q, 1}; break;
+        case 0:
+            r = {v, t, p, 1};
+            break;
+        case 1:
+            r = {q, v, p, 1};
+            break;
+        case 2:
+            r = {p, v, t, 1};
+            break;
+        case 3:
+            r = {p, q, v, 1};
+            break;
+        case 4:
+            r = {t, p, v, 1};
+            break;
+        default:
+            r = {v, p, q, 1};
+            break;
     }
     if (!hdr) {
         r.r = Mathf::Clamp01(r.r);

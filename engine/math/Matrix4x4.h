@@ -40,16 +40,25 @@ struct Matrix4x4 {
                 at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
     }
     Vector3 MultiplyVector(Vector3 v) const {
-        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
                 at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
     }
     static Matrix4x4 TRS(Vector3 t, Quaternion q, Vector3 s) {
         Matrix4x4 r;
         Vector3 cx = q * Vector3{s.x, 0, 0}, cy = q * Vector3{0, s.y, 0}, cz = q * Vector3{0, 0, s.z};
-        r.at(0, 0) = cx.x; r.at(1, 0) = cx.y; r.at(2, 0) = cx.z;
-        r.at(0, 1) = cy.x; r.at(1, 1) = cy.y; r.at(2, 1) = cy.z;
-        r.at(0, 2) = cz.x; r.at(1, 2) = cz.y; r.at(2, 2) = cz.z;
-        r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+        r.at(0, 0) = cx.x;
+        r.at(1, 0) = cx.y;
+        r.at(2, 0) = cx.z;
+        r.at(0, 1) = cy.x;
+        r.at(1, 1) = cy.y;
+        r.at(2, 1) = cy.z;
+        r.at(0, 2) = cz.x;
+        r.at(1, 2) = cz.y;
+        r.at(2, 2) = cz.z;
+        r.at(0, 3) = t.x;
+        r.at(1, 3) = t.y;
+        r.at(2, 3) = t.z;
         return r;
     }
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {

@@ -16,7 +16,9 @@ struct Collider2DRegistry {
     std::vector<Collider2D*> all;
 };
 std::vector<Collider2D*>& registry() {
-    return App::Current().System<Collider2DRegistry>([] { return std::make_shared<Collider2DRegistry>(); })->all;
+    return App::Current()
+        .System<Collider2DRegistry>([] { return std::make_shared<Collider2DRegistry>(); })
+        ->all;
 }
 std::vector<Vector2> ToWorld(const Transform* t, const std::vector<Vector2>& local) {
     Matrix4x4 m = t->localToWorldMatrix();
@@ -35,7 +37,8 @@ bool InsidePaths(const std::vector<std::vector<Vector2>>& paths, Vector2 p) {
         size_t n = path.size();
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             Vector2 a = path[i], b = path[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
     }
     return inside;
@@ -71,7 +74,8 @@ Rect Collider2D::worldBounds() const {
     auto paths = WorldPaths();
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (auto& path : paths)
-        for (auto p : path) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        for (auto p : path)
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     return x0 <= x1 ? Rect::MinMax(x0, y0, x1, y1) : Rect{};
 }
 
@@ -80,7 +84,9 @@ bool BoxCollider2D::ContainsLocal(Vector2 p) const {
 }
 std::vector<std::vector<Vector2>> BoxCollider2D::WorldPaths() const {
     Vector2 o = offset(), h = _size * 0.5f;
-    return {ToWorld(transform(), {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}})};
+    return {ToWorld(
+        transform(),
+        {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}})};
 }
 
 bool CircleCollider2D::ContainsLocal(Vector2 p) const { return p.x * p.x + p.y * p.y <= _radius * _radius; }

@@ -47,14 +47,17 @@ SortKey KeyOf(Collider2D* c) {
 }
 
 bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
-    auto cross = [](Vector2 o, Vector2 p, Vector2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    auto cross = [](Vector2 o, Vector2 p, Vector2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
     float d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
 }
 
 bool Overlaps(Collider2D* a, Collider2D* b) {
     Rect ra = a->worldBounds(), rb = b->worldBounds();
-    if (ra.xMax() < rb.xMin() || rb.xMax() < ra.xMin() || ra.yMax() < rb.yMin() || rb.yMax() < ra.yMin()) return false;
+    if (ra.xMax() < rb.xMin() || rb.xMax() < ra.xMin() || ra.yMax() < rb.yMin() || rb.yMax() < ra.yMin())
+        return false;
     auto pa = a->WorldPaths(), pb = b->WorldPaths();
     for (auto& p : pa)
         for (auto& q : pb)
@@ -76,8 +79,8 @@ void Notify(Collider2D* self, Collider2D* other, bool enter) {
 }
 }  // namespace
 
-int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask, float minDepth,
-                               float maxDepth) {
+int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask,
+                               float minDepth, float maxDepth) {
     results.clear();
     for (Collider2D* c : Collider2D::All()) {
         if (!c->live()) continue;
@@ -116,7 +119,8 @@ void Physics2D::UpdateTriggers() {
     std::vector<Collider2D*> live;
     for (Collider2D* c : Collider2D::All())
         if (c->live()) live.push_back(c);
-    std::sort(live.begin(), live.end(), [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(live.begin(), live.end(),
+              [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     std::set<std::pair<int, int>> now;
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j)

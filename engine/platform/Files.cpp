@@ -1,14 +1,14 @@
 #include "engine/platform/Files.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace Engine::Files {
 
@@ -54,7 +54,8 @@ void WriteAllBytes(const std::filesystem::path& path, const void* data, size_t s
             hook = g_beforeRename;
         }
         if (hook) hook(tmp);
-        if (::rename(tmp.c_str(), path.c_str()) != 0) throw FileError("rename " + path.string() + ": " + ErrnoText());
+        if (::rename(tmp.c_str(), path.c_str()) != 0)
+            throw FileError("rename " + path.string() + ": " + ErrnoText());
     } catch (...) {
         if (fd >= 0) ::close(fd);
         std::filesystem::remove(tmp, ec);

@@ -36,7 +36,8 @@ void WriteAllText(const std::filesystem::path& path, std::string_view text);
 Bytes ReadAllBytes(const std::filesystem::path& path, uint64_t limit = DefaultReadLimit);
 // UTF-8 text; a leading byte-order mark is dropped.
 std::string ReadAllText(const std::filesystem::path& path, uint64_t limit = DefaultReadLimit);
-std::optional<std::string> TryReadAllText(const std::filesystem::path& path, uint64_t limit = DefaultReadLimit);
+std::optional<std::string> TryReadAllText(const std::filesystem::path& path,
+                                          uint64_t limit = DefaultReadLimit);
 
 bool Exists(const std::filesystem::path& path);
 // Removes a file; a missing one is not an error.

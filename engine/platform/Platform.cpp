@@ -1,15 +1,15 @@
 #include "engine/platform/Platform.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <random>
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -135,7 +135,8 @@ LocalDateTime Now() {
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     ::localtime_r(&t, &tm);
-    int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    int ms =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms};
 }
 
@@ -146,7 +147,8 @@ void SetClockForTests(std::function<LocalDateTime()> clock) {
 
 int32_t TickCount() {
     static const auto start = std::chrono::steady_clock::now();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
     return int32_t(uint32_t(uint64_t(ms)));
 }
 
@@ -159,7 +161,8 @@ NetworkReachability InternetReachability() {
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
     for (auto* a = list; a; a = a->ifa_next) {
-        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) up = true;
+        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+            up = true;
     }
     ::freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;

@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include <mutex>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ std::map<std::string, std::string>& Values() {
         for (auto& [k, v] : j.items())
             if (v.is_string()) (*g_values)[k] = v.get<std::string>();
     } catch (const std::exception& e) {
-        Log::Error(std::string("[Preferences] ") + path.string() + " is unreadable, starting empty: " + e.what());
+        Log::Error(std::string("[Preferences] ") + path.string() +
+                   " is unreadable, starting empty: " + e.what());
         std::error_code ec;
         std::filesystem::copy_file(path, path.string() + ".unreadable",
                                    std::filesystem::copy_options::overwrite_existing, ec);

@@ -1,11 +1,11 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/core/Log.h"
 

@@ -1,18 +1,18 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
-#include "engine/render/SortingGroup.h"
 #include "engine/render/RenderChanges.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayer.h"
-#include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {
@@ -82,7 +82,8 @@ Rect Camera::viewRect() const {
                     ScreenToWorldPoint({0, float(pixelHeight()), 0}),
                     ScreenToWorldPoint({float(pixelWidth()), float(pixelHeight()), 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (auto& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
@@ -90,7 +91,8 @@ RectInt Camera::PixelRectOf(const Bounds& bounds, const Matrix4x4& worldToPixel)
     Vector3 mn = bounds.min(), mx = bounds.max();
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int k = 0; k < 8; ++k) {
-        Vector3 p = worldToPixel.MultiplyPoint3x4({k & 1 ? mx.x : mn.x, k & 2 ? mx.y : mn.y, k & 4 ? mx.z : mn.z});
+        Vector3 p =
+            worldToPixel.MultiplyPoint3x4({k & 1 ? mx.x : mn.x, k & 2 ? mx.y : mn.y, k & 4 ? mx.z : mn.z});
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {};
@@ -169,8 +171,10 @@ void Camera::RenderClipped(const RectInt* clip) {
     RenderPass pass(target, this, worldToPixelMatrix());
     if (clip) pass.set_clip(*clip);
     if (_clearFlags == CameraClearFlags::SolidColor) {
-        if (clip) FillRect(target, pass.clip(), Color32::FromColor(_background));
-        else target.Fill(Color32::FromColor(_background));
+        if (clip)
+            FillRect(target, pass.clip(), Color32::FromColor(_background));
+        else
+            target.Fill(Color32::FromColor(_background));
         changed = true;
     }
     Rect view = viewRect();
@@ -193,7 +197,8 @@ void Camera::RenderClipped(const RectInt* clip) {
         // A partial redraw skips what lies wholly outside it.
         if (clip) {
             RectInt px = PixelRectOf(b, toPixel);
-            if (px.xMax() <= passClip.x || px.x >= passClip.xMax() || px.yMax() <= passClip.y || px.y >= passClip.yMax())
+            if (px.xMax() <= passClip.x || px.x >= passClip.xMax() || px.yMax() <= passClip.y ||
+                px.y >= passClip.yMax())
                 continue;
         }
         // A sorting group lifts its whole subtree to the group's order.
@@ -224,8 +229,10 @@ void Camera::RenderClipped(const RectInt* clip) {
     for (auto& it : items)
         if (!it.r->isMask()) Log::Guarded(it.r, [&] { it.r->Render(pass); });
     if (changed || pass.pixelsDrawn() > 0) {
-        if (_reportsScreenDamage && _target) target.ApplyUnseen();
-        else target.Apply();
+        if (_reportsScreenDamage && _target)
+            target.ApplyUnseen();
+        else
+            target.Apply();
     }
 }
 
@@ -242,7 +249,8 @@ Camera* Camera::main() {
 uint32_t Camera::damageReportingLayers() {
     uint32_t layers = 0;
     for (Camera* c : registry())
-        if (c->gameObject() && !c->IsDestroyRequested() && c->_reportsScreenDamage && c->_target) layers |= c->_cullingMask;
+        if (c->gameObject() && !c->IsDestroyRequested() && c->_reportsScreenDamage && c->_target)
+            layers |= c->_cullingMask;
     return layers;
 }
 

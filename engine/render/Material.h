@@ -95,7 +95,9 @@ public:
     explicit Material(std::string shaderName);
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
-    static MaterialPtr Create(std::string shaderName) { return std::make_shared<Material>(std::move(shaderName)); }
+    static MaterialPtr Create(std::string shaderName) {
+        return std::make_shared<Material>(std::move(shaderName));
+    }
 
     const std::string& name() const { return _name; }
     void set_name(std::string name) { _name = std::move(name); }
@@ -105,7 +107,9 @@ public:
     // default sprite kernel.
     const ShaderKernel& kernel() const;
 
-    Color color() const { return HasProperty(ShaderProperty::Color) ? GetColor(ShaderProperty::Color) : Color::white(); }
+    Color color() const {
+        return HasProperty(ShaderProperty::Color) ? GetColor(ShaderProperty::Color) : Color::white();
+    }
     void set_color(Color c) { SetColor(ShaderProperty::Color, c); }
     const TexturePtr& mainTexture() const { return GetTexture(ShaderProperty::MainTex); }
     void set_mainTexture(TexturePtr t) { SetTexture(ShaderProperty::MainTex, std::move(t)); }

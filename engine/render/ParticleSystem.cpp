@@ -57,7 +57,8 @@ void ParticleSystem::Emit(int count) {
         float angle = _random.Range(0.0f, 2 * Mathf::PI);
         float r = shapeRadius * std::sqrt(_random.Value());
         Vector3 dir{std::cos(angle), std::sin(angle), 0};
-        _particles.push_back({origin + dir * r, dir * startSpeed, 0, std::max(startLifetime, 1e-3f), startSize});
+        _particles.push_back(
+            {origin + dir * r, dir * startSpeed, 0, std::max(startLifetime, 1e-3f), startSize});
     }
     if (count > 0) {
         _playing = true;
@@ -111,7 +112,8 @@ void ParticleSystem::Render(RenderPass& pass) {
     if (state.block) block = *state.block;
     Rect uv{0, 0, 1, 1};
     if (sprite) {
-        if (!block.HasProperty(ShaderProperty::MainTex)) block.SetTexture(ShaderProperty::MainTex, sprite->texture());
+        if (!block.HasProperty(ShaderProperty::MainTex))
+            block.SetTexture(ShaderProperty::MainTex, sprite->texture());
         uv = sprite->uvRect();
     }
     state.block = &block;

@@ -15,7 +15,9 @@ namespace Engine::PixelOps {
 // Round(x / 255) for x in 0..65025.
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 inline uint8_t Mul8(uint32_t a, uint32_t b) { return uint8_t(Div255(a * b)); }
-inline Color32 Mul(Color32 a, Color32 b) { return {Mul8(a.r, b.r), Mul8(a.g, b.g), Mul8(a.b, b.b), Mul8(a.a, b.a)}; }
+inline Color32 Mul(Color32 a, Color32 b) {
+    return {Mul8(a.r, b.r), Mul8(a.g, b.g), Mul8(a.b, b.b), Mul8(a.a, b.a)};
+}
 
 // Straight alpha "over": rgb = lerp(dst, src, a), a = sa + da * (1 - sa).
 inline void BlendOver(uint8_t* d, Color32 s) {
@@ -60,7 +62,8 @@ inline int64_t ToFixed(double v) {
     return int64_t(std::llround(v * 65536.0));
 }
 inline TexelWalk MakeWalk(const Texture& t, double u, double v, double du, double dv) {
-    return {ToFixed(u * t.width()), ToFixed(v * t.height()), ToFixed(du * t.width()), ToFixed(dv * t.height())};
+    return {ToFixed(u * t.width()), ToFixed(v * t.height()), ToFixed(du * t.width()),
+            ToFixed(dv * t.height())};
 }
 
 inline int WrapIndex(int64_t i, int n, TextureWrapMode w) {
@@ -78,7 +81,8 @@ inline Color32 Texel(const Texture& t, int x, int y) {
 }
 
 inline Color32 SamplePoint(const Texture& t, int64_t fx, int64_t fy) {
-    return Texel(t, WrapIndex(fx >> 16, t.width(), t.wrapMode()), WrapIndex(fy >> 16, t.height(), t.wrapMode()));
+    return Texel(t, WrapIndex(fx >> 16, t.width(), t.wrapMode()),
+                 WrapIndex(fy >> 16, t.height(), t.wrapMode()));
 }
 
 inline Color32 SampleBilinear(const Texture& t, int64_t fx, int64_t fy) {
@@ -94,7 +98,8 @@ inline Color32 SampleBilinear(const Texture& t, int64_t fx, int64_t fy) {
         uint32_t lo = p * (256 - wx) + q * wx, hi = r * (256 - wx) + s * wx;
         return uint8_t((lo * (256 - wy) + hi * wy + 32768) >> 16);
     };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
 inline Color32 Sample(const Texture& t, int64_t fx, int64_t fy) {

@@ -72,7 +72,10 @@ bool RasterizeConvex(const RasterVertex* v, int n, RectInt clip,
 }  // namespace Detail
 
 RenderPass::RenderPass(Texture& target, Camera* camera, const Matrix4x4& worldToPixel)
-    : _target(target), _clip{0, 0, target.width(), target.height()}, _camera(camera), _worldToPixel(worldToPixel) {}
+    : _target(target),
+      _clip{0, 0, target.width(), target.height()},
+      _camera(camera),
+      _worldToPixel(worldToPixel) {}
 
 void RenderPass::set_clip(RectInt clip) {
     int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
@@ -108,7 +111,8 @@ Span RowSpan(Texture& target, int y, int x0, int x1, const double* s, const doub
 }
 }  // namespace
 
-void RenderPass::Emit(const DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask, Span& span) {
+void RenderPass::Emit(const DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask,
+                      Span& span) {
     if (mask == SpriteMaskInteraction::None) {
         _pixelsDrawn += uint64_t(span.count);
         kernel.DrawSpan(ctx, span);
@@ -157,7 +161,8 @@ void RenderPass::DrawConvex(const RasterVertex* vertices, int count, const DrawS
                             });
 }
 
-void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state) {
+void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint,
+                          const DrawState& state) {
     DrawMesh(mesh, localToWorld, tint, state, 0, mesh.triangles.size());
 }
 
@@ -208,8 +213,8 @@ void RenderPass::AddMask(const RasterVertex* vertices, int count, const Texture*
                                     return;
                                 }
                                 auto walk = PixelOps::MakeWalk(*texture, s[0] * uvScale.x + uvOffset.x,
-                                                               s[1] * uvScale.y + uvOffset.y, d[0] * uvScale.x,
-                                                               d[1] * uvScale.y);
+                                                               s[1] * uvScale.y + uvOffset.y,
+                                                               d[0] * uvScale.x, d[1] * uvScale.y);
                                 for (int x = x0; x < x1; ++x, walk.Step())
                                     if (PixelOps::Sample(*texture, walk.x, walk.y).a > cutoff) cov[x] = 1;
                             });

@@ -64,10 +64,12 @@ public:
     void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint, const DrawState& state,
                   size_t firstIndex, size_t indexCount);
     // Adds a sprite mask's shape: pixels whose texel alpha is above `alphaCutoff`.
-    void AddMask(const RasterVertex* vertices, int count, const Texture* texture, Vector2 uvScale, Vector2 uvOffset,
-                 float alphaCutoff);
+    void AddMask(const RasterVertex* vertices, int count, const Texture* texture, Vector2 uvScale,
+                 Vector2 uvOffset, float alphaCutoff);
     bool hasMask() const { return !_mask.empty(); }
-    bool MaskAt(int x, int y) const { return !_mask.empty() && _mask[size_t(y) * size_t(_target.width()) + size_t(x)]; }
+    bool MaskAt(int x, int y) const {
+        return !_mask.empty() && _mask[size_t(y) * size_t(_target.width()) + size_t(x)];
+    }
 
     // Per-render state for kernels, made on first request and dropped with the pass.
     template <class T>
@@ -81,7 +83,8 @@ public:
     uint64_t pixelsDrawn() const { return _pixelsDrawn; }
 
 private:
-    void Emit(const class DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask, Span& span);
+    void Emit(const class DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask,
+              Span& span);
 
     Texture& _target;
     RectInt _clip;

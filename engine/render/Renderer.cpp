@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/app/App.h"
 #include "engine/render/RenderChanges.h"
 #include "engine/render/SortingLayer.h"
-
-#include "engine/app/App.h"
 
 namespace Engine {
 
@@ -66,7 +65,9 @@ void Renderer::set_sortingLayerID(int id) {
     RenderChanges::Mark();
 }
 std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(_sortingLayerID); }
-void Renderer::set_sortingLayerName(const std::string& name) { set_sortingLayerID(SortingLayer::NameToID(name)); }
+void Renderer::set_sortingLayerName(const std::string& name) {
+    set_sortingLayerID(SortingLayer::NameToID(name));
+}
 void Renderer::set_sortingOrder(int order) {
     _sortingOrder = order;
     RenderChanges::Mark();

@@ -201,7 +201,8 @@ bool Rendering::CompositeScreen(bool force, const std::vector<Camera*>& cameras)
     TrackMoves(cameras);
     std::vector<RectInt> damage = std::exchange(_damage, {});
     if (!force && sig == _lastSignature && _composites > 0) {
-        if (damage.empty() || _damageWidth != Screen::width() || _damageHeight != Screen::height()) return false;
+        if (damage.empty() || _damageWidth != Screen::width() || _damageHeight != Screen::height())
+            return false;
         CompositeRects(cameras, damage);
         return true;
     }

@@ -60,8 +60,8 @@ __attribute__((target("avx2"))) inline __m256i BlendPair16(__m256i s, __m256i d,
 }
 __attribute__((target("avx2"))) int BlendRowAvx2(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i tintv = _mm256_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a, tint.r,
-                                            tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
+    const __m256i tintv = _mm256_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a,
+                                            tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
     bool tinted = !(tint == Color32{255, 255, 255, 255});
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -97,7 +97,7 @@ namespace {
 // The bilinear sample of SampleBilinear for RGBA32, one pixel's four channels in 32-bit lanes:
 // lo = p * (256 - wx) + q * wx is p * 256 + (q - p) * wx, the same integers.
 __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t, TexelWalk& w, int count,
-                                                                uint8_t* out) {
+                                                               uint8_t* out) {
     const int width = t.width(), height = t.height();
     const auto wrap = t.wrapMode();
     const __m128i half = _mm_set1_epi32(32768);
@@ -118,17 +118,22 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
                     std::memcpy(&c, r1 + size_t(ix) * 4, 4);
                     std::memcpy(&d, r1 + size_t(ix) * 4 + 4, 4);
                 } else {
-                    const size_t x0 = size_t(WrapIndex(ix, width, wrap)) * 4, x1 = size_t(WrapIndex(ix + 1, width, wrap)) * 4;
+                    const size_t x0 = size_t(WrapIndex(ix, width, wrap)) * 4,
+                                 x1 = size_t(WrapIndex(ix + 1, width, wrap)) * 4;
                     std::memcpy(&a, r0 + x0, 4);
                     std::memcpy(&b, r0 + x1, 4);
                     std::memcpy(&c, r1 + x0, 4);
                     std::memcpy(&d, r1 + x1, 4);
                 }
-                __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)), vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
-                __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)), vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
+                __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)),
+                        vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
+                __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)),
+                        vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
                 __m128i vwx = _mm_set1_epi32(int((fx >> 8) & 255));
-                __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
-                __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
+                __m128i lo =
+                    _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
+                __m128i hi =
+                    _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
                 __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
                 v = _mm_srli_epi32(_mm_add_epi32(v, half), 16);
                 v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
@@ -197,7 +202,8 @@ void SampleRow(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
     }
     for (int i = 0; i < count; ++i, w.Step()) {
         Color32 c = Sample(t, w.x, w.y);
-        out[size_t(i) * 4] = c.r, out[size_t(i) * 4 + 1] = c.g, out[size_t(i) * 4 + 2] = c.b, out[size_t(i) * 4 + 3] = c.a;
+        out[size_t(i) * 4] = c.r, out[size_t(i) * 4 + 1] = c.g, out[size_t(i) * 4 + 2] = c.b,
+                        out[size_t(i) * 4 + 3] = c.a;
     }
 }
 
@@ -225,15 +231,16 @@ public:
                 for (int i = 0; i < s.count; ++i, d += 4) Put(d, tint);
             } else {
                 Color c = s.color;
-                for (int i = 0; i < s.count; ++i, d += 4, c = c + s.dcolor) Put(d, Tint(Color32::FromColor(c)));
+                for (int i = 0; i < s.count; ++i, d += 4, c = c + s.dcolor)
+                    Put(d, Tint(Color32::FromColor(c)));
             }
             return;
         }
         TexelWalk w = ctx.MainWalk(s);
         if constexpr (B == Blend::Over && !AlphaOnly) {
             // A texture row copied texel for texel: the common case of an unscaled sprite.
-            if (s.flatColor && tex->format() == TextureFormat::RGBA32 && tex->filterMode() == FilterMode::Point &&
-                w.dx == 65536 && w.dy == 0) {
+            if (s.flatColor && tex->format() == TextureFormat::RGBA32 &&
+                tex->filterMode() == FilterMode::Point && w.dx == 65536 && w.dy == 0) {
                 int64_t tx = w.x >> 16, ty = w.y >> 16;
                 if (ty >= 0 && ty < tex->height() && tx >= 0 && tx + s.count <= tex->width()) {
                     BlendOverRow(d, tex->row(int(ty)) + size_t(tx) * 4, s.count, tint);
@@ -249,7 +256,8 @@ public:
                     const int n = std::min(kChunk, s.count - done);
                     SampleRow(*tex, w, n, texels);
                     if (AlphaOnly)
-                        for (int i = 0; i < n; ++i) texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = 255;
+                        for (int i = 0; i < n; ++i)
+                            texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = 255;
                     BlendOverRow(d + size_t(done) * 4, texels, n, tint);
                 }
                 return;
@@ -274,9 +282,12 @@ private:
     }
     static Color32 Tint(Color32 t) { return B == Blend::Premultiplied ? PremultiplyTint(t) : t; }
     static void Put(uint8_t* d, Color32 s) {
-        if constexpr (B == Blend::Over) PixelOps::BlendOver(d, s);
-        else if constexpr (B == Blend::Additive) PixelOps::BlendAdditive(d, s);
-        else PixelOps::BlendPremultiplied(d, s);
+        if constexpr (B == Blend::Over)
+            PixelOps::BlendOver(d, s);
+        else if constexpr (B == Blend::Additive)
+            PixelOps::BlendAdditive(d, s);
+        else
+            PixelOps::BlendPremultiplied(d, s);
     }
 };
 
@@ -290,7 +301,8 @@ struct Registry {
         kernels.emplace("Sprites/Additive", std::make_shared<TexturedKernel<Blend::Additive, false>>());
         kernels.emplace(std::string(FillKernel::Name), std::make_shared<FillKernel>());
         kernels.emplace("Sprites/AlphaTint", std::make_shared<TexturedKernel<Blend::Over, true>>());
-        kernels.emplace("Sprites/Premultiplied", std::make_shared<TexturedKernel<Blend::Premultiplied, false>>());
+        kernels.emplace("Sprites/Premultiplied",
+                        std::make_shared<TexturedKernel<Blend::Premultiplied, false>>());
     }
 };
 Registry& registry() {

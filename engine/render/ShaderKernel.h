@@ -21,11 +21,11 @@ class RenderPass;
 // One run of covered pixels in a target row.
 struct Span {
     int x = 0, y = 0, count = 0;
-    uint8_t* dst = nullptr;     // the target's RGBA pixel at (x, y)
-    double u = 0, v = 0;        // uv at the centre of the first pixel
-    double du = 0, dv = 0;      // uv step per pixel
-    Color color, dcolor;        // vertex color x material "_Color" at the first pixel, and its step
-    bool flatColor = true;      // dcolor is zero
+    uint8_t* dst = nullptr;  // the target's RGBA pixel at (x, y)
+    double u = 0, v = 0;     // uv at the centre of the first pixel
+    double du = 0, dv = 0;   // uv step per pixel
+    Color color, dcolor;     // vertex color x material "_Color" at the first pixel, and its step
+    bool flatColor = true;   // dcolor is zero
 };
 
 // What a kernel reads for one draw: the target, the material and the renderer's overrides.

@@ -24,7 +24,8 @@ void SortingLayer::Define(const std::vector<std::string>& names) {
     auto& l = layers();
     std::lock_guard lock(l.mutex);
     std::vector<std::string> order = names;
-    if (std::find(order.begin(), order.end(), "Default") == order.end()) order.insert(order.begin(), "Default");
+    if (std::find(order.begin(), order.end(), "Default") == order.end())
+        order.insert(order.begin(), "Default");
     for (auto& n : order)
         if (std::find(l.ids.begin(), l.ids.end(), n) == l.ids.end()) l.ids.push_back(n);
     l.value.assign(l.ids.size(), int(order.size()));

@@ -21,7 +21,8 @@ public:
         if (!_texture) throw std::invalid_argument("Sprite: null texture");
         if (!(_ppu > 0)) throw std::invalid_argument("Sprite: pixels per unit must be above 0");
     }
-    static SpritePtr Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100) {
+    static SpritePtr Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                            float pixelsPerUnit = 100) {
         return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit);
     }
     // The whole texture, pivot in the centre.

@@ -69,7 +69,8 @@ void SpriteRenderer::Render(RenderPass& pass) {
     // The sprite's texture is the main texture unless the material or the block sets one.
     MaterialPropertyBlock spriteBlock;
     if (state.block) spriteBlock = *state.block;
-    if (!spriteBlock.HasProperty(ShaderProperty::MainTex)) spriteBlock.SetTexture(ShaderProperty::MainTex, _sprite->texture());
+    if (!spriteBlock.HasProperty(ShaderProperty::MainTex))
+        spriteBlock.SetTexture(ShaderProperty::MainTex, _sprite->texture());
     state.block = &spriteBlock;
     Rect uv = _sprite->uvRect();
     if (_drawMode == SpriteDrawMode::Simple) {
@@ -83,12 +84,15 @@ void SpriteRenderer::Render(RenderPass& pass) {
         Vector4 b = _sprite->border();
         float ppu = _sprite->pixelsPerUnit();
         float l = b.x / ppu, r = b.z / ppu, bottom = b.y / ppu, top = b.w / ppu;
-        float fx = l + r > area.width ? area.width / (l + r) : 1, fy = bottom + top > area.height ? area.height / (bottom + top) : 1;
+        float fx = l + r > area.width ? area.width / (l + r) : 1,
+              fy = bottom + top > area.height ? area.height / (bottom + top) : 1;
         float xs[4] = {area.xMin(), area.xMin() + l * fx, area.xMax() - r * fx, area.xMax()};
         float ys[4] = {area.yMin(), area.yMin() + bottom * fy, area.yMax() - top * fy, area.yMax()};
         float tw = _sprite->rect().width, th = _sprite->rect().height;
-        float us[4] = {uv.xMin(), uv.xMin() + uv.width * (b.x / tw), uv.xMax() - uv.width * (b.z / tw), uv.xMax()};
-        float vs[4] = {uv.yMin(), uv.yMin() + uv.height * (b.y / th), uv.yMax() - uv.height * (b.w / th), uv.yMax()};
+        float us[4] = {uv.xMin(), uv.xMin() + uv.width * (b.x / tw), uv.xMax() - uv.width * (b.z / tw),
+                       uv.xMax()};
+        float vs[4] = {uv.yMin(), uv.yMin() + uv.height * (b.y / th), uv.yMax() - uv.height * (b.w / th),
+                       uv.yMax()};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (!(xs[i + 1] > xs[i] && ys[j + 1] > ys[j])) continue;
@@ -100,7 +104,8 @@ void SpriteRenderer::Render(RenderPass& pass) {
     Vector2 tile = _sprite->size();
     if (!(tile.x > 0 && tile.y > 0) || !(area.width > 0 && area.height > 0)) return;
     // Bounded so a tiny sprite over a huge area cannot stall the frame.
-    int nx = int(std::min(4096.0f, std::ceil(area.width / tile.x))), ny = int(std::min(4096.0f, std::ceil(area.height / tile.y)));
+    int nx = int(std::min(4096.0f, std::ceil(area.width / tile.x))),
+        ny = int(std::min(4096.0f, std::ceil(area.height / tile.y)));
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             float x = area.x + float(i) * tile.x, y = area.y + float(j) * tile.y;

@@ -38,9 +38,10 @@ TexturePtr Texture::Create(int width, int height, TextureFormat format, std::str
 TexturePtr Texture::FromImage(const Image& image, std::string name) {
     if (image.empty()) throw ImageError("Texture.FromImage: empty image");
     if (image.channels != 1 && image.channels != 3 && image.channels != 4)
-        throw ImageError("Texture.FromImage: " + std::to_string(image.channels) + " channels, expected 1, 3 or 4");
-    auto t = Create(image.width, image.height, image.channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGBA32,
-                    std::move(name));
+        throw ImageError("Texture.FromImage: " + std::to_string(image.channels) +
+                         " channels, expected 1, 3 or 4");
+    auto t = Create(image.width, image.height,
+                    image.channels == 1 ? TextureFormat::Alpha8 : TextureFormat::RGBA32, std::move(name));
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* src = image.row(image.height - 1 - y);
         uint8_t* dst = t->row(y);
@@ -123,8 +124,8 @@ std::vector<Color32> Texture::GetPixels32() const {
 void Texture::SetPixels32(const std::vector<Color32>& pixels) {
     size_t n = size_t(_width) * size_t(_height);
     if (pixels.size() != n)
-        throw std::invalid_argument("Texture.SetPixels32: " + std::to_string(pixels.size()) + " pixels, expected " +
-                                    std::to_string(n));
+        throw std::invalid_argument("Texture.SetPixels32: " + std::to_string(pixels.size()) +
+                                    " pixels, expected " + std::to_string(n));
     if (_format == TextureFormat::RGBA32) {
         std::memcpy(_pixels.data(), pixels.data(), _pixels.size());
     } else {
@@ -145,8 +146,8 @@ void Texture::Fill(Color32 c) {
 
 void Texture::LoadRawTextureData(const uint8_t* bytes, size_t size) {
     if (size != _pixels.size())
-        throw std::invalid_argument("Texture.LoadRawTextureData: " + std::to_string(size) + " bytes, expected " +
-                                    std::to_string(_pixels.size()));
+        throw std::invalid_argument("Texture.LoadRawTextureData: " + std::to_string(size) +
+                                    " bytes, expected " + std::to_string(_pixels.size()));
     std::memcpy(_pixels.data(), bytes, size);
 }
 
@@ -157,9 +158,11 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     float tx = fx - x0f, ty = fy - y0f;
     int x0 = int(std::clamp(x0f, -2.0f * kMaxSide, 2.0f * kMaxSide));
     int y0 = int(std::clamp(y0f, -2.0f * kMaxSide, 2.0f * kMaxSide));
-    Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0), c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+    Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0), c01 = GetPixel(x0, y0 + 1),
+          c11 = GetPixel(x0 + 1, y0 + 1);
     auto lerp = [](Color a, Color b, float t) {
-        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
     };
     return lerp(lerp(c00, c10, tx), lerp(c01, c11, tx), ty);
 }
@@ -190,23 +193,24 @@ void Texture::ReadPixels(RectInt source, int destX, int destY) {
 
 void Texture::CopyFrom(const Texture& other) {
     if (other._width != _width || other._height != _height || other._format != _format)
-        throw std::invalid_argument("Texture.CopyFrom: '" + other._name + "' differs in size or format from '" +
-                                    _name + "'");
+        throw std::invalid_argument("Texture.CopyFrom: '" + other._name +
+                                    "' differs in size or format from '" + _name + "'");
     if (&other != this) std::memcpy(_pixels.data(), other._pixels.data(), _pixels.size());
     Apply();
 }
 
 void Texture::GivePixels(std::vector<uint8_t> pixels) {
     if (pixels.size() != size_t(_width) * size_t(_height) * size_t(bytesPerPixel()))
-        throw std::invalid_argument("Texture.GivePixels: " + std::to_string(pixels.size()) + " bytes for '" + _name +
-                                    "'");
+        throw std::invalid_argument("Texture.GivePixels: " + std::to_string(pixels.size()) + " bytes for '" +
+                                    _name + "'");
     _pixels = std::move(pixels);
 }
 
 Image Texture::ToImage() const {
     int c = bytesPerPixel();
     Image img(_width, _height, c);
-    for (int y = 0; y < _height; ++y) std::memcpy(img.row(_height - 1 - y), row(y), size_t(_width) * size_t(c));
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(img.row(_height - 1 - y), row(y), size_t(_width) * size_t(c));
     return img;
 }
 

@@ -44,7 +44,8 @@ public:
     // 1-channel images become Alpha8, 3 and 4 channels RGBA32 (rows flipped to bottom-up).
     static TexturePtr FromImage(const Image& image, std::string name = {});
     // Pixels bottom row first, width * height of them.
-    static TexturePtr FromPixels(int width, int height, const std::vector<Color32>& pixels, std::string name = {});
+    static TexturePtr FromPixels(int width, int height, const std::vector<Color32>& pixels,
+                                 std::string name = {});
     // Decodes PNG or JPEG bytes; throws ImageError on a bad file.
     static TexturePtr LoadImage(const std::vector<uint8_t>& bytes, std::string name = {});
 

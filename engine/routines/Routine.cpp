@@ -28,8 +28,12 @@ bool Routine::Step(float scaledDt, float unscaledDt, bool endOfFrame) {
     auto& w = _h.promise().wait;
     bool ready = false;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: ready = !endOfFrame; break;
-        case RoutineWait::Kind::EndOfFrame: ready = endOfFrame; break;
+        case RoutineWait::Kind::NextFrame:
+            ready = !endOfFrame;
+            break;
+        case RoutineWait::Kind::EndOfFrame:
+            ready = endOfFrame;
+            break;
         case RoutineWait::Kind::Seconds:
             if (endOfFrame) return true;
             w.elapsed += scaledDt;

@@ -31,9 +31,13 @@ void Component::set_enabled(bool value) {
         App::Current().Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return App::Current().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return App::Current().StartRoutine(this, std::move(routine));
+}
 void Component::StopCoroutine(const RoutineHandle& handle) { App::Current().StopRoutine(handle); }
 void Component::StopAllCoroutines() { App::Current().StopRoutinesOf(this); }
 

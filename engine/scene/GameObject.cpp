@@ -52,8 +52,10 @@ void GameObject::SetActive(bool value) {
     const bool reported = was && !value && UI::DamageWhereDrawn(*this);
     _activeSelf = value;
     bool now = activeInHierarchy();
-    if (reported) MarkUncountedChange();
-    else Transform::MarkChanged();
+    if (reported)
+        MarkUncountedChange();
+    else
+        Transform::MarkChanged();
     if (was != now) PropagateActivation(now);
 }
 

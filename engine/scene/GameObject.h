@@ -52,8 +52,10 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (c->_destroyed) continue;
-            else if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (c->_destroyed)
+                continue;
+            else if (auto* p = dynamic_cast<T*>(c.get()))
+                return p;
         return nullptr;
     }
     template <class T>

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-Scene::Scene(std::string name, DiContainer* parentContainer) : _name(std::move(name)), _container(parentContainer) {}
+Scene::Scene(std::string name, DiContainer* parentContainer)
+    : _name(std::move(name)), _container(parentContainer) {}
 
 Scene::~Scene() = default;
 
@@ -36,7 +37,9 @@ void Scene::AddRoot(GameObject* object, int index) {
         _roots.insert(_roots.begin() + index, object);
 }
 
-void Scene::RemoveRoot(GameObject* object) { _roots.erase(std::remove(_roots.begin(), _roots.end(), object), _roots.end()); }
+void Scene::RemoveRoot(GameObject* object) {
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), object), _roots.end());
+}
 
 namespace {
 std::mutex g_registryMutex;

@@ -12,10 +12,10 @@
 namespace Engine {
 
 namespace {
-std::atomic<uint64_t> g_changeStamp{1};   // every change
-std::atomic<uint64_t> g_sharedStamp{1};   // changes that can show on any layer
+std::atomic<uint64_t> g_changeStamp{1};                 // every change
+std::atomic<uint64_t> g_sharedStamp{1};                 // changes that can show on any layer
 std::array<std::atomic<uint64_t>, 32> g_layerStamps{};  // changes of childless transforms, by layer
-thread_local int g_uncounted = 0;  // open UncountedChanges scopes
+thread_local int g_uncounted = 0;                       // open UncountedChanges scopes
 }  // namespace
 
 UncountedChanges::UncountedChanges() { ++g_uncounted; }
@@ -26,7 +26,8 @@ uint64_t Transform::ChangeStamp() { return g_changeStamp.load(std::memory_order_
 uint64_t Transform::ChangeStamp(uint32_t layerMask) {
     uint64_t h = g_sharedStamp.load(std::memory_order_relaxed);
     for (int l = 0; l < 32; ++l)
-        if ((layerMask >> l) & 1u) h = h * 1000003u + g_layerStamps[size_t(l)].load(std::memory_order_relaxed);
+        if ((layerMask >> l) & 1u)
+            h = h * 1000003u + g_layerStamps[size_t(l)].load(std::memory_order_relaxed);
     return h;
 }
 void Transform::MarkChanged() {
@@ -70,15 +71,21 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return _parent ? _parent->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::set_position(Vector3 p) {
     set_localPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+Quaternion Transform::rotation() const {
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+}
 
-void Transform::set_rotation(Quaternion q) { set_localRotation(_parent ? _parent->rotation().Inverse() * q : q); }
+void Transform::set_rotation(Quaternion q) {
+    set_localRotation(_parent ? _parent->rotation().Inverse() * q : q);
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = _localScale;

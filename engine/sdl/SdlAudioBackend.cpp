@@ -1,10 +1,10 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/audio/LateAudioBackend.h"
 #include "engine/core/Log.h"
@@ -66,8 +66,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     DropDeadClips();
     const auto& s = clip->samples();
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->frequency(), _format, Uint8(_channels),
-                          _frequency) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->frequency(), _format,
+                          Uint8(_channels), _frequency) < 0) {
         Log::Error("[Audio] clip '" + clip->name() + "' cannot be converted: " + SDL_GetError());
         return nullptr;
     }

@@ -1,11 +1,11 @@
 #include "engine/sdl/SdlWindowHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
@@ -31,7 +31,8 @@ struct SdlWindowHost::Impl {
     }
 };
 
-SdlWindowHost::SdlWindowHost(const std::string& title, int width, int height) : _impl(std::make_unique<Impl>()) {
+SdlWindowHost::SdlWindowHost(const std::string& title, int width, int height)
+    : _impl(std::make_unique<Impl>()) {
     // The game handles SIGINT and SIGTERM itself, headless or not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -42,8 +43,8 @@ SdlWindowHost::SdlWindowHost(const std::string& title, int width, int height) : 
     // The window surface is the native framebuffer, never one backed by a GL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!_impl->window) throw std::runtime_error(std::string("SdlWindowHost: no window: ") + SDL_GetError());
     if (!SDL_GetWindowSurface(_impl->window))
         throw std::runtime_error(std::string("SdlWindowHost: no window surface: ") + SDL_GetError());
@@ -58,8 +59,10 @@ SdlWindowHost::~SdlWindowHost() { SDL_StopTextInput(); }
 uint32_t SdlWindowHost::windowId() const { return SDL_GetWindowID(_impl->window); }
 
 void SdlWindowHost::SetScreenSaverEnabled(bool on) {
-    if (on) SDL_EnableScreenSaver();
-    else SDL_DisableScreenSaver();
+    if (on)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void SdlWindowHost::SetFullscreen(bool on) {
@@ -73,25 +76,39 @@ void SdlWindowHost::SetFullscreen(bool on) {
 namespace {
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 InputKey KeyOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_BACKSPACE: return InputKey::Backspace;
-        case SDLK_DELETE: return InputKey::Delete;
+        case SDLK_BACKSPACE:
+            return InputKey::Backspace;
+        case SDLK_DELETE:
+            return InputKey::Delete;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return InputKey::Enter;
-        case SDLK_LEFT: return InputKey::Left;
-        case SDLK_RIGHT: return InputKey::Right;
-        case SDLK_HOME: return InputKey::Home;
-        case SDLK_END: return InputKey::End;
-        case SDLK_ESCAPE: return InputKey::Escape;
-        case SDLK_TAB: return InputKey::Tab;
-        default: return InputKey::None;
+        case SDLK_KP_ENTER:
+            return InputKey::Enter;
+        case SDLK_LEFT:
+            return InputKey::Left;
+        case SDLK_RIGHT:
+            return InputKey::Right;
+        case SDLK_HOME:
+            return InputKey::Home;
+        case SDLK_END:
+            return InputKey::End;
+        case SDLK_ESCAPE:
+            return InputKey::Escape;
+        case SDLK_TAB:
+            return InputKey::Tab;
+        default:
+            return InputKey::None;
     }
 }
 }  // namespace
@@ -102,7 +119,9 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
     auto fromTop = [&](float x, float y) { return Vector2{x, float(sh) - y}; };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: _quit = true; break;
+            case SDL_QUIT:
+                _quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     Screen::SetResolution(std::max(1, e.window.data1), std::max(1, e.window.data2));
@@ -113,9 +132,11 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                     _focused = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     _focused = false;
-                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                           e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     _visible = false;
-                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     _visible = true;
                 }
@@ -187,7 +208,8 @@ bool SdlWindowHost::PumpEvents(InputQueue& queue) {
                 queue.Push(ev);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return !_quit;
@@ -203,8 +225,8 @@ Image SdlWindowHost::CaptureWindow() {
     if (!surface) return {};
     Image img(surface->w, surface->h, 4);
     if (SDL_LockSurface(surface) != 0) return {};
-    int r = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                              SDL_PIXELFORMAT_RGBA32, img.pixels.data(), surface->w * 4);
+    int r = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                              surface->pitch, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), surface->w * 4);
     SDL_UnlockSurface(surface);
     if (r != 0) {
         Log::Error(std::string("[Window] cannot read the window back: ") + SDL_GetError());
@@ -216,8 +238,8 @@ Image SdlWindowHost::CaptureWindow() {
 void SdlWindowHost::PresentRect(const Texture& frame, const RectInt& rect) {
     SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);
     const int w = frame.width(), h = frame.height();
-    if (!surface || _impl->shownW != w || _impl->shownH != h || surface->w != w || surface->h != h || rect.x < 0 ||
-        rect.y < 0 || rect.xMax() > w || rect.yMax() > h) {
+    if (!surface || _impl->shownW != w || _impl->shownH != h || surface->w != w || surface->h != h ||
+        rect.x < 0 || rect.y < 0 || rect.xMax() > w || rect.yMax() > h) {
         Present(frame);
         return;
     }
@@ -226,12 +248,12 @@ void SdlWindowHost::PresentRect(const Texture& frame, const RectInt& rect) {
     // Our rows are bottom-up; the window's are top-down.
     const int top = h - rect.yMax();
     for (int y = top; y < top + rect.height; ++y)
-        std::memcpy(_impl->shown.data() + size_t(y) * rowBytes + size_t(rect.x) * 4, frame.row(h - 1 - y) + size_t(rect.x) * 4,
-                    rectBytes);
+        std::memcpy(_impl->shown.data() + size_t(y) * rowBytes + size_t(rect.x) * 4,
+                    frame.row(h - 1 - y) + size_t(rect.x) * 4, rectBytes);
     if (SDL_LockSurface(surface) != 0) return;
     int r = SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGBA32,
-                              _impl->shown.data() + size_t(top) * rowBytes + size_t(rect.x) * 4, int(rowBytes),
-                              surface->format->format,
+                              _impl->shown.data() + size_t(top) * rowBytes + size_t(rect.x) * 4,
+                              int(rowBytes), surface->format->format,
                               static_cast<uint8_t*>(surface->pixels) + size_t(top) * size_t(surface->pitch) +
                                   size_t(rect.x) * size_t(surface->format->BytesPerPixel),
                               surface->pitch);
@@ -280,10 +302,10 @@ void SdlWindowHost::Present(const Texture& frame) {
     if (last < 0) return;
     if (surface->w == w && surface->h == h) {
         if (SDL_LockSurface(surface) != 0) return;
-        int r = SDL_ConvertPixels(w, last - first + 1, SDL_PIXELFORMAT_RGBA32, _impl->shown.data() + size_t(first) * rowBytes,
-                                  int(rowBytes), surface->format->format,
-                                  static_cast<uint8_t*>(surface->pixels) + size_t(first) * size_t(surface->pitch),
-                                  surface->pitch);
+        int r = SDL_ConvertPixels(
+            w, last - first + 1, SDL_PIXELFORMAT_RGBA32, _impl->shown.data() + size_t(first) * rowBytes,
+            int(rowBytes), surface->format->format,
+            static_cast<uint8_t*>(surface->pixels) + size_t(first) * size_t(surface->pitch), surface->pitch);
         SDL_UnlockSurface(surface);
         if (r != 0) {
             Log::Error(std::string("[Window] cannot convert the frame: ") + SDL_GetError());

@@ -11,7 +11,8 @@ namespace {
 // Index of the last key at or before `time` (0 when time is before the first key).
 template <class K>
 size_t KeyAt(const std::vector<K>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; });
     return it == keys.begin() ? 0 : size_t(it - keys.begin()) - 1;
 }
 
@@ -42,8 +43,10 @@ float CurveKey::Percent(float t) const {
             float lo = 0, hi = 1, s = t;
             for (int i = 0; i < 20; ++i) {
                 s = (lo + hi) * 0.5f;
-                if (Bezier(cx1, cx2, s) < t) lo = s;
-                else hi = s;
+                if (Bezier(cx1, cx2, s) < t)
+                    lo = s;
+                else
+                    hi = s;
             }
             return Bezier(cy1, cy2, s);
         }
@@ -103,7 +106,8 @@ void Animation::ResetKeyed(Skeleton& skeleton) const {
         Slot& s = skeleton.slots()[size_t(tl.slot)];
         s.color = s.data().color;
     }
-    for (const auto& tl : attachments) skeleton.SetAttachment(tl.slot, skeleton.slots()[size_t(tl.slot)].data().attachmentName);
+    for (const auto& tl : attachments)
+        skeleton.SetAttachment(tl.slot, skeleton.slots()[size_t(tl.slot)].data().attachmentName);
 }
 
 }  // namespace Engine

@@ -34,7 +34,9 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data
 
 const Animation* AnimationState::Find(const std::string& name) const {
     const Animation* a = _data ? _data->FindAnimation(name) : nullptr;
-    if (!a) Log::Warning("[Skeleton] " + (logName.empty() ? std::string("skeleton") : logName) + ": no animation named '" + name + "'; nothing played");
+    if (!a)
+        Log::Warning("[Skeleton] " + (logName.empty() ? std::string("skeleton") : logName) +
+                     ": no animation named '" + name + "'; nothing played");
     return a;
 }
 
@@ -75,9 +77,12 @@ float AnimationState::StartAfter(const TrackEntry& previous, float previousTime,
     if (delay > 0) return delay;
     float d = previous.animation().duration;
     float end;
-    if (d <= 0) end = previousTime;
-    else if (previous.loop) end = d * (std::floor(std::max(previousTime, 0.0f) / d) + 1);
-    else end = std::max(d, previousTime);
+    if (d <= 0)
+        end = previousTime;
+    else if (previous.loop)
+        end = d * (std::floor(std::max(previousTime, 0.0f) / d) + 1);
+    else
+        end = std::max(d, previousTime);
     return std::max(end + delay, previousTime);
 }
 
@@ -92,8 +97,10 @@ TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, 
         return raw;
     }
     // After the last queued entry (from its own start), or after the one playing now.
-    if (t.queue.empty()) e->_startAt = StartAfter(*t.current, t.current->_trackTime, delay);
-    else e->_startAt = StartAfter(*t.queue.back(), 0, delay);
+    if (t.queue.empty())
+        e->_startAt = StartAfter(*t.current, t.current->_trackTime, delay);
+    else
+        e->_startAt = StartAfter(*t.queue.back(), 0, delay);
     t.queue.push_back(std::move(e));
     return raw;
 }

@@ -42,7 +42,7 @@ private:
     int _track = 0;
     float _trackTime = 0;
     float _lastTime = -1;  // last animation time events were raised up to; -1 before the start
-    float _startAt = 0;  // track time of the previous entry at which this one starts
+    float _startAt = 0;    // track time of the previous entry at which this one starts
     bool _completed = false;
     bool _active = false;  // playing on its track; false once ended or replaced
 };

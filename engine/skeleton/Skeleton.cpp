@@ -140,7 +140,9 @@ void Skeleton::FillSetupMesh(const MeshAttachment& attachment, Mesh& mesh) const
             mesh.vertices[size_t(i)] = {x, y, 0};
         }
     } else {
-        for (int i = 0; i < n; ++i) mesh.vertices[size_t(i)] = {attachment.vertices[size_t(i)].x, attachment.vertices[size_t(i)].y, 0};
+        for (int i = 0; i < n; ++i)
+            mesh.vertices[size_t(i)] = {attachment.vertices[size_t(i)].x, attachment.vertices[size_t(i)].y,
+                                        0};
     }
     mesh.uv = attachment.uvs;
     mesh.colors.assign(size_t(n), attachment.color);

@@ -49,7 +49,8 @@ const Animation* SkeletonData::FindAnimation(const std::string& n) const {
 }
 
 MaterialPtr SkeletonDataAsset::PrimaryMaterial() const {
-    if (!data || data->atlases.empty() || !data->atlases[0] || data->atlases[0]->pages.empty()) return nullptr;
+    if (!data || data->atlases.empty() || !data->atlases[0] || data->atlases[0]->pages.empty())
+        return nullptr;
     return data->atlases[0]->pages[0].material;
 }
 

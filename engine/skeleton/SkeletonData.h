@@ -94,7 +94,9 @@ public:
     // Null when the slot has no attachment of that name.
     const Attachment* GetAttachment(int slot, const std::string& name) const;
     void SetAttachment(int slot, const std::string& name, std::shared_ptr<Attachment> attachment);
-    const std::map<std::pair<int, std::string>, std::shared_ptr<Attachment>>& attachments() const { return _map; }
+    const std::map<std::pair<int, std::string>, std::shared_ptr<Attachment>>& attachments() const {
+        return _map;
+    }
 
 private:
     std::map<std::pair<int, std::string>, std::shared_ptr<Attachment>> _map;

@@ -82,7 +82,8 @@ void SkeletonGraphic::Draw(RenderPass& pass, float alpha, const RectInt* clip) {
     for (const auto& sub : gen.subMeshes()) {
         const Material* mat = material() ? material().get() : sub.material.get();
         block.Clear();
-        if (_overrideTexture) block.SetTexture(ShaderProperty::MainTex, _overrideTexture);
+        if (_overrideTexture)
+            block.SetTexture(ShaderProperty::MainTex, _overrideTexture);
         else if (!mat->HasProperty(ShaderProperty::MainTex) && sub.material)
             block.SetTexture(ShaderProperty::MainTex, sub.material->mainTexture());
         state.material = mat;

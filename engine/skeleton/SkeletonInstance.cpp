@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-bool SkeletonInstance::Initialize(const std::shared_ptr<SkeletonDataAsset>& asset, const std::string& logName) {
+bool SkeletonInstance::Initialize(const std::shared_ptr<SkeletonDataAsset>& asset,
+                                  const std::string& logName) {
     _asset = asset;
     _state.reset();
     _skeleton.reset();
@@ -24,8 +25,10 @@ std::string SkeletonInstance::animationName() const {
 
 void SkeletonInstance::SetAnimationName(const std::string& name, bool loop) {
     if (!_state) return;
-    if (name.empty()) _state->ClearTrack(0);
-    else _state->SetAnimation(0, name, loop);
+    if (name.empty())
+        _state->ClearTrack(0);
+    else
+        _state->SetAnimation(0, name, loop);
 }
 
 void SkeletonInstance::Step(float dt, bool markScreen) {
@@ -44,8 +47,10 @@ const SkeletonMeshGenerator& SkeletonInstance::Mesh() {
 
 void SkeletonInstance::RebuildMesh() {
     _dirty = false;
-    if (_skeleton) _generator.Generate(*_skeleton, _overrides);
-    else _generator.mesh().Clear();
+    if (_skeleton)
+        _generator.Generate(*_skeleton, _overrides);
+    else
+        _generator.mesh().Clear();
 }
 
 }  // namespace Engine

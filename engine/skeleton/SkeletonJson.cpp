@@ -89,9 +89,12 @@ void ReadCurve(const Json& key, CurveKey& out, const std::string& where) {
     if (it == key.end()) return;
     if (it->is_string()) {
         std::string c = it->get<std::string>();
-        if (c == "linear") out.curve = CurveKind::Linear;
-        else if (c == "stepped") out.curve = CurveKind::Stepped;
-        else Fail(where + ".curve '" + c + "' is not linear, stepped or a bezier");
+        if (c == "linear")
+            out.curve = CurveKind::Linear;
+        else if (c == "stepped")
+            out.curve = CurveKind::Stepped;
+        else
+            Fail(where + ".curve '" + c + "' is not linear, stepped or a bezier");
         return;
     }
     if (!it->is_array() || it->size() != 4) Fail(where + ".curve is not linear, stepped or 4 bezier numbers");
@@ -113,13 +116,12 @@ std::vector<Vector2> ReadPairs(const Json& v, const std::string& where) {
     Array(v, where);
     if (v.size() % 2 != 0) Fail(where + " has an odd number of values");
     std::vector<Vector2> out(v.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = {Number(v[2 * i], where), Number(v[2 * i + 1], where)};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = {Number(v[2 * i], where), Number(v[2 * i + 1], where)};
     return out;
 }
 
-std::shared_ptr<Attachment> ReadAttachment(const Json& a, const std::string& name, const SkeletonData& data, float scale,
-                                           const std::string& where) {
+std::shared_ptr<Attachment> ReadAttachment(const Json& a, const std::string& name, const SkeletonData& data,
+                                           float scale, const std::string& where) {
     std::string type = a.contains("type") ? String(a["type"], where + ".type") : "region";
     std::string regionName = a.contains("region") ? String(a["region"], where + ".region") : name;
     const AtlasRegion* region = nullptr;
@@ -163,7 +165,9 @@ std::shared_ptr<Attachment> ReadAttachment(const Json& a, const std::string& nam
 
     if (a.contains("weights")) {
         const Json& ws = Array(a["weights"], where + ".weights");
-        if (ws.size() != n) Fail(where + ".weights has " + std::to_string(ws.size()) + " vertices, uvs has " + std::to_string(n));
+        if (ws.size() != n)
+            Fail(where + ".weights has " + std::to_string(ws.size()) + " vertices, uvs has " +
+                 std::to_string(n));
         m->weightStart.push_back(0);
         for (size_t i = 0; i < n; ++i) {
             std::string vw = where + ".weights[" + std::to_string(i) + "]";
@@ -171,22 +175,26 @@ std::shared_ptr<Attachment> ReadAttachment(const Json& a, const std::string& nam
             if (list.empty()) Fail(vw + " has no bones");
             float sum = 0;
             for (const auto& entry : list) {
-                if (!entry.is_array() || entry.size() != 4) Fail(vw + " entries are not [bone, x, y, weight]");
+                if (!entry.is_array() || entry.size() != 4)
+                    Fail(vw + " entries are not [bone, x, y, weight]");
                 std::string boneName = String(entry[0], vw);
                 const BoneData* bone = data.FindBone(boneName);
                 if (!bone) Fail(vw + " names a missing bone '" + boneName + "'");
-                MeshAttachment::Weight w{bone->index, Number(entry[1], vw) * scale, Number(entry[2], vw) * scale, Number(entry[3], vw)};
+                MeshAttachment::Weight w{bone->index, Number(entry[1], vw) * scale,
+                                         Number(entry[2], vw) * scale, Number(entry[3], vw)};
                 if (w.weight < 0) Fail(vw + " has a negative weight");
                 sum += w.weight;
                 m->weights.push_back(w);
             }
-            if (std::fabs(sum - 1.0f) > 0.01f) Fail(vw + " weights sum to " + std::to_string(sum) + ", not 1");
+            if (std::fabs(sum - 1.0f) > 0.01f)
+                Fail(vw + " weights sum to " + std::to_string(sum) + ", not 1");
             m->weightStart.push_back(int(m->weights.size()));
         }
     } else {
         m->vertices = ReadPairs(Member(a, "vertices", where), where + ".vertices");
         if (m->vertices.size() != n)
-            Fail(where + ".vertices has " + std::to_string(m->vertices.size()) + " vertices, uvs has " + std::to_string(n));
+            Fail(where + ".vertices has " + std::to_string(m->vertices.size()) + " vertices, uvs has " +
+                 std::to_string(n));
         for (auto& v : m->vertices) v = {v.x * scale, v.y * scale};
     }
 
@@ -196,13 +204,15 @@ std::shared_ptr<Attachment> ReadAttachment(const Json& a, const std::string& nam
     for (const auto& t : tris) {
         int idx = Int(t, where + ".triangles");
         if (idx < 0 || size_t(idx) >= n)
-            Fail(where + ".triangles index " + std::to_string(idx) + " is out of range (" + std::to_string(n) + " vertices)");
+            Fail(where + ".triangles index " + std::to_string(idx) + " is out of range (" +
+                 std::to_string(n) + " vertices)");
         m->triangles.push_back(idx);
     }
     return m;
 }
 
-void ReadAnimation(const Json& doc, Animation& anim, const SkeletonData& data, float scale, const std::string& where) {
+void ReadAnimation(const Json& doc, Animation& anim, const SkeletonData& data, float scale,
+                   const std::string& where) {
     float duration = 0;
     if (auto it = doc.find("bones"); it != doc.end()) {
         if (!it->is_object()) Fail(where + ".bones is not an object");
@@ -215,10 +225,14 @@ void ReadAnimation(const Json& doc, Animation& anim, const SkeletonData& data, f
                 BoneTimeline tl;
                 tl.bone = bone->index;
                 std::string wp = wb + "." + prop;
-                if (prop == "rotate") tl.property = BoneProperty::Rotate;
-                else if (prop == "translate") tl.property = BoneProperty::Translate;
-                else if (prop == "scale") tl.property = BoneProperty::Scale;
-                else Fail(wp + " is not rotate, translate or scale");
+                if (prop == "rotate")
+                    tl.property = BoneProperty::Rotate;
+                else if (prop == "translate")
+                    tl.property = BoneProperty::Translate;
+                else if (prop == "scale")
+                    tl.property = BoneProperty::Scale;
+                else
+                    Fail(wp + " is not rotate, translate or scale");
                 float def = tl.property == BoneProperty::Scale ? 1.0f : 0.0f;
                 for (const auto& k : Array(keys, wp)) {
                     ValueKey key;
@@ -301,7 +315,8 @@ void ReadAnimation(const Json& doc, Animation& anim, const SkeletonData& data, f
 
 std::shared_ptr<Atlas> ReadAtlas(const Json& doc, const TextureLookup& textures) {
     auto atlas = std::make_shared<Atlas>();
-    std::string shader = doc.contains("material") ? String(doc["material"], "material") : std::string(ShaderKernels::DefaultName);
+    std::string shader = doc.contains("material") ? String(doc["material"], "material")
+                                                  : std::string(ShaderKernels::DefaultName);
     auto templ = Material::Create(shader);
     templ->set_name(shader);
     const Json& pages = Array(Member(doc, "pages", "the atlas"), "pages");
@@ -316,14 +331,18 @@ std::shared_ptr<Atlas> ReadAtlas(const Json& doc, const TextureLookup& textures)
         if (page.width < 1 || page.height < 1 || page.width > 16384 || page.height > 16384)
             Fail(where + " has a size outside 1..16384");
         std::string filter = p.contains("filter") ? String(p["filter"], where + ".filter") : "linear";
-        if (filter == "linear") page.filter = FilterMode::Bilinear;
-        else if (filter == "nearest") page.filter = FilterMode::Point;
-        else Fail(where + ".filter '" + filter + "' is not linear or nearest");
+        if (filter == "linear")
+            page.filter = FilterMode::Bilinear;
+        else if (filter == "nearest")
+            page.filter = FilterMode::Point;
+        else
+            Fail(where + ".filter '" + filter + "' is not linear or nearest");
         page.texture = textures(Member(p, "image", where));
         if (!page.texture) Fail(where + ".image did not load");
         if (page.texture->width() != page.width || page.texture->height() != page.height)
-            Fail(where + ".image is " + std::to_string(page.texture->width()) + "x" + std::to_string(page.texture->height()) +
-                 ", the page says " + std::to_string(page.width) + "x" + std::to_string(page.height));
+            Fail(where + ".image is " + std::to_string(page.texture->width()) + "x" +
+                 std::to_string(page.texture->height()) + ", the page says " + std::to_string(page.width) +
+                 "x" + std::to_string(page.height));
         page.texture->set_filterMode(page.filter);
         page.material = std::make_shared<Material>(*templ);
         page.material->set_name(page.name);
@@ -340,16 +359,18 @@ std::shared_ptr<Atlas> ReadAtlas(const Json& doc, const TextureLookup& textures)
         where = "region '" + region.name + "'";
         if (!names.insert(region.name).second) Fail(where + " appears twice");
         region.page = r.contains("page") ? Int(r["page"], where + ".page") : 0;
-        if (region.page < 0 || size_t(region.page) >= atlas->pages.size()) Fail(where + " names a missing page");
+        if (region.page < 0 || size_t(region.page) >= atlas->pages.size())
+            Fail(where + " names a missing page");
         region.x = Int(Member(r, "x", where), where + ".x");
         region.y = Int(Member(r, "y", where), where + ".y");
         region.width = Int(Member(r, "width", where), where + ".width");
         region.height = Int(Member(r, "height", where), where + ".height");
         region.rotate = r.contains("rotate") && r["rotate"].is_boolean() && r["rotate"].get<bool>();
         const AtlasPage& page = atlas->pages[size_t(region.page)];
-        int pw = region.rotate ? region.height : region.width, ph = region.rotate ? region.width : region.height;
-        if (region.width < 1 || region.height < 1 || region.x < 0 || region.y < 0 || region.x + pw > page.width ||
-            region.y + ph > page.height)
+        int pw = region.rotate ? region.height : region.width,
+            ph = region.rotate ? region.width : region.height;
+        if (region.width < 1 || region.height < 1 || region.x < 0 || region.y < 0 ||
+            region.x + pw > page.width || region.y + ph > page.height)
             Fail(where + " lies outside its page");
         atlas->regions.push_back(std::move(region));
     }
@@ -425,8 +446,9 @@ std::shared_ptr<SkeletonData> ReadSkeleton(const Json& doc, const AtlasLookup& a
             if (!slot) Fail("skin names a missing slot '" + slotName + "'");
             if (!atts.is_object()) Fail("skin." + slotName + " is not an object");
             for (const auto& [name, a] : atts.items())
-                data->defaultSkin.SetAttachment(slot->index, name,
-                                                ReadAttachment(a, name, *data, scale, "attachment '" + slotName + "/" + name + "'"));
+                data->defaultSkin.SetAttachment(
+                    slot->index, name,
+                    ReadAttachment(a, name, *data, scale, "attachment '" + slotName + "/" + name + "'"));
         }
     }
     for (const auto& slot : data->slots)
@@ -478,8 +500,10 @@ void RegisterAssetTypes() {
         auto asset = std::make_shared<AtlasAsset>();
         try {
             asset->atlas = ReadAtlas(reader.json(), [&](const Json& ref) -> TexturePtr {
-                if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string()) Fail("an image is not {\"ref\": address}");
-                auto tex = std::dynamic_pointer_cast<TextureAsset>(ctx.LoadDirect(ref["ref"].get<std::string>()));
+                if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
+                    Fail("an image is not {\"ref\": address}");
+                auto tex =
+                    std::dynamic_pointer_cast<TextureAsset>(ctx.LoadDirect(ref["ref"].get<std::string>()));
                 return tex ? tex->texture : nullptr;
             });
         } catch (const SkeletonError& e) {
@@ -492,7 +516,8 @@ void RegisterAssetTypes() {
         auto asset = std::make_shared<SkeletonDataAsset>();
         try {
             asset->data = ReadSkeleton(reader.json(), [&](const Json& ref) -> std::shared_ptr<Atlas> {
-                if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string()) Fail("an atlas is not {\"ref\": address}");
+                if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
+                    Fail("an atlas is not {\"ref\": address}");
                 auto a = std::dynamic_pointer_cast<AtlasAsset>(ctx.LoadDirect(ref["ref"].get<std::string>()));
                 return a ? a->atlas : nullptr;
             });

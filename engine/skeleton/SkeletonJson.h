@@ -8,7 +8,8 @@
 // Atlas:    {"type": "SkeletonAtlas", "material": "<shader>", "pages": [{"name", "image": {"ref": ...},
 //           "width", "height", "filter": "linear"|"nearest"}], "regions": [{"name", "page", "x", "y",
 //           "width", "height", "rotate"}]}
-// Skeleton: {"type": "SkeletonData", "scale", "atlases": [{"ref": ...}], "bones": [{"name", "parent", "x", "y",
+// Skeleton: {"type": "SkeletonData", "scale", "atlases": [{"ref": ...}], "bones": [{"name", "parent", "x",
+// "y",
 //           "rotation", "scaleX", "scaleY", "length"}], "slots": [{"name", "bone", "color": "RRGGBBAA",
 //           "attachment"}], "skin": {"<slot>": {"<name>": {"type": "region"|"mesh", "region", ...}}},
 //           "events": {"<name>": {"int", "float", "string"}}, "animations": {"<name>": {"bones":

@@ -78,8 +78,10 @@ void SkeletonMeshGenerator::Generate(const Skeleton& skeleton, const MaterialOve
         }
         const MaterialPtr& material = overrides.Resolve(att->page->material);
         size_t count = m.triangles.size() - firstIndex;
-        if (!_subMeshes.empty() && _subMeshes.back().material == material) _subMeshes.back().indexCount += count;
-        else _subMeshes.push_back({material, firstIndex, count});
+        if (!_subMeshes.empty() && _subMeshes.back().material == material)
+            _subMeshes.back().indexCount += count;
+        else
+            _subMeshes.push_back({material, firstIndex, count});
     }
     m.RecalculateBounds();
     m.MarkChanged();

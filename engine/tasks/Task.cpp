@@ -61,7 +61,8 @@ int WorkerPoolPending() { return g_pending.load(); }
 
 void Detail::PostToWorkerPool(std::function<void()> work) {
     std::lock_guard lock(g_poolMutex);
-    if (!g_pool) g_pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u));
+    if (!g_pool)
+        g_pool = std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u));
     ++g_pending;
     g_pool->Post([work = std::move(work)] {
         work();

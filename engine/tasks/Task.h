@@ -241,10 +241,12 @@ public:
     bool TrySetCanceled() { return _state->Finish(TaskStatus::Canceled, nullptr); }
     template <class... V>
     void SetResult(V&&... v) {
-        if (!TrySetResult(std::forward<V>(v)...)) throw std::logic_error("TaskCompletionSource.SetResult: task already ended");
+        if (!TrySetResult(std::forward<V>(v)...))
+            throw std::logic_error("TaskCompletionSource.SetResult: task already ended");
     }
     void SetException(std::exception_ptr e) {
-        if (!TrySetException(e)) throw std::logic_error("TaskCompletionSource.SetException: task already ended");
+        if (!TrySetException(e))
+            throw std::logic_error("TaskCompletionSource.SetException: task already ended");
     }
     void SetCanceled() {
         if (!TrySetCanceled()) throw std::logic_error("TaskCompletionSource.SetCanceled: task already ended");

@@ -27,7 +27,8 @@ struct SendSignal {
 namespace {
 void ReleaseUnrun(WorkQueue::WorkRequest& r) {
     if (r._waitHandle)
-        r._waitHandle->Set(std::make_exception_ptr(std::runtime_error("Send: the request was dropped before it ran")));
+        r._waitHandle->Set(
+            std::make_exception_ptr(std::runtime_error("Send: the request was dropped before it ran")));
 }
 }  // namespace
 

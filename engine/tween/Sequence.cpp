@@ -64,7 +64,9 @@ Sequence::Ptr Sequence::PrependInterval(float seconds) {
     }
     return Self();
 }
-Sequence::Ptr Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(_end, std::move(fn)); }
+Sequence::Ptr Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(_end, std::move(fn));
+}
 Sequence::Ptr Sequence::InsertCallback(float time, std::function<void()> fn) {
     if (!CanAdd(nullptr)) return Self();
     if (!(time >= 0) || !std::isfinite(time)) time = 0;

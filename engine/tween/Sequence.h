@@ -38,7 +38,7 @@ protected:
 private:
     struct Item {
         float start = 0;
-        TweenPtr tween;              // or a callback
+        TweenPtr tween;  // or a callback
         std::function<void()> callback;
         bool fired = false;
     };

@@ -10,7 +10,9 @@ namespace Engine::Tweens {
 namespace {
 
 Transform* Checked(Transform* t, const char* op) {
-    if (!t) throw std::invalid_argument(std::string("Tweens.") + op + ": transform is null, expected a live transform");
+    if (!t)
+        throw std::invalid_argument(std::string("Tweens.") + op +
+                                    ": transform is null, expected a live transform");
     return t;
 }
 
@@ -85,27 +87,41 @@ TweenPtr To(std::function<Color()> get, std::function<void(Color)> set, Color en
 
 TweenPtr Move(Transform* t, Vector3 end, float duration, bool snapping) {
     Checked(t, "Move");
-    return Value<Vector3>([t] { return t->position(); }, [t](Vector3 p) { t->set_position(p); }, end, duration)
-        ->SetTarget(t)
-        ->SetSnapping(snapping);
-}
-TweenPtr MoveX(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "MoveX"), 0, false, end, d, s); }
-TweenPtr MoveY(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "MoveY"), 1, false, end, d, s); }
-TweenPtr MoveZ(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "MoveZ"), 2, false, end, d, s); }
-TweenPtr LocalMove(Transform* t, Vector3 end, float duration, bool snapping) {
-    Checked(t, "LocalMove");
-    return Value<Vector3>([t] { return t->localPosition(); }, [t](Vector3 p) { t->set_localPosition(p); }, end,
+    return Value<Vector3>([t] { return t->position(); }, [t](Vector3 p) { t->set_position(p); }, end,
                           duration)
         ->SetTarget(t)
         ->SetSnapping(snapping);
 }
-TweenPtr LocalMoveX(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "LocalMoveX"), 0, true, end, d, s); }
-TweenPtr LocalMoveY(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "LocalMoveY"), 1, true, end, d, s); }
-TweenPtr LocalMoveZ(Transform* t, float end, float d, bool s) { return Axis(Checked(t, "LocalMoveZ"), 2, true, end, d, s); }
+TweenPtr MoveX(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "MoveX"), 0, false, end, d, s);
+}
+TweenPtr MoveY(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "MoveY"), 1, false, end, d, s);
+}
+TweenPtr MoveZ(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "MoveZ"), 2, false, end, d, s);
+}
+TweenPtr LocalMove(Transform* t, Vector3 end, float duration, bool snapping) {
+    Checked(t, "LocalMove");
+    return Value<Vector3>([t] { return t->localPosition(); }, [t](Vector3 p) { t->set_localPosition(p); },
+                          end, duration)
+        ->SetTarget(t)
+        ->SetSnapping(snapping);
+}
+TweenPtr LocalMoveX(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "LocalMoveX"), 0, true, end, d, s);
+}
+TweenPtr LocalMoveY(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "LocalMoveY"), 1, true, end, d, s);
+}
+TweenPtr LocalMoveZ(Transform* t, float end, float d, bool s) {
+    return Axis(Checked(t, "LocalMoveZ"), 2, true, end, d, s);
+}
 
 TweenPtr Scale(Transform* t, Vector3 end, float duration) {
     Checked(t, "Scale");
-    return Value<Vector3>([t] { return t->localScale(); }, [t](Vector3 s) { t->set_localScale(s); }, end, duration)
+    return Value<Vector3>([t] { return t->localScale(); }, [t](Vector3 s) { t->set_localScale(s); }, end,
+                          duration)
         ->SetTarget(t);
 }
 TweenPtr Scale(Transform* t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
@@ -117,42 +133,46 @@ TweenPtr LocalRotate(Transform* t, Vector3 endEuler, float duration) {
     return RotateImpl(Checked(t, "LocalRotate"), endEuler, duration, true);
 }
 
-TweenPtr PunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity, bool snapping) {
+TweenPtr PunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity,
+                       bool snapping) {
     Checked(t, "PunchPosition");
     auto p = std::make_shared<PunchTween>([t] { return t->localPosition(); },
-                                          [t](Vector3 v) { t->set_localPosition(v); }, punch, duration, vibrato,
-                                          elasticity);
+                                          [t](Vector3 v) { t->set_localPosition(v); }, punch, duration,
+                                          vibrato, elasticity);
     p->SetTarget(t);
     p->SetSnapping(snapping);
     return Register(p);
 }
 TweenPtr PunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Checked(t, "PunchScale");
-    auto p = std::make_shared<PunchTween>([t] { return t->localScale(); }, [t](Vector3 v) { t->set_localScale(v); },
-                                          punch, duration, vibrato, elasticity);
+    auto p = std::make_shared<PunchTween>([t] { return t->localScale(); },
+                                          [t](Vector3 v) { t->set_localScale(v); }, punch, duration, vibrato,
+                                          elasticity);
     p->SetTarget(t);
     return Register(p);
 }
 TweenPtr PunchRotation(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Checked(t, "PunchRotation");
     auto p = std::make_shared<PunchTween>([t] { return t->localEulerAngles(); },
-                                          [t](Vector3 v) { t->set_localEulerAngles(v); }, punch, duration, vibrato,
-                                          elasticity);
+                                          [t](Vector3 v) { t->set_localEulerAngles(v); }, punch, duration,
+                                          vibrato, elasticity);
     p->SetTarget(t);
     return Register(p);
 }
 
 TweenPtr Path(Transform* t, std::vector<Vector3> waypoints, float duration) {
     Checked(t, "Path");
-    auto p = std::make_shared<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->set_position(v); },
-                                         std::move(waypoints), duration);
+    auto p =
+        std::make_shared<PathTween>([t] { return t->position(); }, [t](Vector3 v) { t->set_position(v); },
+                                    std::move(waypoints), duration);
     p->SetTarget(t);
     return Register(p);
 }
 TweenPtr LocalPath(Transform* t, std::vector<Vector3> waypoints, float duration) {
     Checked(t, "LocalPath");
     auto p = std::make_shared<PathTween>([t] { return t->localPosition(); },
-                                         [t](Vector3 v) { t->set_localPosition(v); }, std::move(waypoints), duration);
+                                         [t](Vector3 v) { t->set_localPosition(v); }, std::move(waypoints),
+                                         duration);
     p->SetTarget(t);
     return Register(p);
 }
@@ -164,6 +184,8 @@ std::shared_ptr<Sequence> NewSequence() {
 }
 
 int KillById(const std::string& id, bool complete) { return TweenManager::Current().KillById(id, complete); }
-int KillTarget(const Object* target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
+int KillTarget(const Object* target, bool complete) {
+    return TweenManager::Current().KillTarget(target, complete);
+}
 
 }  // namespace Engine::Tweens

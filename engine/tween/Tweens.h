@@ -80,7 +80,8 @@ concept HasAnchoredPosition = requires(R r, Vector2 v) {
 // Sprites, images and texts: color, and alpha alone.
 template <HasColor G>
 TweenPtr ToColor(G* g, Color end, float duration) {
-    return To([g] { return Color(g->color()); }, [g](Color c) { g->set_color(c); }, end, duration)->SetTarget(g);
+    return To([g] { return Color(g->color()); }, [g](Color c) { g->set_color(c); }, end, duration)
+        ->SetTarget(g);
 }
 template <HasColor G>
 TweenPtr Fade(G* g, float alpha, float duration) {
@@ -95,15 +96,15 @@ TweenPtr Fade(G* g, float alpha, float duration) {
 }
 // Canvas groups.
 template <HasAlpha G>
-    requires(!HasColor<G>)
-TweenPtr Fade(G* g, float alpha, float duration) {
-    return To([g] { return float(g->alpha()); }, [g](float a) { g->set_alpha(a); }, alpha, duration)->SetTarget(g);
+requires(!HasColor<G>) TweenPtr Fade(G* g, float alpha, float duration) {
+    return To([g] { return float(g->alpha()); }, [g](float a) { g->set_alpha(a); }, alpha, duration)
+        ->SetTarget(g);
 }
 // Rect transforms: anchored position, whole or one axis.
 template <HasAnchoredPosition R>
 TweenPtr AnchorPos(R* r, Vector2 end, float duration, bool snapping = false) {
-    return To([r] { return Vector2(r->anchoredPosition()); }, [r](Vector2 v) { r->set_anchoredPosition(v); }, end,
-              duration)
+    return To([r] { return Vector2(r->anchoredPosition()); }, [r](Vector2 v) { r->set_anchoredPosition(v); },
+              end, duration)
         ->SetTarget(r)
         ->SetSnapping(snapping);
 }

@@ -14,7 +14,9 @@ namespace Engine {
 
 namespace Detail {
 inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 TweenLerp(Vector2 a, Vector2 b, float t) { return {TweenLerp(a.x, b.x, t), TweenLerp(a.y, b.y, t)}; }
+inline Vector2 TweenLerp(Vector2 a, Vector2 b, float t) {
+    return {TweenLerp(a.x, b.x, t), TweenLerp(a.y, b.y, t)};
+}
 inline Vector3 TweenLerp(Vector3 a, Vector3 b, float t) {
     return {TweenLerp(a.x, b.x, t), TweenLerp(a.y, b.y, t), TweenLerp(a.z, b.z, t)};
 }
@@ -59,8 +61,8 @@ private:
 // start + punch and back once.
 class PunchTween : public Tween {
 public:
-    PunchTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch, float duration,
-               int vibrato, float elasticity);
+    PunchTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+               float duration, int vibrato, float elasticity);
 
 protected:
     void OnStartup() override { _start = _getter(); }
@@ -79,8 +81,8 @@ private:
 // paced by length, starting from the value at the first step.
 class PathTween : public Tween {
 public:
-    PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> waypoints,
-              float duration);
+    PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+              std::vector<Vector3> waypoints, float duration);
     float PathLength() const { return _total; }
 
 protected:

@@ -38,14 +38,15 @@ void RegisterComponentProperties() {
         return true;
     });
     for (int i = 0; i < 2; ++i) {
-        AnimatedProperties::Register(i == 0 ? "anchoredPosition.x" : "anchoredPosition.y", [i](GameObject& g, float v) {
-            auto* rect = dynamic_cast<UI::RectTransform*>(g.transform());
-            if (!rect) return false;
-            Vector2 p = rect->anchoredPosition();
-            (i == 0 ? p.x : p.y) = v;
-            rect->set_anchoredPosition(p);
-            return true;
-        });
+        AnimatedProperties::Register(i == 0 ? "anchoredPosition.x" : "anchoredPosition.y",
+                                     [i](GameObject& g, float v) {
+                                         auto* rect = dynamic_cast<UI::RectTransform*>(g.transform());
+                                         if (!rect) return false;
+                                         Vector2 p = rect->anchoredPosition();
+                                         (i == 0 ? p.x : p.y) = v;
+                                         rect->set_anchoredPosition(p);
+                                         return true;
+                                     });
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -105,14 +105,16 @@ void Canvas::UpdateLayout() {
     if (!(rt->rotation() == rot)) rt->set_rotation(rot);
     if (rt->localScale() != s) rt->set_localScale(s);
     Vector2 size{w / scale, h / scale};
-    if (rt->sizeDelta() != size || rt->pivot() != Vector2{0.5f, 0.5f}) rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
+    if (rt->sizeDelta() != size || rt->pivot() != Vector2{0.5f, 0.5f})
+        rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
     LayoutRebuilder::RebuildUnder(rt);
     rt->Apply();
 }
 
 Vector3 Canvas::ScreenToCanvasWorld(Vector2 screen) const {
     if (renderMode == RenderMode::ScreenSpaceCamera)
-        if (Camera* cam = CameraOf(*this)) return cam->ScreenToWorldPoint({screen.x, screen.y, planeDistance});
+        if (Camera* cam = CameraOf(*this))
+            return cam->ScreenToWorldPoint({screen.x, screen.y, planeDistance});
     return {screen.x, screen.y, 0};
 }
 
@@ -128,7 +130,8 @@ std::vector<Graphic*> Canvas::graphics() const {
 
 void Canvas::DrawGraphics(RenderPass& pass) {
     const RectInt area = pass.clip();
-    const bool partial = area.x > 0 || area.y > 0 || area.width < pass.target().width() || area.height < pass.target().height();
+    const bool partial = area.x > 0 || area.y > 0 || area.width < pass.target().width() ||
+                         area.height < pass.target().height();
     for (Graphic* g : graphics()) {
         // A partial redraw passes over what lies wholly outside it before any parent lookups.
         if (partial && g->DrawsWithinRect())
@@ -138,7 +141,8 @@ void Canvas::DrawGraphics(RenderPass& pass) {
                 float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
                 for (auto& p : c) {
                     Vector2 px = pass.ToPixel(p);
-                    x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x), y1 = std::max(y1, px.y);
+                    x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x),
+                    y1 = std::max(y1, px.y);
                 }
                 if (x1 + 1 < float(area.x) || x0 - 1 > float(area.xMax()) || y1 + 1 < float(area.y) ||
                     y0 - 1 > float(area.yMax()))
@@ -155,7 +159,8 @@ void Canvas::DrawGraphics(RenderPass& pass) {
 Bounds Canvas::bounds() const { return Bounds(transform()->position(), {1e9f, 1e9f, 1e9f}); }
 
 void Canvas::Render(RenderPass& pass) {
-    if (renderMode != RenderMode::ScreenSpaceCamera || !pass.camera() || pass.camera() != CameraOf(*this)) return;
+    if (renderMode != RenderMode::ScreenSpaceCamera || !pass.camera() || pass.camera() != CameraOf(*this))
+        return;
     UpdateLayout();
     DrawGraphics(pass);
 }
@@ -165,7 +170,8 @@ std::vector<Canvas*> Canvas::AllByRaycastOrder() {
     for (Canvas* c : registry())
         if (c->gameObject() && c->isActiveAndEnabled() && !c->IsDestroyRequested()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay,
+             bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return ao;
         return a->sortingOrder() > b->sortingOrder();
     });
@@ -215,7 +221,8 @@ bool RectMask2D::ClipAt(const GameObject* g, const RenderPass& pass, RectInt& ou
         float fx0 = INFINITY, fy0 = INFINITY, fx1 = -INFINITY, fy1 = -INFINITY;
         for (auto& p : c) {
             Vector2 px = pass.ToPixel(p);
-            fx0 = std::min(fx0, px.x), fy0 = std::min(fy0, px.y), fx1 = std::max(fx1, px.x), fy1 = std::max(fy1, px.y);
+            fx0 = std::min(fx0, px.x), fy0 = std::min(fy0, px.y), fx1 = std::max(fx1, px.x),
+            fy1 = std::max(fy1, px.y);
         }
         // Pixels whose centres fall inside the mask.
         x0 = std::max(x0, Mathf::CeilToInt(fx0 - 0.5f)), y0 = std::max(y0, Mathf::CeilToInt(fy0 - 0.5f));

@@ -22,7 +22,8 @@ EventSystem& EventSystem::Of(App& app) {
         Input::Of(app);
         auto es = std::make_shared<EventSystem>(app);
         // After Input's hook, so events see this frame's input.
-        app.AddPhaseHook(FramePhase::Input, [p = es.get()] { p->Process(); }, HookOrder::EventSystem);
+        app.AddPhaseHook(
+            FramePhase::Input, [p = es.get()] { p->Process(); }, HookOrder::EventSystem);
         return es;
     });
 }
@@ -72,8 +73,10 @@ void EventSystem::Process() {
     Canvas::ForceUpdateCanvases();
     for (const InputEvent& e : input.frameEvents()) {
         int id;
-        if (e.device == PointerDevice::Touch) id = e.button;
-        else id = (input.mouseAsTouch() && e.button == 0) ? 0 : -(e.button + 1);
+        if (e.device == PointerDevice::Touch)
+            id = e.button;
+        else
+            id = (input.mouseAsTouch() && e.button == 0) ? 0 : -(e.button + 1);
         // A mouse without a pressed button only hovers.
         auto& p = _pointers[id];
         p.pointerId = id;
@@ -81,17 +84,23 @@ void EventSystem::Process() {
         p.position = e.position;
         p.pointerCurrentRaycast = Raycast(e.position);
         switch (e.type) {
-            case InputEventType::PointerDown: Press(p); break;
+            case InputEventType::PointerDown:
+                Press(p);
+                break;
             case InputEventType::PointerMove:
-                if (e.device == PointerDevice::Mouse && !input.GetMouseButton(0) && !p.pointerPress && !p.pointerDrag) {
+                if (e.device == PointerDevice::Mouse && !input.GetMouseButton(0) && !p.pointerPress &&
+                    !p.pointerDrag) {
                     UpdateHover(p);
                     SendMove(p);
                 } else {
                     Move(p);
                 }
                 break;
-            case InputEventType::PointerUp: Release(p); break;
-            default: break;
+            case InputEventType::PointerUp:
+                Release(p);
+                break;
+            default:
+                break;
         }
     }
 }

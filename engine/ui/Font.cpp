@@ -31,9 +31,8 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string na
     font->_bytes = std::move(bytes);
     if (FT_Init_FreeType(&font->_impl->library) != 0)
         throw std::runtime_error("Font '" + font->_name + "': FreeType failed to start");
-    if (font->_bytes.empty() ||
-        FT_New_Memory_Face(font->_impl->library, font->_bytes.data(), FT_Long(font->_bytes.size()), 0,
-                           &font->_impl->face) != 0)
+    if (font->_bytes.empty() || FT_New_Memory_Face(font->_impl->library, font->_bytes.data(),
+                                                   FT_Long(font->_bytes.size()), 0, &font->_impl->face) != 0)
         throw std::runtime_error("Font '" + font->_name + "': not a font file FreeType can read (" +
                                  std::to_string(font->_bytes.size()) + " bytes)");
     FT_Select_Charmap(font->_impl->face, FT_ENCODING_UNICODE);
@@ -44,7 +43,8 @@ std::shared_ptr<Font> Font::FromAsset(const std::shared_ptr<FontAsset>& asset) {
     if (!asset) return nullptr;
     // Keyed by the asset object; entries die with their assets.
     static std::map<const FontAsset*, std::pair<std::weak_ptr<FontAsset>, std::shared_ptr<Font>>> made;
-    for (auto it = made.begin(); it != made.end();) it = it->second.first.expired() ? made.erase(it) : std::next(it);
+    for (auto it = made.begin(); it != made.end();)
+        it = it->second.first.expired() ? made.erase(it) : std::next(it);
     auto& slot = made[asset.get()];
     if (!slot.second) {
         slot.first = asset;
@@ -80,7 +80,8 @@ std::shared_ptr<Font> Font::Default() {
     if (!tried) {
         tried = true;
         font = LoadFile(DefaultPath);
-        if (!font) Log::Error("[Font] the default font is missing (install fonts-dejavu-core); text is not drawn");
+        if (!font)
+            Log::Error("[Font] the default font is missing (install fonts-dejavu-core); text is not drawn");
     }
     return font;
 }
@@ -115,7 +116,8 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
     FT_Face face = _impl->face;
     if (!SelectSize(pixelSize)) return g;
     FT_UInt index = FT_Get_Char_Index(face, FT_ULong(codePoint));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return g;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;

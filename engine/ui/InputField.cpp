@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/app/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Utf8.h"
 
 namespace Engine::UI {
@@ -62,7 +62,8 @@ void InputField::set_lineType(LineType t) {
 void InputField::set_caretPosition(size_t bytes) {
     bytes = std::min(bytes, _text.size());
     // Back onto the start of the code point it falls in.
-    while (bytes > 0 && bytes < _text.size() && (static_cast<unsigned char>(_text[bytes]) & 0xC0) == 0x80) --bytes;
+    while (bytes > 0 && bytes < _text.size() && (static_cast<unsigned char>(_text[bytes]) & 0xC0) == 0x80)
+        --bytes;
     _caret = bytes;
     _blink = 0;
     Show();
@@ -124,7 +125,9 @@ void InputField::Edit(InputKey key) {
             _text.erase(_caret, next - _caret);
             onValueChanged.Invoke(_text);
             return;
-        case InputKey::Left: _caret = Utf8::Previous(_text, _caret); return;
+        case InputKey::Left:
+            _caret = Utf8::Previous(_text, _caret);
+            return;
         case InputKey::Right:
             if (_caret < _text.size()) Utf8::Next(_text, _caret);
             return;
@@ -139,11 +142,16 @@ void InputField::Edit(InputKey key) {
             return;
         }
         case InputKey::Enter:
-            if (multiLine()) Insert("\n");
-            else DeactivateInputField();
+            if (multiLine())
+                Insert("\n");
+            else
+                DeactivateInputField();
             return;
-        case InputKey::Escape: DeactivateInputField(); return;
-        default: return;
+        case InputKey::Escape:
+            DeactivateInputField();
+            return;
+        default:
+            return;
     }
 }
 
@@ -157,8 +165,10 @@ void InputField::Update() {
     const auto& events = Input::Current().typingEvents();
     if (events.empty()) return;
     for (const InputEvent& e : events) {
-        if (e.type == InputEventType::Text) Insert(e.text);
-        else Edit(e.key);
+        if (e.type == InputEventType::Text)
+            Insert(e.text);
+        else
+            Edit(e.key);
         if (!_focused) break;
     }
     _blink = 0;
@@ -198,7 +208,8 @@ void InputField::ShowCaret(bool visible) {
         float width = std::max(2.0f, float(t->fontSize()) / 14);
         Vector2 pivot = t->rectTransform() ? t->rectTransform()->pivot() : Vector2{0.5f, 0.5f};
         // The text's pivot is the origin of its rect's local space.
-        if (rt->anchorMin() != pivot || rt->anchoredPosition() != bottom || rt->sizeDelta() != Vector2{width, height})
+        if (rt->anchorMin() != pivot || rt->anchoredPosition() != bottom ||
+            rt->sizeDelta() != Vector2{width, height})
             rt->Set(pivot, pivot, {0.5f, 0}, bottom, {width, height});
         auto* img = caret->GetComponent<Image>();
         if (img->color() != t->color()) img->set_color(t->color());

@@ -17,8 +17,9 @@ Vector2 Place(LayoutGroup& g, bool horizontal) {
         Rect r = rt->rect();
         if (n++) along += g.spacing;
         Vector2 piv = rt->pivot();
-        Vector2 pos = horizontal ? Vector2{along + piv.x * r.width, -(g.padding.top + (1 - piv.y) * r.height)}
-                                 : Vector2{g.padding.left + piv.x * r.width, -(along + (1 - piv.y) * r.height)};
+        Vector2 pos = horizontal
+                          ? Vector2{along + piv.x * r.width, -(g.padding.top + (1 - piv.y) * r.height)}
+                          : Vector2{g.padding.left + piv.x * r.width, -(along + (1 - piv.y) * r.height)};
         // Children hang from the group's top-left corner.
         rt->Set({0, 1}, {0, 1}, piv, pos, {r.width, r.height});
         along += horizontal ? r.width : r.height;

@@ -39,7 +39,8 @@ void RectTransform::set_offsetMax(Vector2 v) {
 
 void RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 pos, Vector2 size) {
     // Layouts set every child each frame; only a real change may redraw the screen.
-    if (aMin == _anchorMin && aMax == _anchorMax && pivot == _pivot && pos == _anchoredPosition && size == _sizeDelta)
+    if (aMin == _anchorMin && aMax == _anchorMax && pivot == _pivot && pos == _anchoredPosition &&
+        size == _sizeDelta)
         return;
     _anchorMin = aMin, _anchorMax = aMax, _pivot = pivot, _anchoredPosition = pos, _sizeDelta = size;
     Changed();

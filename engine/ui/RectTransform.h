@@ -33,10 +33,13 @@ public:
     }
     Vector2 offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
     void set_offsetMin(Vector2 v);
-    Vector2 offsetMax() const { return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2{1, 1} - _pivot); }
+    Vector2 offsetMax() const {
+        return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2{1, 1} - _pivot);
+    }
     void set_offsetMax(Vector2 v);
     // Sets anchors, pivot, position and size together (one placement).
-    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+             Vector2 sizeDelta);
 
     // The rectangle in local units around the pivot.
     Rect rect() const;

@@ -18,9 +18,9 @@ struct Item {
 };
 
 struct RawLine {
-    size_t begin, end;     // items, newline excluded
-    bool newline;          // items[end] is the newline that ended it
-    int width;             // trailing spaces not counted
+    size_t begin, end;  // items, newline excluded
+    bool newline;       // items[end] is the newline that ended it
+    int width;          // trailing spaces not counted
 };
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0; }
@@ -29,11 +29,14 @@ int AlignX(TextAnchor a, int boxWidth, int lineWidth) {
     switch (a) {
         case TextAnchor::UpperCenter:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: return (boxWidth - lineWidth) / 2;
+        case TextAnchor::LowerCenter:
+            return (boxWidth - lineWidth) / 2;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return boxWidth - lineWidth;
-        default: return 0;
+        case TextAnchor::LowerRight:
+            return boxWidth - lineWidth;
+        default:
+            return 0;
     }
 }
 
@@ -110,11 +113,16 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
     switch (s.alignment) {
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: top = (s.height - blockHeight(keep)) / 2; break;
+        case TextAnchor::MiddleRight:
+            top = (s.height - blockHeight(keep)) / 2;
+            break;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: top = s.height - blockHeight(keep); break;
-        default: break;
+        case TextAnchor::LowerRight:
+            top = s.height - blockHeight(keep);
+            break;
+        default:
+            break;
     }
 
     int inkL = INT_MAX, inkT = INT_MAX, inkR = INT_MIN, inkB = INT_MIN;
@@ -133,7 +141,8 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
                 const Glyph& g = *it.glyph;
                 if (g.width > 0 && g.height > 0) {
                     inkL = std::min(inkL, pen + g.left), inkR = std::max(inkR, pen + g.left + g.width);
-                    inkT = std::min(inkT, baseline - g.top), inkB = std::max(inkB, baseline - g.top + g.height);
+                    inkT = std::min(inkT, baseline - g.top),
+                    inkB = std::max(inkB, baseline - g.top + g.height);
                 }
             }
             pen += it.advance;

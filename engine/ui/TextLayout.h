@@ -13,7 +13,17 @@
 
 namespace Engine::UI {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -29,7 +39,7 @@ struct TextSettings {
 struct PlacedGlyph {
     const Glyph* glyph = nullptr;  // owned by the font's cache
     char32_t codePoint = 0;
-    int x = 0, baseline = 0;       // pen position
+    int x = 0, baseline = 0;  // pen position
 };
 
 struct TextLine {
@@ -49,7 +59,7 @@ struct TextLayout {
     std::vector<CaretStop> carets;    // one per code point and one at the end, every line
     FontMetrics metrics;
     int lineStep = 0;
-    int totalLines = 0;               // before truncation
+    int totalLines = 0;  // before truncation
     // Ink bounds of the drawn glyphs; empty when nothing is drawn.
     int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
     bool hasInk() const { return inkRight > inkLeft && inkBottom > inkTop; }

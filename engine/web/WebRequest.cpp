@@ -25,7 +25,8 @@ std::string g_defaultCa;
 
 bool AllowedScheme(const std::string& url) {
     std::string lower;
-    for (size_t i = 0; i < url.size() && i < 8; ++i) lower += char(std::tolower(static_cast<unsigned char>(url[i])));
+    for (size_t i = 0; i < url.size() && i < 8; ++i)
+        lower += char(std::tolower(static_cast<unsigned char>(url[i])));
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
@@ -124,8 +125,12 @@ void WebRequest::Send(App& app) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     switch (_method) {
-        case Method::Head: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
-        case Method::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
+        case Method::Head:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case Method::Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
         case Method::Post:
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(_body.size()));
@@ -150,8 +155,10 @@ void WebRequest::Abort() {
 }
 
 void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
-    if (_done) callback(*this);
-    else _callbacks.push_back(std::move(callback));
+    if (_done)
+        callback(*this);
+    else
+        _callbacks.push_back(std::move(callback));
 }
 
 void WebRequest::Finish(long status, bool networkError, std::string error) {
@@ -212,7 +219,8 @@ void WebClient::Pump() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(_active.begin(), _active.end(), [&](auto& r) { return r->_easy == msg->easy_handle; });
+        auto it = std::find_if(_active.begin(), _active.end(),
+                               [&](auto& r) { return r->_easy == msg->easy_handle; });
         if (it == _active.end()) continue;
         ended.push_back({*it, msg->data.result});
     }
@@ -223,7 +231,8 @@ void WebClient::Pump() {
             curl_easy_getinfo(static_cast<CURL*>(e.request->_easy), CURLINFO_RESPONSE_CODE, &status);
             e.request->Finish(status, false, {});
         } else {
-            std::string detail = e.request->_errorBuffer[0] ? e.request->_errorBuffer : curl_easy_strerror(e.code);
+            std::string detail =
+                e.request->_errorBuffer[0] ? e.request->_errorBuffer : curl_easy_strerror(e.code);
             e.request->Finish(0, true, detail);
         }
     }

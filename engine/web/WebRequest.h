@@ -38,8 +38,12 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    static std::shared_ptr<WebRequest> Head(std::string url) { return std::make_shared<WebRequest>(Method::Head, std::move(url)); }
-    static std::shared_ptr<WebRequest> Get(std::string url) { return std::make_shared<WebRequest>(Method::Get, std::move(url)); }
+    static std::shared_ptr<WebRequest> Head(std::string url) {
+        return std::make_shared<WebRequest>(Method::Head, std::move(url));
+    }
+    static std::shared_ptr<WebRequest> Get(std::string url) {
+        return std::make_shared<WebRequest>(Method::Get, std::move(url));
+    }
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
 
     // Settings, before Send.
@@ -92,7 +96,7 @@ private:
     Headers _responseHeaders;
     std::string _response;
     std::vector<std::function<void(WebRequest&)>> _callbacks;
-    void* _easy = nullptr;    // CURL*
+    void* _easy = nullptr;        // CURL*
     void* _headerList = nullptr;  // curl_slist*
     char _errorBuffer[256] = {};
     std::weak_ptr<class WebClient> _client;

@@ -55,18 +55,20 @@ std::vector<uint8_t> Encoded(RLE::IRLELineWriter& writer, const std::vector<uint
 }
 
 void FillMaps(const fs::path& content) {
-    const fs::path sources[] = {content / "coloring/lineart/Fish.json", content / "coloring/lineart/House.json",
+    const fs::path sources[] = {content / "coloring/lineart/Fish.json",
+                                content / "coloring/lineart/House.json",
                                 fs::path(PIGMO_SOURCE_DIR) / "bench/data/StressLineArt.json"};
     const int sizes[] = {24, 40, 64};
     for (size_t i = 0; i < std::size(sources); ++i) {
-        auto art = Pigmo::Minigames::Coloring::RenderLineArt(nlohmann::json::parse(Engine::Files::ReadAllText(sources[i])),
-                                                             sizes[i]);
+        auto art = Pigmo::Minigames::Coloring::RenderLineArt(
+            nlohmann::json::parse(Engine::Files::ReadAllText(sources[i])), sizes[i]);
         std::string stem = sources[i].stem().string() + std::to_string(sizes[i]);
         auto asset = Pigmo::Minigames::Coloring::MakeFillMap(art, stem);
         Write("FillMap", stem + ".json", asset.ToJson().dump());
         // The binary form of the same map: width, height (16-bit little-endian), bpp, stream.
-        std::vector<uint8_t> binary{uint8_t(asset.Width()), uint8_t(asset.Width() >> 8), uint8_t(asset.Height()),
-                                    uint8_t(asset.Height() >> 8), uint8_t(asset.BPP())};
+        std::vector<uint8_t> binary{uint8_t(asset.Width()), uint8_t(asset.Width() >> 8),
+                                    uint8_t(asset.Height()), uint8_t(asset.Height() >> 8),
+                                    uint8_t(asset.BPP())};
         binary.insert(binary.end(), asset.Data().begin(), asset.Data().end());
         Write("FillMap", stem + ".bin", binary);
 
@@ -84,7 +86,8 @@ void FillMaps(const fs::path& content) {
             std::vector<uint8_t> clamped = pixels;
             for (auto& p : clamped) p = uint8_t(std::min<int>(p, 1 << bpp));
             RLE::RLEAdaptiveLineWriter writer(bpp);
-            Write("RleStreams", stem + ".adaptive" + std::to_string(bpp), Prefixed(uint8_t(2 + bpp), Encoded(writer, clamped)));
+            Write("RleStreams", stem + ".adaptive" + std::to_string(bpp),
+                  Prefixed(uint8_t(2 + bpp), Encoded(writer, clamped)));
         }
         // The line art itself as a picture.
         Write("Image", stem + ".png", Engine::ImageCodec::EncodePng(art));
@@ -106,8 +109,9 @@ void Clips(const fs::path& content) {
         auto wav = Tavo::Audio::Synth::EncodeWav(rendered);
         Write("WavClip", name + ".wav", wav);
         // The other sample formats the reader takes, by rewriting the format chunk and data.
-        auto pcm = std::vector<int16_t>(rendered.samples.begin(), rendered.samples.begin() +
-                                                                     std::min<size_t>(rendered.samples.size(), 64));
+        auto pcm =
+            std::vector<int16_t>(rendered.samples.begin(),
+                                 rendered.samples.begin() + std::min<size_t>(rendered.samples.size(), 64));
         for (auto [format, bits] : {std::pair{1, 8}, {1, 24}, {1, 32}, {3, 32}}) {
             std::vector<uint8_t> data;
             for (int16_t s : pcm) {
@@ -162,8 +166,10 @@ void Records() {
     const auto runtime = S::CryptHelper::stdRuntimeBytesKey(), legacy = S::CryptHelper::legacyBytesKey();
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i);
-        Write("StorageRecord", "runtime" + n + ".stored", Prefixed('\0', S::CryptHelper::Encrypt(texts[i], runtime)));
-        Write("StorageRecord", "legacy" + n + ".stored", Prefixed('\1', S::CryptHelper::Encrypt(texts[i], legacy)));
+        Write("StorageRecord", "runtime" + n + ".stored",
+              Prefixed('\0', S::CryptHelper::Encrypt(texts[i], runtime)));
+        Write("StorageRecord", "legacy" + n + ".stored",
+              Prefixed('\1', S::CryptHelper::Encrypt(texts[i], legacy)));
         Write("StorageRecord", "runtime" + n + ".json", Prefixed('\2', texts[i]));
         Write("StorageRecord", "legacy" + n + ".json", Prefixed('\3', texts[i]));
     }

@@ -14,7 +14,9 @@ class ClampedMap {
 public:
     ClampedMap() = default;
     ClampedMap(int width, int height)
-        : _width(width > 0 ? width : 0), _height(height > 0 ? height : 0), _map(size_t(_width) * size_t(_height)) {}
+        : _width(width > 0 ? width : 0),
+          _height(height > 0 ? height : 0),
+          _map(size_t(_width) * size_t(_height)) {}
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -1,8 +1,8 @@
 #include "rewards/jigsaw/DragController.h"
 
 #include "core/asyncs/Timeline.h"
-#include "engine/scene/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "rewards/jigsaw/DropController.h"
 
@@ -22,7 +22,8 @@ void DragController::Initialize(int id, Engine::MaterialPtr material, Vector3 re
     if (_effectObject) _effectObject->SetActive(false);
     for (auto& filter : _meshFilters)
         if (filter)
-            if (auto* renderer = filter->GetComponent<Engine::MeshRenderer>()) renderer->set_sharedMaterial(material);
+            if (auto* renderer = filter->GetComponent<Engine::MeshRenderer>())
+                renderer->set_sharedMaterial(material);
     Setup(cellSize, cameraSize);
 }
 
@@ -40,8 +41,9 @@ void DragController::Setup(Vector2 cellSize, Vector2 cameraSize) {
         for (size_t i = 0; i < mesh->vertices.size(); ++i) {
             Vector3 v = mesh->vertices[i];
             // The board point under the vertex, in the capture camera's view centred on the board.
-            mesh->uv[i] = cw > 0 && ch > 0 ? Vector2{(cw / 2 + v.x * w + p.x) / cw, (ch / 2 + v.y * h + p.y) / ch}
-                                           : Vector2{};
+            mesh->uv[i] = cw > 0 && ch > 0
+                              ? Vector2{(cw / 2 + v.x * w + p.x) / cw, (ch / 2 + v.y * h + p.y) / ch}
+                              : Vector2{};
             mesh->vertices[i] = {v.x * w, v.y * h, 0};
         }
         mesh->RecalculateBounds();
@@ -49,7 +51,9 @@ void DragController::Setup(Vector2 cellSize, Vector2 cameraSize) {
     }
 }
 
-Promise<> DragController::Show(bool instant) { return Detail::SetVisible(_animator.get(), true, instant, this); }
+Promise<> DragController::Show(bool instant) {
+    return Detail::SetVisible(_animator.get(), true, instant, this);
+}
 Promise<> DragController::Hide() { return Detail::SetVisible(_animator.get(), false, false, this); }
 
 void DragController::ScaleTo(Vector3 scale) {

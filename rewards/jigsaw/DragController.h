@@ -48,13 +48,15 @@ public:
     const std::array<Engine::Ref<Engine::SpriteRenderer>, kSides>& EdgeSpriteRenderers() const {
         return _edgeSpriteRenderers;
     }
-    const std::array<Engine::Ref<Engine::MeshFilter>, kSides>& ShadowMeshFilters() const { return _shadowMeshFilters; }
+    const std::array<Engine::Ref<Engine::MeshFilter>, kSides>& ShadowMeshFilters() const {
+        return _shadowMeshFilters;
+    }
     Engine::Vector3 ReducedScale() const { return _reducedScale; }
     Engine::Vector3 OriginalScale() const { return _originalScale; }
     Engine::SortingGroup* sortingGroup() const { return _sortingGroup.get(); }
 
-    void Initialize(int id, Engine::MaterialPtr material, Engine::Vector3 reducedScale, Engine::Vector2 cellSize,
-                    Engine::Vector2 cameraSize);
+    void Initialize(int id, Engine::MaterialPtr material, Engine::Vector3 reducedScale,
+                    Engine::Vector2 cellSize, Engine::Vector2 cameraSize);
     void Setup(Engine::Vector2 cellSize, Engine::Vector2 cameraSize);
     void DeInitialize() {}
     void Finish() {}

@@ -12,7 +12,8 @@ namespace Detail {
 Promise<> SetVisible(Engine::Animator* animator, bool visible, bool instant, const Engine::Object* sender) {
     const char* state = visible ? "Visible" : "Hidden";
     if (!animator) {
-        Engine::Log::Warning(std::string("[Rewards] no animator to enter \"") + state + "\"; done at once", sender);
+        Engine::Log::Warning(std::string("[Rewards] no animator to enter \"") + state + "\"; done at once",
+                             sender);
         auto done = Promise<>::Create();
         done.SetResult();
         return done;

@@ -22,7 +22,8 @@ using Tavo::Core::Asyncs::Promise;
 namespace {
 
 template <class C>
-C* MakeFrom(const Engine::Template& templ, Engine::Transform* parent, const char* what, const Engine::Object* sender) {
+C* MakeFrom(const Engine::Template& templ, Engine::Transform* parent, const char* what,
+            const Engine::Object* sender) {
     Engine::GameObject* g = templ ? Engine::App::Current().Instantiate(templ, parent) : nullptr;
     C* c = g ? g->GetComponent<C>() : nullptr;
     if (!c) {
@@ -80,7 +81,8 @@ void LayoutController::Generate(Vector2 cameraSize) {
         if (back->triangles.empty()) back->triangles = {0, 2, 1, 2, 3, 1};
         back->uv.clear();
         for (const Vector3& v : back->vertices)
-            back->uv.push_back(cw > 0 && ch > 0 ? Vector2{(cw / 2 + v.x) / cw, (ch / 2 + v.y) / ch} : Vector2{});
+            back->uv.push_back(cw > 0 && ch > 0 ? Vector2{(cw / 2 + v.x) / cw, (ch / 2 + v.y) / ch}
+                                                : Vector2{});
         back->RecalculateBounds();
         back->MarkChanged();
     }
@@ -118,7 +120,8 @@ void LayoutController::Generate(Vector2 cameraSize) {
 }
 
 void LayoutController::SetupDragDropControllers(const DragDropPairPtr& neighbour, const DragDropPairPtr& pair,
-                                                int neighbourSide, int side, int neighbourOffset, int offset) {
+                                                int neighbourSide, int side, int neighbourOffset,
+                                                int offset) {
     if (!pair) return;
     if (!neighbour) {
         SetupDragDropController(*pair, side, offset, 0);
@@ -132,8 +135,8 @@ void LayoutController::SetupDragDropControllers(const DragDropPairPtr& neighbour
 void LayoutController::SetupDragDropController(const DragDropPair& pair, int side, int offset, int shape) {
     if (side < 0 || side >= DragController::kSides || shape < 0 || shape >= kShapes || offset + shape < 0 ||
         offset + shape >= kMeshes) {
-        Engine::Log::Error("[LayoutController] no side " + std::to_string(side) + " shape " + std::to_string(shape) +
-                               " at mesh " + std::to_string(offset + shape),
+        Engine::Log::Error("[LayoutController] no side " + std::to_string(side) + " shape " +
+                               std::to_string(shape) + " at mesh " + std::to_string(offset + shape),
                            this);
         return;
     }
@@ -145,7 +148,8 @@ void LayoutController::SetupDragDropController(const DragDropPair& pair, int sid
         if (auto& r = piece->EdgeSpriteRenderers()[k]) r->set_sprite(_puzzlePartEdgeSprites[size_t(shape)]);
     }
     if (DropController* slot = pair._dropController.get()) {
-        if (auto& r = slot->OutlineSpriteRenderers()[k]) r->set_sprite(_puzzlePartOutlineSprites[size_t(shape)]);
+        if (auto& r = slot->OutlineSpriteRenderers()[k])
+            r->set_sprite(_puzzlePartOutlineSprites[size_t(shape)]);
         if (auto& r = slot->HintSpriteRenderers()[k]) r->set_sprite(_puzzlePartHintSprites[size_t(shape)]);
     }
 }

@@ -68,8 +68,8 @@ public:
 
     void Initialize(Engine::Vector2Int size, Engine::Vector2 cameraSize);
     void Generate(Engine::Vector2 cameraSize);
-    void SetupDragDropControllers(const DragDropPairPtr& neighbour, const DragDropPairPtr& pair, int neighbourSide,
-                                  int side, int neighbourOffset, int offset);
+    void SetupDragDropControllers(const DragDropPairPtr& neighbour, const DragDropPairPtr& pair,
+                                  int neighbourSide, int side, int neighbourOffset, int offset);
     void SetupDragDropController(const DragDropPair& pair, int side, int offset, int shape);
     void DeInitialize();
 

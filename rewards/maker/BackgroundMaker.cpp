@@ -85,9 +85,11 @@ Engine::Image MakeBackground(const Json& src, int width, int height) {
         if (!src[key].is_number()) Bad(name + ": \"" + key + "\" is a number");
         return src[key].get<float>();
     };
-    if (!src.contains("sky") || !src["sky"].is_array() || src["sky"].size() != 2) Bad(name + ": \"sky\" is two colors, top and bottom");
+    if (!src.contains("sky") || !src["sky"].is_array() || src["sky"].size() != 2)
+        Bad(name + ": \"sky\" is two colors, top and bottom");
     std::vector<Rgba> sky = Colors(src, "sky", name);
-    Rgba sun = Color(src, "sun", name), ground = Color(src, "ground", name), grass = Color(src, "grass", name);
+    Rgba sun = Color(src, "sun", name), ground = Color(src, "ground", name),
+         grass = Color(src, "grass", name);
     std::vector<Rgba> hills = Colors(src, "hills", name), flowers = Colors(src, "flowers", name);
     const float aspect = float(width) / float(height);
     const float horizon = std::clamp(number("horizon", 0.3f), 0.05f, 0.9f);
@@ -101,14 +103,19 @@ Engine::Image MakeBackground(const Json& src, int width, int height) {
     float sx = aspect - 0.2f, sy = 0.82f;
     add(sx - 0.2f, sy - 0.2f, sx + 0.2f, sy + 0.2f, Rgba{1, 1, 1, 0.35f},
         [=](float x, float y) { return Circle(x, y, sx, sy, 0.15f); });
-    add(sx - 0.12f, sy - 0.12f, sx + 0.12f, sy + 0.12f, sun, [=](float x, float y) { return Circle(x, y, sx, sy, 0.1f); });
+    add(sx - 0.12f, sy - 0.12f, sx + 0.12f, sy + 0.12f, sun,
+        [=](float x, float y) { return Circle(x, y, sx, sy, 0.1f); });
     int clouds = int(number("clouds", 2));
     for (int i = 0; i < clouds; ++i) {
-        float cx = rng.Range(0.15f, aspect - 0.35f), cy = rng.Range(0.62f, 0.86f), s = rng.Range(0.05f, 0.08f);
-        add(cx - 3 * s, cy - 1.5f * s, cx + 3 * s, cy + 2.5f * s, Rgba{1, 1, 1, 0.92f}, [=](float x, float y) {
-            return std::min({Circle(x, y, cx - 1.4f * s, cy, s), Circle(x, y, cx, cy + 0.6f * s, 1.4f * s),
-                             Circle(x, y, cx + 1.5f * s, cy, 1.05f * s), Box(x, y, cx, cy - 0.45f * s, 1.5f * s, 0.55f * s, 0.5f * s)});
-        });
+        float cx = rng.Range(0.15f, aspect - 0.35f), cy = rng.Range(0.62f, 0.86f),
+              s = rng.Range(0.05f, 0.08f);
+        add(cx - 3 * s, cy - 1.5f * s, cx + 3 * s, cy + 2.5f * s, Rgba{1, 1, 1, 0.92f},
+            [=](float x, float y) {
+                return std::min({Circle(x, y, cx - 1.4f * s, cy, s),
+                                 Circle(x, y, cx, cy + 0.6f * s, 1.4f * s),
+                                 Circle(x, y, cx + 1.5f * s, cy, 1.05f * s),
+                                 Box(x, y, cx, cy - 0.45f * s, 1.5f * s, 0.55f * s, 0.5f * s)});
+            });
     }
     // Far hills, each a wide ellipse standing on the horizon.
     for (size_t i = 0; i < hills.size(); ++i) {
@@ -119,31 +126,34 @@ Engine::Image MakeBackground(const Json& src, int width, int height) {
     // Trees behind the grass line.
     int trees = int(number("trees", 0));
     for (int i = 0; i < trees; ++i) {
-        float tx = (float(i) + rng.Range(0.3f, 0.7f)) * aspect / float(std::max(trees, 1)), h = rng.Range(0.14f, 0.2f);
+        float tx = (float(i) + rng.Range(0.3f, 0.7f)) * aspect / float(std::max(trees, 1)),
+              h = rng.Range(0.14f, 0.2f);
         Rgba trunk{0.55f, 0.36f, 0.22f, 1}, crown = Darker(grass, 0.18f);
         add(tx - 0.03f, horizon - 0.02f, tx + 0.03f, horizon + h, trunk,
             [=](float x, float y) { return Box(x, y, tx, horizon + h * 0.45f, 0.018f, h * 0.5f, 0.008f); });
-        add(tx - 0.13f, horizon + h * 0.5f, tx + 0.13f, horizon + h * 1.1f + 0.09f, crown, [=](float x, float y) {
-            return std::min({Circle(x, y, tx, horizon + h * 1.1f, 0.08f), Circle(x, y, tx - 0.055f, horizon + h * 0.92f, 0.06f),
-                             Circle(x, y, tx + 0.055f, horizon + h * 0.92f, 0.06f)});
-        });
+        add(tx - 0.13f, horizon + h * 0.5f, tx + 0.13f, horizon + h * 1.1f + 0.09f, crown,
+            [=](float x, float y) {
+                return std::min({Circle(x, y, tx, horizon + h * 1.1f, 0.08f),
+                                 Circle(x, y, tx - 0.055f, horizon + h * 0.92f, 0.06f),
+                                 Circle(x, y, tx + 0.055f, horizon + h * 0.92f, 0.06f)});
+            });
     }
     // The ground: a gently waving grass line over the soil colour below.
     float phase = rng.Range(0, 6.28f);
-    add(0, 0, aspect, horizon + 0.03f, grass, [=](float x, float y) {
-        return y - (horizon + 0.012f * std::sin(x * 9 + phase));
-    });
-    add(0, 0, aspect, horizon * 0.45f, ground, [=](float x, float y) {
-        return y - (horizon * 0.35f + 0.01f * std::sin(x * 13 + phase * 2));
-    });
+    add(0, 0, aspect, horizon + 0.03f, grass,
+        [=](float x, float y) { return y - (horizon + 0.012f * std::sin(x * 9 + phase)); });
+    add(0, 0, aspect, horizon * 0.45f, ground,
+        [=](float x, float y) { return y - (horizon * 0.35f + 0.01f * std::sin(x * 13 + phase * 2)); });
     if (src.value("fence", false)) {
         Rgba wood{0.93f, 0.8f, 0.6f, 1};
         float top = horizon + 0.1f;
         add(0, horizon + 0.03f, aspect, horizon + 0.08f, wood,
             [=](float, float y) { return std::abs(y - (horizon + 0.055f)) - 0.012f; });
         for (float px = 0.06f; px < aspect; px += 0.16f)
-            add(px - 0.03f, horizon - 0.03f, px + 0.03f, top + 0.03f, wood,
-                [=](float x, float y) { return Box(x, y, px, (horizon + top) * 0.5f - 0.01f, 0.022f, (top - horizon) * 0.5f + 0.02f, 0.012f); });
+            add(px - 0.03f, horizon - 0.03f, px + 0.03f, top + 0.03f, wood, [=](float x, float y) {
+                return Box(x, y, px, (horizon + top) * 0.5f - 0.01f, 0.022f, (top - horizon) * 0.5f + 0.02f,
+                           0.012f);
+            });
     }
     if (src.value("pond", false)) {
         float cx = aspect * 0.22f, cy = horizon * 0.5f;
@@ -154,7 +164,8 @@ Engine::Image MakeBackground(const Json& src, int width, int height) {
     }
     int flowerCount = flowers.empty() ? 0 : int(number("flowerCount", 8));
     for (int i = 0; i < flowerCount; ++i) {
-        float fx = rng.Range(0.03f, aspect - 0.03f), fy = rng.Range(horizon * 0.45f, horizon - 0.03f), r = rng.Range(0.011f, 0.017f);
+        float fx = rng.Range(0.03f, aspect - 0.03f), fy = rng.Range(horizon * 0.45f, horizon - 0.03f),
+              r = rng.Range(0.011f, 0.017f);
         Rgba petal = flowers[size_t(i) % flowers.size()];
         add(fx - 3 * r, fy - 3 * r, fx + 3 * r, fy + 3 * r, petal, [=](float x, float y) {
             float d = 1e9f;
@@ -164,7 +175,8 @@ Engine::Image MakeBackground(const Json& src, int width, int height) {
             }
             return d;
         });
-        add(fx - r, fy - r, fx + r, fy + r, Rgba{1, 0.86f, 0.3f, 1}, [=](float x, float y) { return Circle(x, y, fx, fy, 0.7f * r); });
+        add(fx - r, fy - r, fx + r, fy + r, Rgba{1, 0.86f, 0.3f, 1},
+            [=](float x, float y) { return Circle(x, y, fx, fy, 0.7f * r); });
     }
 
     Engine::Image image(width, height, 4);

@@ -68,9 +68,11 @@ struct Shape {
                 for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                     V2 a = points[j], b = points[i];
                     float vx = b.x - a.x, vy = b.y - a.y, len2 = vx * vx + vy * vy;
-                    float t = len2 > 0 ? std::clamp(((q.x - a.x) * vx + (q.y - a.y) * vy) / len2, 0.0f, 1.0f) : 0;
+                    float t =
+                        len2 > 0 ? std::clamp(((q.x - a.x) * vx + (q.y - a.y) * vy) / len2, 0.0f, 1.0f) : 0;
                     d = std::min(d, std::hypot(q.x - (a.x + t * vx), q.y - (a.y + t * vy)));
-                    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
+                    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
+                        inside = !inside;
                 }
                 return inside ? -d : d;
             }
@@ -107,15 +109,18 @@ Shape ReadShape(const Json& s, const std::string& where) {
     Shape shape;
     auto take = [&](const char* key, Shape::Kind kind, size_t n) {
         const Json& a = s[key];
-        if (!a.is_array() || a.size() < n) Bad(where + ": " + key + " needs " + std::to_string(n) + " numbers");
+        if (!a.is_array() || a.size() < n)
+            Bad(where + ": " + key + " needs " + std::to_string(n) + " numbers");
         shape.kind = kind;
         for (const auto& v : a) shape.p.push_back(Num(v, where));
     };
-    if (s.contains("circle")) take("circle", Shape::Circle, 3);
+    if (s.contains("circle"))
+        take("circle", Shape::Circle, 3);
     else if (s.contains("ellipse")) {
         take("ellipse", Shape::Ellipse, 4);
         if (shape.p.size() < 5) shape.p.push_back(0);
-    } else if (s.contains("capsule")) take("capsule", Shape::Capsule, 5);
+    } else if (s.contains("capsule"))
+        take("capsule", Shape::Capsule, 5);
     else if (s.contains("polygon")) {
         shape.kind = Shape::Polygon;
         for (const auto& v : s["polygon"]) {
@@ -129,8 +134,10 @@ Shape ReadShape(const Json& s, const std::string& where) {
     if (!s.contains("fill")) Bad(where + ": a shape needs a fill");
     shape.fill = ParseRgb(s["fill"], where);
     if (s.contains("line")) {
-        if (s["line"].is_boolean() && !s["line"].get<bool>()) shape.hasLine = false;
-        else shape.line = ParseRgb(s["line"], where);
+        if (s["line"].is_boolean() && !s["line"].get<bool>())
+            shape.hasLine = false;
+        else
+            shape.line = ParseRgb(s["line"], where);
     }
     if (s.contains("lineWidth")) shape.lineWidth = Num(s["lineWidth"], where);
     return shape;
@@ -168,7 +175,8 @@ Picture Draw(const std::vector<Shape>& shapes) {
             for (const auto& s : shapes) {
                 float d = s.Distance(q);
                 over(px, s.fill, std::clamp(0.5f - d, 0.0f, 1.0f));
-                if (s.hasLine) over(px, s.line, std::clamp(s.lineWidth * 0.5f + 0.5f - std::fabs(d), 0.0f, 1.0f));
+                if (s.hasLine)
+                    over(px, s.line, std::clamp(s.lineWidth * 0.5f + 0.5f - std::fabs(d), 0.0f, 1.0f));
             }
         }
     return pic;
@@ -258,7 +266,8 @@ OJson Pairs(std::initializer_list<std::tuple<double, double, double>> keys) {
 }  // namespace
 
 MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
-    if (!source.is_object() || !source.contains("name") || !source["name"].is_string()) Bad("a source needs a name");
+    if (!source.is_object() || !source.contains("name") || !source["name"].is_string())
+        Bad("a source needs a name");
     MadeCharacter out;
     out.name = source["name"].get<std::string>();
     std::string sound = source.value("sound", out.name);
@@ -324,12 +333,20 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
 
     OJson& atlas = out.atlas;
     atlas["type"] = "SkeletonAtlas";
-    atlas["pages"] = OJson::array({{{"name", out.name}, {"image", {{"ref", folder + "/" + out.name + "_page"}}},
-                                   {"width", size}, {"height", size}, {"filter", "linear"}}});
+    atlas["pages"] = OJson::array({{{"name", out.name},
+                                    {"image", {{"ref", folder + "/" + out.name + "_page"}}},
+                                    {"width", size},
+                                    {"height", size},
+                                    {"filter", "linear"}}});
     atlas["regions"] = OJson::array();
     for (const auto& part : parts)
-        atlas["regions"].push_back({{"name", out.name + "/" + part.name}, {"page", 0}, {"x", part.px}, {"y", part.py},
-                                    {"width", part.pic.w}, {"height", part.pic.h}, {"rotate", part.rotate}});
+        atlas["regions"].push_back({{"name", out.name + "/" + part.name},
+                                    {"page", 0},
+                                    {"x", part.px},
+                                    {"y", part.py},
+                                    {"width", part.pic.w},
+                                    {"height", part.pic.h},
+                                    {"rotate", part.rotate}});
 
     OJson& sk = out.skeleton;
     sk["type"] = "SkeletonData";
@@ -347,7 +364,8 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
     OJson skin = OJson::object();
     for (const auto& part : parts) {
         std::string attName = part.name;
-        if (!part.variant) sk["slots"].push_back({{"name", part.slot}, {"bone", part.bone}, {"attachment", attName}});
+        if (!part.variant)
+            sk["slots"].push_back({{"name", part.slot}, {"bone", part.bone}, {"attachment", attName}});
         const Bone& bone = boneOf(part.bone);
         const Picture& pic = part.pic;
         OJson att{{"region", out.name + "/" + part.name}};
@@ -373,7 +391,8 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
                     float u = along(x, y);
                     size_t k = 0;
                     while (k + 2 < chain.size() && u > along(chain[k + 1]->wx, chain[k + 1]->wy)) ++k;
-                    float u0 = along(chain[k]->wx, chain[k]->wy), u1 = along(chain[k + 1]->wx, chain[k + 1]->wy);
+                    float u0 = along(chain[k]->wx, chain[k]->wy),
+                          u1 = along(chain[k + 1]->wx, chain[k + 1]->wy);
                     float w1 = std::clamp((u - u0) / (u1 - u0), 0.0f, 1.0f);
                     w1 = std::round(w1 * 1000.0f) / 1000.0f;
                     OJson list = OJson::array();
@@ -404,15 +423,21 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
     const Bone* body = nullptr;
     const Bone* head = nullptr;
     for (const auto& b : bones) {
-        if (b.role == "body") body = &b;
-        else if (b.role == "head") head = &b;
-        else if (b.role == "tail") tails.push_back(&b);
-        else if (b.role == "leg") legs.push_back(&b);
-        else if (b.role == "ear") ears.push_back(&b);
+        if (b.role == "body")
+            body = &b;
+        else if (b.role == "head")
+            head = &b;
+        else if (b.role == "tail")
+            tails.push_back(&b);
+        else if (b.role == "leg")
+            legs.push_back(&b);
+        else if (b.role == "ear")
+            ears.push_back(&b);
     }
     if (!body || !head) Bad(out.name + ": a character needs a body and a head bone");
     const std::string& root = bones.front().name;
-    bool blinks = std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.variant && p.slot == "eyes"; });
+    bool blinks =
+        std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.variant && p.slot == "eyes"; });
 
     OJson idle, menu, tap;
     idle["bones"][body->name]["scale"] = Pairs({{0.0, 1, 1}, {1.0, 1.0, 1.035}, {2.0, 1, 1}});
@@ -424,21 +449,24 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
     for (size_t i = 0; i < ears.size(); ++i)
         idle["bones"][ears[i]->name]["rotate"] = Rotate({{0.0f, 0}, {1.0f, i % 2 ? 6.0f : -6.0f}, {2.0f, 0}});
     if (blinks)
-        idle["slots"]["eyes"]["attachment"] = OJson::array(
-            {{{"time", 0}, {"name", "eyes"}}, {{"time", 1.5}, {"name", "eyesClosed"}}, {{"time", 1.65}, {"name", "eyes"}}});
+        idle["slots"]["eyes"]["attachment"] = OJson::array({{{"time", 0}, {"name", "eyes"}},
+                                                            {{"time", 1.5}, {"name", "eyesClosed"}},
+                                                            {{"time", 1.65}, {"name", "eyes"}}});
     idle["duration"] = 2.0;
 
     menu["bones"][root]["translate"] = Pairs({{0.0, 0, 0}, {0.35, 0, 40}, {0.7, 0, 0}, {1.0, 0, 0}});
     menu["bones"][body->name]["scale"] = Pairs({{0.0, 1, 1}, {0.7, 1, 1}, {0.8, 1.08, 0.92}, {1.0, 1, 1}});
     menu["bones"][head->name]["rotate"] = Rotate({{0.0f, 0}, {0.35f, -8}, {0.7f, 0}});
     for (size_t i = 0; i < legs.size(); ++i)
-        menu["bones"][legs[i]->name]["rotate"] = Rotate({{0.0f, 0}, {0.35f, i % 2 ? 15.0f : -15.0f}, {0.7f, 0}});
+        menu["bones"][legs[i]->name]["rotate"] =
+            Rotate({{0.0f, 0}, {0.35f, i % 2 ? 15.0f : -15.0f}, {0.7f, 0}});
     for (size_t i = 0; i < tails.size(); ++i)
         menu["bones"][tails[i]->name]["rotate"] = Rotate({{0.0f, 0}, {0.35f, 20}, {0.7f, 0}});
     menu["duration"] = 1.0;
 
     tap["bones"][root]["translate"] = Pairs({{0.0, 0, 0}, {0.2, 0, 25}, {0.45, 0, 0}});
-    tap["bones"][body->name]["scale"] = Pairs({{0.0, 1, 1}, {0.15, 1.1, 0.9}, {0.35, 0.95, 1.08}, {0.6, 1, 1}});
+    tap["bones"][body->name]["scale"] =
+        Pairs({{0.0, 1, 1}, {0.15, 1.1, 0.9}, {0.35, 0.95, 1.08}, {0.6, 1, 1}});
     tap["bones"][head->name]["rotate"] = Rotate({{0.0f, 0}, {0.15f, 14}, {0.4f, -10}, {0.65f, 4}, {0.9f, 0}});
     std::string bodySlot;
     for (const auto& p : parts)
@@ -448,8 +476,8 @@ MadeCharacter MakeCharacter(const Json& source, const std::string& folder) {
         }
     if (!bodySlot.empty())
         tap["slots"][bodySlot]["color"] = OJson::array({{{"time", 0}, {"color", "ffffffff"}},
-                                                         {{"time", 0.15}, {"color", "ffd0d0ff"}},
-                                                         {{"time", 0.5}, {"color", "ffffffff"}}});
+                                                        {{"time", 0.15}, {"color", "ffd0d0ff"}},
+                                                        {{"time", 0.5}, {"color", "ffffffff"}}});
     tap["events"] = OJson::array({{{"time", 0.05}, {"name", "sound"}}});
     tap["duration"] = 0.9;
 

@@ -3,8 +3,8 @@
 // content/skeletons/src: each part is a list of filled, outlined shapes drawn into its own
 // picture, the pictures are packed into one atlas page (tall ones turned a quarter, as the atlas
 // format allows), and the skeleton document gets bones, slots, attachments and the animations
-// "idle" (again as "idle_0"), "menu", "tap" and "stop" made from the bones' roles. A part with "mesh" becomes a weighted
-// grid mesh bent by a chain of bones. A source (design pixels, y up, origin between the feet):
+// "idle" (again as "idle_0"), "menu", "tap" and "stop" made from the bones' roles. A part with "mesh" becomes
+// a weighted grid mesh bent by a chain of bones. A source (design pixels, y up, origin between the feet):
 //   {"name", "sound", "scale", "bones": [{"name", "parent", "x", "y", "role"}],
 //    "parts": [{"name", "bone", "slot", "variant", "mesh": {"bones": [...], "columns", "rows"},
 //               "shapes": [{"circle"|"ellipse"|"polygon"|"capsule": [...], "fill", "line", "lineWidth"}]}]}

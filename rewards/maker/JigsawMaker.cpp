@@ -16,8 +16,8 @@ float Number(const nlohmann::json& j, const char* key, float lo, float hi) {
         throw std::invalid_argument(std::string("jigsaw source: \"") + key + "\" must be a number");
     float v = j[key].get<float>();
     if (!(v >= lo && v <= hi))
-        throw std::invalid_argument(std::string("jigsaw source: \"") + key + "\" must lie in [" + std::to_string(lo) +
-                                    ", " + std::to_string(hi) + "]");
+        throw std::invalid_argument(std::string("jigsaw source: \"") + key + "\" must lie in [" +
+                                    std::to_string(lo) + ", " + std::to_string(hi) + "]");
     return v;
 }
 
@@ -40,7 +40,8 @@ std::vector<int> Triangulate(const std::vector<Vector2>& poly) {
             if (Cross(poly[size_t(a)], poly[size_t(b)], poly[size_t(c)]) <= 1e-9f) continue;
             bool ear = true;
             for (int k : left)
-                if (k != a && k != b && k != c && Inside(poly[size_t(k)], poly[size_t(a)], poly[size_t(b)], poly[size_t(c)])) {
+                if (k != a && k != b && k != c &&
+                    Inside(poly[size_t(k)], poly[size_t(a)], poly[size_t(b)], poly[size_t(c)])) {
                     ear = false;
                     break;
                 }
@@ -58,10 +59,14 @@ std::vector<int> Triangulate(const std::vector<Vector2>& poly) {
 
 Vector2 Rotate(Vector2 p, int side) {
     switch (side) {
-        case 1: return {-p.x, -p.y};  // bottom
-        case 2: return {-p.y, p.x};   // left
-        case 3: return {p.y, -p.x};   // right
-        default: return p;            // top
+        case 1:
+            return {-p.x, -p.y};  // bottom
+        case 2:
+            return {-p.y, p.x};  // left
+        case 3:
+            return {p.y, -p.x};  // right
+        default:
+            return p;  // top
     }
 }
 
@@ -90,12 +95,13 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }
 
 // The line drawn on a strip along the top border, tall enough for a tab either way.
-Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& style, int cellPixels, int margin,
-                     int stripHeight) {
+Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& style, int cellPixels,
+                     int margin, int stripHeight) {
     float width = Number(style, "width", 0.5f, 64);
     float soft = style.contains("soft") ? Number(style, "soft", 0, 64) : 1;
     const auto& color = style.at("color");
-    if (!color.is_array() || color.size() != 4) throw std::invalid_argument("jigsaw source: a color is [r, g, b, a]");
+    if (!color.is_array() || color.size() != 4)
+        throw std::invalid_argument("jigsaw source: a color is [r, g, b, a]");
     int width_ = cellPixels + 2 * margin, height_ = stripHeight;
     Engine::Image image;
     image.width = width_;
@@ -104,7 +110,8 @@ Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& st
     image.pixels.assign(size_t(width_) * size_t(height_) * 4, 0);
     std::vector<Vector2> px;
     for (Vector2 p : curve)
-        px.push_back({float(margin) + (p.x + 0.5f) * float(cellPixels), float(height_) / 2 + (p.y - 0.5f) * float(cellPixels)});
+        px.push_back({float(margin) + (p.x + 0.5f) * float(cellPixels),
+                      float(height_) / 2 + (p.y - 0.5f) * float(cellPixels)});
     float reach = width / 2 + soft;
     // Nearest distance to the curve, found segment by segment over each segment's own box only.
     std::vector<float> nearest(size_t(width_) * size_t(height_), 1e9f);
@@ -121,12 +128,14 @@ Engine::Image Stroke(const std::vector<Vector2>& curve, const nlohmann::json& st
             }
     }
     uint8_t rgb[3];
-    for (int c = 0; c < 3; ++c) rgb[c] = uint8_t(std::clamp(color[size_t(c)].get<float>(), 0.0f, 1.0f) * 255 + 0.5f);
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = uint8_t(std::clamp(color[size_t(c)].get<float>(), 0.0f, 1.0f) * 255 + 0.5f);
     float alpha = std::clamp(color[3].get<float>(), 0.0f, 1.0f);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             float d = nearest[size_t(y) * size_t(width_) + size_t(x)];
-            float cover = soft > 0 ? std::clamp((reach - d) / soft, 0.0f, 1.0f) : (d <= width / 2 ? 1.0f : 0.0f);
+            float cover =
+                soft > 0 ? std::clamp((reach - d) / soft, 0.0f, 1.0f) : (d <= width / 2 ? 1.0f : 0.0f);
             if (cover <= 0) continue;
             // Image rows run from the top.
             uint8_t* o = &image.pixels[(size_t(height_ - 1 - y) * size_t(width_) + size_t(x)) * 4];

@@ -56,11 +56,15 @@ std::shared_ptr<const JigsawArt> LoadJigsawArt() {
     auto art = std::make_shared<JigsawArt>();
     try {
         auto made = Pigmo::Rewards::Maker::MakeJigsaw(ReadJson("Jigsaw.json"));
-        for (size_t i = 0; i < art->meshes.size(); ++i) art->meshes[i] = std::make_shared<Mesh>(made.meshes[i]);
+        for (size_t i = 0; i < art->meshes.size(); ++i)
+            art->meshes[i] = std::make_shared<Mesh>(made.meshes[i]);
         for (size_t s = 0; s < 3; ++s) {
-            art->edges[s] = SpriteFrom(made.edges[s], made.pixelsPerUnit, made.pivot, "JigsawEdge" + std::to_string(s));
-            art->outlines[s] = SpriteFrom(made.outlines[s], made.pixelsPerUnit, made.pivot, "JigsawOutline" + std::to_string(s));
-            art->hints[s] = SpriteFrom(made.hints[s], made.pixelsPerUnit, made.pivot, "JigsawHint" + std::to_string(s));
+            art->edges[s] =
+                SpriteFrom(made.edges[s], made.pixelsPerUnit, made.pivot, "JigsawEdge" + std::to_string(s));
+            art->outlines[s] = SpriteFrom(made.outlines[s], made.pixelsPerUnit, made.pivot,
+                                          "JigsawOutline" + std::to_string(s));
+            art->hints[s] =
+                SpriteFrom(made.hints[s], made.pixelsPerUnit, made.pivot, "JigsawHint" + std::to_string(s));
         }
     } catch (const std::exception& e) {
         Log::Error(std::string("[Rewards] Jigsaw.json: ") + e.what() + "; the pieces are plain");

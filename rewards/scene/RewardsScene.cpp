@@ -48,7 +48,8 @@ constexpr int kFrameTexture = 128, kFrameBorder = 40;
 
 Json ReadLayout() {
     try {
-        return Json::parse(Files::ReadAllText((Platform::ContentPath() / "rewards" / "RewardsScene.json").string()));
+        return Json::parse(
+            Files::ReadAllText((Platform::ContentPath() / "rewards" / "RewardsScene.json").string()));
     } catch (const std::exception& e) {
         Log::Error(std::string("[RewardsScene] RewardsScene.json: ") + e.what() + "; built with defaults");
         return Json::object();
@@ -78,12 +79,15 @@ SpritePtr FrameSprite(float thickness) {
     auto t = Texture::Create(kFrameTexture, kFrameTexture, TextureFormat::RGBA32);
     t->set_filterMode(FilterMode::Bilinear);
     int inset = int(thickness);
-    auto inner = RoundedRect(kFrameTexture - 2 * inset, kFrameTexture - 2 * inset, std::max(1, kFrameBorder - inset));
+    auto inner =
+        RoundedRect(kFrameTexture - 2 * inset, kFrameTexture - 2 * inset, std::max(1, kFrameBorder - inset));
     for (int y = 0; y < kFrameTexture; ++y)
         for (int x = 0; x < kFrameTexture; ++x) {
             Color32 o = outer->GetPixel32(x, y);
             int ix = x - inset, iy = y - inset;
-            uint8_t hole = ix >= 0 && iy >= 0 && ix < inner->width() && iy < inner->height() ? inner->GetPixel32(ix, iy).a : 0;
+            uint8_t hole = ix >= 0 && iy >= 0 && ix < inner->width() && iy < inner->height()
+                               ? inner->GetPixel32(ix, iy).a
+                               : 0;
             t->SetPixel32(x, y, {255, 255, 255, uint8_t(o.a * (255 - hole) / 255)});
         }
     t->Apply();
@@ -102,17 +106,19 @@ SpriteRenderer* AddFrame(const char* name, Transform* parent, Color color, float
     return r;
 }
 
-Engine::UI::Button* AddRoundButton(const std::string& name, Transform* parent, Vector2 pos, float size, Color color,
-                           const std::string& label, int fontSize, bool hiddenScale) {
+Engine::UI::Button* AddRoundButton(const std::string& name, Transform* parent, Vector2 pos, float size,
+                                   Color color, const std::string& label, int fontSize, bool hiddenScale) {
     auto* b = Win::AddTextButton(name, parent, pos, {size, size}, color, label, fontSize);
-    if (auto* image = b->gameObject()->GetComponent<Engine::UI::Image>()) image->set_sprite(SpriteOf(Disc(int(size))));
+    if (auto* image = b->gameObject()->GetComponent<Engine::UI::Image>())
+        image->set_sprite(SpriteOf(Disc(int(size))));
     if (hiddenScale) b->transform()->set_localScale({0, 0, 1});
     return b;
 }
 
 }  // namespace
 
-void BuildRewardsScene(Scene& scene, std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collection) {
+void BuildRewardsScene(Scene& scene,
+                       std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collection) {
     const Json layout = ReadLayout();
     const Json& cam = Section(layout, "camera");
     const Json& board = Section(layout, "board");
@@ -177,8 +183,10 @@ void BuildRewardsScene(Scene& scene, std::shared_ptr<Configs::Collectibles::Coll
     auto backMaterial = Material::Create("Sprites/Default");
     backRenderer->set_sharedMaterial(backMaterial);
     backRenderer->set_sortingOrder(kBackOrder);
-    board2->_frame1SpriteRenderer = AddFrame("Frame1", layoutObject->transform(), C4(board, "frame1", {1, 1, 1, 1}), 10, kFrameOrder + 1);
-    board2->_frame2SpriteRenderer = AddFrame("Frame2", layoutObject->transform(), C4(board, "frame2", {0.99f, 0.72f, 0.3f, 1}), 14, kFrameOrder);
+    board2->_frame1SpriteRenderer =
+        AddFrame("Frame1", layoutObject->transform(), C4(board, "frame1", {1, 1, 1, 1}), 10, kFrameOrder + 1);
+    board2->_frame2SpriteRenderer = AddFrame("Frame2", layoutObject->transform(),
+                                             C4(board, "frame2", {0.99f, 0.72f, 0.3f, 1}), 14, kFrameOrder);
 
     const Json& circle = Section(layout, "whiteCircle");
     auto* whiteCircle = GameObject::Create("WhiteCircle");
@@ -232,13 +240,17 @@ void BuildRewardsScene(Scene& scene, std::shared_ptr<Configs::Collectibles::Coll
     // Anchored at the top, over the board: it slides down into view when the animal is whole.
     float anchorX = title.value("anchorX", 0.5f);
     titleRect->Set({anchorX, 1}, {anchorX, 1}, {0.5f, 1}, V2(title, "hidden", {0, 220}), titleSize);
-    auto* titleText = AddLabel("Text", titlePanel->transform(), {0, 0}, titleSize, "", title.value("fontSize", 80),
-                               Win::Palette::kInk);
+    auto* titleText = AddLabel("Text", titlePanel->transform(), {0, 0}, titleSize, "",
+                               title.value("fontSize", 80), Win::Palette::kInk);
 
-    auto* menu = AddRoundButton("MenuButton", root, V2(layout, "menuButton", {-850, 430}), 150, Win::Palette::kButton, "<", 90, false);
-    auto* next = AddRoundButton("ContinueButton", root, V2(layout, "continueButton", {790, -410}), 190, Win::Palette::kAccept, ">", 110, true);
-    auto* four = AddRoundButton("FourPartsButton", root, V2(layout, "fourButton", {600, -410}), 170, Win::Palette::kFrameEdge, "4", 90, true);
-    auto* nine = AddRoundButton("NinePartsButton", root, V2(layout, "nineButton", {810, -410}), 170, Win::Palette::kClose, "9", 90, true);
+    auto* menu = AddRoundButton("MenuButton", root, V2(layout, "menuButton", {-850, 430}), 150,
+                                Win::Palette::kButton, "<", 90, false);
+    auto* next = AddRoundButton("ContinueButton", root, V2(layout, "continueButton", {790, -410}), 190,
+                                Win::Palette::kAccept, ">", 110, true);
+    auto* four = AddRoundButton("FourPartsButton", root, V2(layout, "fourButton", {600, -410}), 170,
+                                Win::Palette::kFrameEdge, "4", 90, true);
+    auto* nine = AddRoundButton("NinePartsButton", root, V2(layout, "nineButton", {810, -410}), 170,
+                                Win::Palette::kClose, "9", 90, true);
 
     auto* controllerObject = GameObject::Create("RewardsScene");
     auto* tutorial = controllerObject->AddComponent<Pigmo::Tutorials::Tutorial>();

@@ -14,8 +14,9 @@ namespace Pigmo::Minigames::Rewards {
 inline constexpr const char* kRewardsScene = "Scenes/Rewards";
 
 // `collection` is where a selected name is looked up; none takes the collectibles service's.
-void BuildRewardsScene(Engine::Scene& scene,
-                       std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collection = nullptr);
+void BuildRewardsScene(
+    Engine::Scene& scene,
+    std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collection = nullptr);
 void RegisterRewardsScene();
 
 }  // namespace Pigmo::Minigames::Rewards

@@ -7,12 +7,16 @@
 
 namespace Pigmo::Minigames::Rewards::States {
 
-void RewardsState::Inject(Engine::DiContainer& c) { _audioController = c.TryResolve<Controllers::Audio::AudioControllerBase>(); }
+void RewardsState::Inject(Engine::DiContainer& c) {
+    _audioController = c.TryResolve<Controllers::Audio::AudioControllerBase>();
+}
 
 void RewardsState::OnShowing() {
     StateBase::OnShowing();
-    if (_rewardButton) _rewardButton->Initialize(collectiblePartConfig);
-    else Engine::Log::Error("[Rewards] " + gameObject()->name() + ": no reward button");
+    if (_rewardButton)
+        _rewardButton->Initialize(collectiblePartConfig);
+    else
+        Engine::Log::Error("[Rewards] " + gameObject()->name() + ": no reward button");
 }
 
 void RewardsState::PlayShowingAnimation(int buttonIndex) {

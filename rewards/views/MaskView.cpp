@@ -43,7 +43,9 @@ bool MaskView::IsAllAttached() const {
     return true;
 }
 
-Engine::GameObject* MaskView::GetMask(int index) const { return Valid(index) ? _masks[size_t(index)]->gameObject() : nullptr; }
+Engine::GameObject* MaskView::GetMask(int index) const {
+    return Valid(index) ? _masks[size_t(index)]->gameObject() : nullptr;
+}
 
 Engine::Vector3 MaskView::GetMaskPosition(int index) const {
     if (!Valid(index)) return {};

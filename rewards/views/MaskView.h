@@ -15,7 +15,8 @@ namespace Pigmo::Rewards::Scripts::Views {
 
 class MaskView : public Engine::Component {
 public:
-    Controllers::Collections::CollectibleType _collectibleType = Controllers::Collections::CollectibleType::Default;
+    Controllers::Collections::CollectibleType _collectibleType =
+        Controllers::Collections::CollectibleType::Default;
     Controllers::Collections::CollectibleType CollectibleType() const { return _collectibleType; }
 
     void Initialize();

@@ -23,9 +23,12 @@ void RewardPartView::Initialize(PartPtr part, CollectiblePtr collectible) {
 
 void RewardPartView::InitializeMainRenderer() {
     const std::string who = "[Rewards] " + _collectibleConfig->name() + ": ";
-    auto skeleton = std::dynamic_pointer_cast<Engine::SkeletonDataAsset>(_collectibleConfig->SkeletonAnimation());
-    if (!skeleton) Engine::Log::Error(who + "its skeleton data is not loaded; the part shows without the animal");
-    auto background = std::dynamic_pointer_cast<Engine::TextureAsset>(_collectibleConfig->SmallBackgroundSprite());
+    auto skeleton =
+        std::dynamic_pointer_cast<Engine::SkeletonDataAsset>(_collectibleConfig->SkeletonAnimation());
+    if (!skeleton)
+        Engine::Log::Error(who + "its skeleton data is not loaded; the part shows without the animal");
+    auto background =
+        std::dynamic_pointer_cast<Engine::TextureAsset>(_collectibleConfig->SmallBackgroundSprite());
     if (_backgroundSpriteRenderer) {
         if (background && background->texture) {
             auto tex = background->texture;
@@ -58,7 +61,9 @@ void RewardPartView::CenterRewardView() {
 void RewardPartView::UpdateSnapPosition() { _snapPosition = transform()->position(); }
 Engine::Vector3 RewardPartView::GetPosition() const { return transform()->position(); }
 void RewardPartView::SetPosition(Engine::Vector3 p) { transform()->set_position(p); }
-void RewardPartView::ReturnToSnapPosition(float duration) { Engine::Tweens::Move(transform(), _snapPosition, duration); }
+void RewardPartView::ReturnToSnapPosition(float duration) {
+    Engine::Tweens::Move(transform(), _snapPosition, duration);
+}
 
 std::optional<int> RewardPartView::GetMaskIndex(std::string_view name) {
     auto first = name.find('_');

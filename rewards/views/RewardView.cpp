@@ -30,7 +30,8 @@ void RewardView::Initialize(PartPtr part, CollectiblePtr collectible) {
 
 void RewardView::InitializeRenderers() {
     auto data = _collectibleConfig->SkeletonAnimation();
-    if (!data) Engine::Log::Error("[Rewards] " + _collectibleConfig->name() + ": its skeleton data is not loaded");
+    if (!data)
+        Engine::Log::Error("[Rewards] " + _collectibleConfig->name() + ": its skeleton data is not loaded");
     if (_blockedRenderer) {
         _blockedRenderer->SetSkeletonDataAsset(data);
         _blockedRenderer->Fill();
@@ -43,7 +44,8 @@ void RewardView::InitializeRenderers() {
     if (_back) _back->SetActive(!_isAllReceivedAndAttached);
     if (!_rectTransform) return;
     using Pigmo::Extensions::MeshRendererExtension;
-    for (Engine::Renderer* r : {static_cast<Engine::Renderer*>(_mainRenderer.get()), _blockedMeshRenderer.get()}) {
+    for (Engine::Renderer* r :
+         {static_cast<Engine::Renderer*>(_mainRenderer.get()), _blockedMeshRenderer.get()}) {
         if (!r) continue;
         MeshRendererExtension::Rescale(*r, *_rectTransform);
         MeshRendererExtension::Center(*r, *_rectTransform);
@@ -53,13 +55,15 @@ void RewardView::InitializeRenderers() {
 void RewardView::InitializeTitleLabel() {
     if (!_titleLabel) return;
     _titleLabel->set_text(_collectibleConfig ? _collectibleConfig->Name() : std::string());
-    if (auto* parent = _titleLabel->transform()->parent()) parent->gameObject()->SetActive(_isAllReceivedAndAttached);
+    if (auto* parent = _titleLabel->transform()->parent())
+        parent->gameObject()->SetActive(_isAllReceivedAndAttached);
 }
 
 void RewardView::InitializeMasksController() {
     if (!_masksController) return;
     std::vector<int> indexes;
-    if (_collectionsController) indexes = _collectionsController->GetReceivedCollectiblePartIndexes(*_collectibleConfig);
+    if (_collectionsController)
+        indexes = _collectionsController->GetReceivedCollectiblePartIndexes(*_collectibleConfig);
     if (_collectiblePartConfig) std::erase(indexes, _collectiblePartConfig->Index());
     _masksController->InitializeMaskViews();
     _masksController->SetView(_collectibleConfig->Type(), indexes);
@@ -70,7 +74,8 @@ void RewardView::SetActive(bool active) {
 }
 
 bool RewardView::IsAllReceivedAndAttached() const {
-    return _collectionsController && _collectibleConfig && _collectionsController->IsAllCollectiblePartsReceived(*_collectibleConfig);
+    return _collectionsController && _collectibleConfig &&
+           _collectionsController->IsAllCollectiblePartsReceived(*_collectibleConfig);
 }
 
 bool RewardView::IsAllAttached() const { return _masksController && _masksController->IsAllAttached(); }

@@ -11,7 +11,8 @@ std::optional<std::string> Text(const Internal::AnalyticsEvent& e, const char* n
 
 bool AdRevenueEventInvoker::IsEventSupported(const Internal::AnalyticsEvent& event) const {
     return event.HasParam<Decimal>(AdRevenueParameters::revenue) &&
-           event.HasParam<std::string>(AdRevenueParameters::isoCurrencyCode) && event.eventName == AdRevenueEvents::adRevenue;
+           event.HasParam<std::string>(AdRevenueParameters::isoCurrencyCode) &&
+           event.eventName == AdRevenueEvents::adRevenue;
 }
 
 void AdRevenueEventInvoker::SetEvent(const Internal::AnalyticsEvent& event) {
@@ -32,8 +33,10 @@ void AdRevenueEventInvoker::InvokeEvent() {
 }
 
 void AdRevenueAnalyticsFacadeExtension::ReportAdRevenue(IAnalyticsFacade& facade, Decimal revenue,
-                                                        const std::string& isoCurrencyCode, const std::string& adUnitId,
-                                                        const std::string& adNetwork, const std::string& adPlacementId,
+                                                        const std::string& isoCurrencyCode,
+                                                        const std::string& adUnitId,
+                                                        const std::string& adNetwork,
+                                                        const std::string& adPlacementId,
                                                         const std::string& precision) {
     facade.Report(AdRevenueEvents::adRevenue)
         .AddParam(AdRevenueParameters::revenue, revenue)

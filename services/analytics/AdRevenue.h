@@ -52,7 +52,8 @@ public:
     static void ReportAdRevenue(IAnalyticsFacade& facade, Decimal revenue, const std::string& isoCurrencyCode,
                                 const std::string& adUnitId, const std::string& adNetwork,
                                 const std::string& adPlacementId, const std::string& precision);
-    static void ReportAdRevenue(IAnalyticsFacade& facade, Decimal revenue, const std::string& isoCurrencyCode);
+    static void ReportAdRevenue(IAnalyticsFacade& facade, Decimal revenue,
+                                const std::string& isoCurrencyCode);
 };
 
 }  // namespace Tavo::Analytics::AdRevenue

@@ -36,11 +36,13 @@ void AnalyticsFacade::Update() {
 
 Engine::Task<std::shared_ptr<IUserIdResponse>> AnalyticsFacade::RequestUserId() {
     if (!_userIdInvoker)
-        return Engine::TaskFromResult<std::shared_ptr<IUserIdResponse>>(std::make_shared<AnalyticsUserIdResponse>());
+        return Engine::TaskFromResult<std::shared_ptr<IUserIdResponse>>(
+            std::make_shared<AnalyticsUserIdResponse>());
     auto inner = _userIdInvoker->RequestUserId();
     // Widen the response to its interface on the main thread.
     struct Widen {
-        static Engine::Task<std::shared_ptr<IUserIdResponse>> Run(Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> t) {
+        static Engine::Task<std::shared_ptr<IUserIdResponse>> Run(
+            Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> t) {
             co_return std::shared_ptr<IUserIdResponse>(co_await t);
         }
     };

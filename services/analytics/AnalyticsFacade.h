@@ -34,7 +34,8 @@ public:
     const EventsReportInvoker* eventsReportInvoker() const { return _eventsReportInvoker.get(); }
 
 private:
-    static Engine::Task<std::string> UserIdOf(Engine::Task<std::shared_ptr<IUserIdResponse>> request, std::string adapterName);
+    static Engine::Task<std::string> UserIdOf(Engine::Task<std::shared_ptr<IUserIdResponse>> request,
+                                              std::string adapterName);
 
     std::deque<std::unique_ptr<AnalyticsEvent>> _events;
     std::unique_ptr<EventsReportInvoker> _eventsReportInvoker;

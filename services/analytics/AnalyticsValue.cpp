@@ -19,7 +19,8 @@ Decimal Decimal::Parse(std::string_view text) {
             dot = true;
             continue;
         }
-        if (c < '0' || c > '9') throw std::invalid_argument("Decimal.Parse: \"" + std::string(text) + "\" is not a number");
+        if (c < '0' || c > '9')
+            throw std::invalid_argument("Decimal.Parse: \"" + std::string(text) + "\" is not a number");
         if (m > (uint64_t(std::numeric_limits<int64_t>::max()) - 9) / 10 || d.scale == 18)
             throw std::invalid_argument("Decimal.Parse: \"" + std::string(text) + "\" has too many digits");
         m = m * 10 + uint64_t(c - '0');
@@ -50,7 +51,9 @@ bool Decimal::operator==(const Decimal& o) const {
 }
 
 void AnalyticsParams::Add(std::string name, AnalyticsValue value) {
-    if (Contains(name)) throw std::invalid_argument("AddParam: an item with the same key has already been added. Key: " + name);
+    if (Contains(name))
+        throw std::invalid_argument("AddParam: an item with the same key has already been added. Key: " +
+                                    name);
     _entries.emplace_back(std::move(name), std::move(value));
 }
 

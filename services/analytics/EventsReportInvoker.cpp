@@ -11,7 +11,9 @@ void DefaultEventsInvoker::InvokeEvent() {
 EventsReportInvoker::EventsReportInvoker(std::vector<std::shared_ptr<IEventsAdapter>> adapters,
                                          std::shared_ptr<IEventsInvoker> defaultInvoker,
                                          std::vector<std::shared_ptr<IEventsInvoker>> specialInvokers)
-    : _adapters(std::move(adapters)), _specialInvokers(std::move(specialInvokers)), _defaultInvoker(std::move(defaultInvoker)) {}
+    : _adapters(std::move(adapters)),
+      _specialInvokers(std::move(specialInvokers)),
+      _defaultInvoker(std::move(defaultInvoker)) {}
 
 void EventsReportInvoker::InvokeEventReport(const AnalyticsEvent& event) {
     IEventsInvoker* chosen = nullptr;

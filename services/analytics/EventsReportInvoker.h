@@ -25,7 +25,8 @@ private:
 
 class EventsReportInvoker {
 public:
-    EventsReportInvoker(std::vector<std::shared_ptr<IEventsAdapter>> adapters, std::shared_ptr<IEventsInvoker> defaultInvoker,
+    EventsReportInvoker(std::vector<std::shared_ptr<IEventsAdapter>> adapters,
+                        std::shared_ptr<IEventsInvoker> defaultInvoker,
                         std::vector<std::shared_ptr<IEventsInvoker>> specialInvokers);
 
     void InvokeEventReport(const AnalyticsEvent& event);

@@ -22,7 +22,9 @@ public:
     virtual IAnalyticsEvent& AddParam(const std::string& name, Decimal value) = 0;
     virtual IAnalyticsEvent& AddParam(const std::string& name, bool value) = 0;
     // A text literal is a text, not a bool.
-    IAnalyticsEvent& AddParam(const std::string& name, const char* value) { return AddParam(name, std::string(value)); }
+    IAnalyticsEvent& AddParam(const std::string& name, const char* value) {
+        return AddParam(name, std::string(value));
+    }
 };
 
 class IUserIdResponse {

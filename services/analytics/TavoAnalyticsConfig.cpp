@@ -39,6 +39,8 @@ void TavoAnalyticsConfig::InstantiateTemplates(Engine::Transform* parent) const 
 
 void TavoAnalyticsConfig::Read(Engine::FieldReader& r) { r("_eventAdapterConfigs", _eventAdapterConfigs); }
 
-void TavoAnalyticsConfig::RegisterAssetTypes() { Engine::ConfigRegistry::Register<TavoAnalyticsConfig>("TavoAnalyticsConfig"); }
+void TavoAnalyticsConfig::RegisterAssetTypes() {
+    Engine::ConfigRegistry::Register<TavoAnalyticsConfig>("TavoAnalyticsConfig");
+}
 
 }  // namespace Tavo::Analytics

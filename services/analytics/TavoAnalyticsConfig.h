@@ -29,7 +29,9 @@ public:
     static std::shared_ptr<TavoAnalyticsConfig> LoadDefault();
     // A fresh adapter per configuration, in order.
     std::vector<std::shared_ptr<IEventsAdapter>> GetEventAdapters() const;
-    const std::vector<std::shared_ptr<IEventsInvoker>>& GetSpecialEventsInvokers() const { return _specialInvokers; }
+    const std::vector<std::shared_ptr<IEventsInvoker>>& GetSpecialEventsInvokers() const {
+        return _specialInvokers;
+    }
     void InstantiateTemplates(Engine::Transform* parent) const;
 
     void Read(Engine::FieldReader& r);

@@ -8,7 +8,8 @@ namespace Tavo::Analytics {
 
 void AnalyticsUserIdResponse::AddUserId(const std::string& adapterName, const std::string& id) {
     if (!_userIds.emplace(adapterName, id).second)
-        throw std::invalid_argument("AddUserId: an item with the same key has already been added. Key: " + adapterName);
+        throw std::invalid_argument("AddUserId: an item with the same key has already been added. Key: " +
+                                    adapterName);
 }
 
 std::string AnalyticsUserIdResponse::GetUserIdByAdapter(const std::string& adapterName) const {
@@ -18,10 +19,13 @@ std::string AnalyticsUserIdResponse::GetUserIdByAdapter(const std::string& adapt
     return {};
 }
 
-Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> UserIdInvoker::RequestUserId() { return Collect(_adapters); }
+Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> UserIdInvoker::RequestUserId() {
+    return Collect(_adapters);
+}
 
 // The adapters are copied in: a configuration applied meanwhile does not change this request.
-Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> UserIdInvoker::Collect(std::vector<std::shared_ptr<IEventsAdapter>> adapters) {
+Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> UserIdInvoker::Collect(
+    std::vector<std::shared_ptr<IEventsAdapter>> adapters) {
     auto response = std::make_shared<AnalyticsUserIdResponse>();
     for (auto& adapter : adapters) {
         std::string error;

@@ -26,11 +26,13 @@ private:
 
 class UserIdInvoker {
 public:
-    explicit UserIdInvoker(std::vector<std::shared_ptr<IEventsAdapter>> adapters) : _adapters(std::move(adapters)) {}
+    explicit UserIdInvoker(std::vector<std::shared_ptr<IEventsAdapter>> adapters)
+        : _adapters(std::move(adapters)) {}
     Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> RequestUserId();
 
 private:
-    static Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> Collect(std::vector<std::shared_ptr<IEventsAdapter>> adapters);
+    static Engine::Task<std::shared_ptr<AnalyticsUserIdResponse>> Collect(
+        std::vector<std::shared_ptr<IEventsAdapter>> adapters);
     std::vector<std::shared_ptr<IEventsAdapter>> _adapters;
 };
 

@@ -66,15 +66,17 @@ void AudioMixerAsset::Read(Engine::FieldReader& r) {
     r("groups", groups);
     for (const auto& g : groups) {
         if (g.name.empty() || mixer->FindGroup(g.name)) {
-            Engine::Log::Warning("[Audio] " + address + ": group name '" + g.name + "' is empty or repeated; skipped");
+            Engine::Log::Warning("[Audio] " + address + ": group name '" + g.name +
+                                 "' is empty or repeated; skipped");
             continue;
         }
         Engine::AudioMixerGroup* parent = nullptr;
         if (!g.parent.empty()) {
             parent = mixer->FindGroup(g.parent);
             if (!parent)
-                Engine::Log::Warning("[Audio] " + address + ": group '" + g.name + "' names an unknown parent '" +
-                                     g.parent + "'; it hangs below the master");
+                Engine::Log::Warning("[Audio] " + address + ": group '" + g.name +
+                                     "' names an unknown parent '" + g.parent +
+                                     "'; it hangs below the master");
         }
         mixer->AddGroup(g.name, parent)->set_volume(g.volume);
     }
@@ -82,14 +84,15 @@ void AudioMixerAsset::Read(Engine::FieldReader& r) {
     r("snapshots", snapshots);
     for (const auto& s : snapshots) {
         if (s.name.empty() || mixer->FindSnapshot(s.name)) {
-            Engine::Log::Warning("[Audio] " + address + ": snapshot name '" + s.name + "' is empty or repeated; skipped");
+            Engine::Log::Warning("[Audio] " + address + ": snapshot name '" + s.name +
+                                 "' is empty or repeated; skipped");
             continue;
         }
         auto* snapshot = mixer->AddSnapshot(s.name);
         for (const auto& v : s.volumes) {
             if (!mixer->FindGroup(v.group)) {
-                Engine::Log::Warning("[Audio] " + address + ": snapshot '" + s.name + "' names the unknown group '" +
-                                     v.group + "'; skipped");
+                Engine::Log::Warning("[Audio] " + address + ": snapshot '" + s.name +
+                                     "' names the unknown group '" + v.group + "'; skipped");
                 continue;
             }
             snapshot->SetVolume(v.group, v.volume);
@@ -98,11 +101,12 @@ void AudioMixerAsset::Read(Engine::FieldReader& r) {
 }
 
 void RegisterAudioAssetTypes() {
-    Engine::AssetSystem::RegisterFileKind(".wav", [](const Engine::AssetFile& file) -> std::shared_ptr<Engine::Asset> {
-        auto asset = std::make_shared<AudioClipAsset>();
-        asset->clip = Engine::AudioClip::FromWav(file.bytes, file.name);
-        return asset;
-    });
+    Engine::AssetSystem::RegisterFileKind(
+        ".wav", [](const Engine::AssetFile& file) -> std::shared_ptr<Engine::Asset> {
+            auto asset = std::make_shared<AudioClipAsset>();
+            asset->clip = Engine::AudioClip::FromWav(file.bytes, file.name);
+            return asset;
+        });
     Engine::ConfigRegistry::Register<AudioMixerAsset>("AudioMixer");
     Engine::ConfigRegistry::Register<AudioConfig>("AudioConfig");
     Engine::ConfigRegistry::Register<AudioCreationConfig>("AudioCreationConfig");

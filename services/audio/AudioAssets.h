@@ -3,8 +3,8 @@
 // assets {"type": "AudioMixer", "groups": [{"name": "Master"}, {"name": "Voice", "parent":
 // "Master", "volume": 1}, ...], "snapshots": [{"name": "Muted", "volumes": [{"group": "Master",
 // "volume": 0}]}]} (the first group is the master; a group without a parent hangs below it; a
-// snapshot moves only the groups it names). A sound description names its output as {"mixer": {"ref": ...}, "group": "Voice"}.
-// Loads of one address share one object, so clips and groups compare by identity.
+// snapshot moves only the groups it names). A sound description names its output as {"mixer": {"ref": ...},
+// "group": "Voice"}. Loads of one address share one object, so clips and groups compare by identity.
 // RegisterAudioAssetTypes() must run before such assets load (the game host and the
 // test fixtures call it); static libraries drop self-registering objects nobody references.
 

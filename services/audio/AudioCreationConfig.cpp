@@ -5,7 +5,8 @@
 namespace Tavo::Audio {
 
 void AudioCreationConfig::Read(Engine::FieldReader& r) {
-    r("defaultName", defaultName)("postFix", postFix)("volume", volume)("isLoop", isLoop)("ignoreFolder", ignoreFolder);
+    r("defaultName", defaultName)("postFix", postFix)("volume", volume)("isLoop", isLoop)("ignoreFolder",
+                                                                                          ignoreFolder);
     ReadOutputGroup(r, "output", output, _outputMixer);
 }
 

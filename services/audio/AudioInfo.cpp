@@ -5,7 +5,10 @@
 namespace Tavo::Audio {
 
 AudioInfo::AudioInfo(const AudioConfig& audioModel)
-    : _clip(audioModel.clip), _volume(audioModel.volume), _output(audioModel.output), _isLoop(audioModel.isLoop) {
+    : _clip(audioModel.clip),
+      _volume(audioModel.volume),
+      _output(audioModel.output),
+      _isLoop(audioModel.isLoop) {
     if (_output && _output->audioMixer()) _outputMixer = _output->audioMixer()->weak_from_this().lock();
 }
 
@@ -13,7 +16,8 @@ Engine::AudioMixerGroup* AudioInfo::GetOutput(Engine::AudioMixerGroup* defaultOu
     return _output ? _output : defaultOutput;
 }
 
-void AudioInfo::SetupAudioSource(Engine::AudioSource& audioSource, Engine::AudioMixerGroup* defaultOutput) const {
+void AudioInfo::SetupAudioSource(Engine::AudioSource& audioSource,
+                                 Engine::AudioMixerGroup* defaultOutput) const {
     audioSource.set_volume(_volume);
     audioSource.set_loop(_isLoop);
     audioSource.set_clip(_clip);

@@ -6,7 +6,8 @@
 
 namespace Tavo::Audio {
 
-AudioPair::AudioPair(const void* key, Engine::AudioSource* source, bool awaitable) : audioSource(source), _key(key) {
+AudioPair::AudioPair(const void* key, Engine::AudioSource* source, bool awaitable)
+    : audioSource(source), _key(key) {
     if (!awaitable) return;
     CompletionSource = Core::Asyncs::PromiseCompletionSource<>::Create();
     // Bound to a copy of the source handle, not to this record, which moves inside the list.
@@ -26,7 +27,8 @@ void AudioPair::CompletionSourceOnTerminate() const {
 }
 
 void AudioPair::ClearCallbacks() {
-    if (CompletionSource && _terminateConnection) CompletionSource.terminate().Unsubscribe(_terminateConnection);
+    if (CompletionSource && _terminateConnection)
+        CompletionSource.terminate().Unsubscribe(_terminateConnection);
     _terminateConnection = {};
 }
 

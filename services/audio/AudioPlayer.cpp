@@ -31,12 +31,14 @@ AudioPlayer::AudioPlayer(AudioPool pool, Engine::AudioMixerGroup* defaultOutput)
     : _defaultOutput(defaultOutput), _pool(std::move(pool)) {}
 
 Core::Asyncs::PromiseCompletionSource<> AudioPlayer::Start(const void* key, const Engine::AudioClipPtr& clip,
-                                                       Engine::AudioMixerGroup* output, const AudioInfo* info,
-                                                       bool awaitable) {
+                                                           Engine::AudioMixerGroup* output,
+                                                           const AudioInfo* info, bool awaitable) {
     Engine::AudioSource* source = _pool.GetAudioSource();
     if (source) {
-        if (info) info->SetupAudioSource(*source, _defaultOutput);
-        else AudioInfo::SetupAudioSource(*source, clip, output, _defaultOutput);
+        if (info)
+            info->SetupAudioSource(*source, _defaultOutput);
+        else
+            AudioInfo::SetupAudioSource(*source, clip, output, _defaultOutput);
     }
     AudioPair pair(key, source, awaitable);
     pair.SetActive(true);
@@ -45,7 +47,8 @@ Core::Asyncs::PromiseCompletionSource<> AudioPlayer::Start(const void* key, cons
     _updateList.push_back(std::move(pair));
     if (source) source->Play();
     if (!PlayAudio.Empty()) {
-        PlayAudioEventArgs args{key, info ? info->clip() : clip, info ? info->GetOutput(_defaultOutput) : output};
+        PlayAudioEventArgs args{key, info ? info->clip() : clip,
+                                info ? info->GetOutput(_defaultOutput) : output};
         try {
             PlayAudio.Raise(args);
         } catch (...) {
@@ -135,7 +138,8 @@ void AudioPlayer::Resume() {
 }
 
 bool AudioPlayer::IsPlaying(const void* audioClip) const {
-    return std::any_of(_updateList.begin(), _updateList.end(), [&](const AudioPair& p) { return p.IsKey(audioClip); });
+    return std::any_of(_updateList.begin(), _updateList.end(),
+                       [&](const AudioPair& p) { return p.IsKey(audioClip); });
 }
 
 bool AudioPlayer::IsChannelBusy(const Engine::AudioMixerGroup* channel) const {

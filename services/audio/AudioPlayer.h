@@ -39,7 +39,8 @@ public:
     void Play(const void* key, const AudioInfo& audioInfo);
     // Complete when the sound's entry is recycled (it has ended, or was stopped, cleared or its
     // channel stopped). The sound has started when these return.
-    Core::Asyncs::Promise<> PlayAsync(const void* key, Engine::AudioClipPtr clip, Engine::AudioMixerGroup* output);
+    Core::Asyncs::Promise<> PlayAsync(const void* key, Engine::AudioClipPtr clip,
+                                      Engine::AudioMixerGroup* output);
     Core::Asyncs::Promise<> PlayAsync(const void* key, AudioInfo audioInfo);
 
     // Stops the key's sources; their entries are recycled at the next Update.
@@ -67,8 +68,9 @@ public:
 private:
     // Steps 1 to 7 of a play: source, set-up, entry, activation, listing, start, notification.
     // Answers the entry's completion source (empty for a fire-and-forget play).
-    Core::Asyncs::PromiseCompletionSource<> Start(const void* key, const Engine::AudioClipPtr& clip, Engine::AudioMixerGroup* output,
-                                                  const AudioInfo* info, bool awaitable);
+    Core::Asyncs::PromiseCompletionSource<> Start(const void* key, const Engine::AudioClipPtr& clip,
+                                                  Engine::AudioMixerGroup* output, const AudioInfo* info,
+                                                  bool awaitable);
     void Recycle(size_t index);
     bool IsPaused(const void* key) const;
     void AddPaused(const void* key);

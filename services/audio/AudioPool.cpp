@@ -7,7 +7,8 @@
 
 namespace Tavo::Audio {
 
-AudioPool::AudioPool(Engine::AudioSource* prototype, Engine::Transform* root) : _prototype(prototype), _root(root) {}
+AudioPool::AudioPool(Engine::AudioSource* prototype, Engine::Transform* root)
+    : _prototype(prototype), _root(root) {}
 
 Engine::AudioSource* AudioPool::GetAudioSource() {
     while (_head < _pool.size()) {
@@ -33,7 +34,8 @@ Engine::AudioSource* AudioPool::Create() {
         return nullptr;
     }
     const Engine::AudioSource* prototype = _prototype.get();
-    auto* go = Engine::GameObject::Create(prototype ? prototype->gameObject()->name() : std::string("AudioSource"), root);
+    auto* go = Engine::GameObject::Create(
+        prototype ? prototype->gameObject()->name() : std::string("AudioSource"), root);
     go->SetActive(false);
     auto* source = go->AddComponent<Engine::AudioSource>();
     if (prototype) {

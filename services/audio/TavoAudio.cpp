@@ -43,7 +43,9 @@ void TavoAudio::Stop(const AudioInfo& audioInfo) {
     if (CanPlay(audioInfo.clip()) && _player) _player->Stop(audioInfo.clip().get());
 }
 
-bool TavoAudio::IsPlaying(const Engine::AudioClipPtr& clip) const { return _player && _player->IsPlaying(clip.get()); }
+bool TavoAudio::IsPlaying(const Engine::AudioClipPtr& clip) const {
+    return _player && _player->IsPlaying(clip.get());
+}
 
 bool TavoAudio::IsChannelBusy(const Engine::AudioMixerGroup* output) {
     if (output == _voice && _isVoiceChannelLocked) return true;

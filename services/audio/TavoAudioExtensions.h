@@ -17,7 +17,8 @@ public:
     // Stops every listed sound of the description's clip.
     static void Stop(ITavoAudio& audio, const std::shared_ptr<const AudioConfig>& audioConfig);
     // Fails when the service's awaitable play fails.
-    static Core::Asyncs::Promise<> PlayAsync(ITavoAudio& audio, std::shared_ptr<const AudioConfig> audioConfig);
+    static Core::Asyncs::Promise<> PlayAsync(ITavoAudio& audio,
+                                             std::shared_ptr<const AudioConfig> audioConfig);
 };
 
 }  // namespace Tavo::Audio

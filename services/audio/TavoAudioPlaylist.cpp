@@ -36,7 +36,8 @@ void TavoAudioPlaylist::Update() {
     _playlist->push_back(config);
     if (!config) {
         if (!_reportedMissingEntry)
-            Engine::Log::Error("[TavoAudioPlaylist] " + name() + ": a track of _audioConfigs is missing; skipped", this);
+            Engine::Log::Error(
+                "[TavoAudioPlaylist] " + name() + ": a track of _audioConfigs is missing; skipped", this);
         _reportedMissingEntry = true;
         return;
     }

@@ -19,7 +19,8 @@ Engine::AudioSource* TavoAudioSource::Prepare() {
     Engine::AudioSource* source = _audioSource.get();
     if (!source) return nullptr;
     if (!audioConfig) {
-        if (!_reportedMissingConfig) Engine::Log::Error("[TavoAudioSource] " + name() + ": no audioConfig to play", this);
+        if (!_reportedMissingConfig)
+            Engine::Log::Error("[TavoAudioSource] " + name() + ": no audioConfig to play", this);
         _reportedMissingConfig = true;
         return nullptr;
     }

@@ -9,7 +9,8 @@ namespace Tavo::Audio {
 TavoAudioSource* TavoAudioSourceTrigger::Target() {
     auto* target = GetComponent<TavoAudioSource>();
     if (!target && !_reportedMissingSource) {
-        Engine::Log::Error("[TavoAudioSourceTrigger] " + name() + ": no TavoAudioSource on this object", this);
+        Engine::Log::Error("[TavoAudioSourceTrigger] " + name() + ": no TavoAudioSource on this object",
+                           this);
         _reportedMissingSource = true;
     }
     return target;

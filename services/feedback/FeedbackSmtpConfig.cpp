@@ -41,8 +41,8 @@ bool SendMail(const Mail& m) {
     curl_easy_setopt(c, CURLOPT_PASSWORD, m.password.c_str());
     std::string mailFrom = "<" + m.from + ">";
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(curl_slist_append(nullptr, ("<" + m.to + ">").c_str()),
-                                                                     curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(
+        curl_slist_append(nullptr, ("<" + m.to + ">").c_str()), curl_slist_free_all);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
 
     curl_slist* h = nullptr;
@@ -66,7 +66,9 @@ bool SendMail(const Mail& m) {
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK) throw std::runtime_error(std::string("SMTP send failed: ") + (error[0] ? error : curl_easy_strerror(code)));
+    if (code != CURLE_OK)
+        throw std::runtime_error(std::string("SMTP send failed: ") +
+                                 (error[0] ? error : curl_easy_strerror(code)));
     return true;
 }
 
@@ -86,11 +88,13 @@ std::string FileNameOf(const std::string& name) {
 
 bool FeedbackSmtpConfig::IsValidAddress(const std::string& a) {
     size_t at = a.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string::npos) return false;
+    if (at == std::string::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string::npos)
+        return false;
     if (a.size() > 254) return false;
     for (char ch : a) {
         auto u = static_cast<unsigned char>(ch);
-        if (u <= 0x20 || u >= 0x7F || std::string_view("<>()[]\\,;:\"").find(ch) != std::string_view::npos) return false;
+        if (u <= 0x20 || u >= 0x7F || std::string_view("<>()[]\\,;:\"").find(ch) != std::string_view::npos)
+            return false;
     }
     std::string domain = a.substr(at + 1);
     return domain.find('.') != std::string::npos && domain.front() != '.' && domain.back() != '.' &&
@@ -121,11 +125,14 @@ std::string FeedbackSmtpConfig::EncodeSubject(const std::string& subject) {
 Engine::Task<bool> FeedbackSmtpConfig::Send(FeedbackArgs args) {
     Mail m;
     std::string problem;
-    if (!IsValidAddress(_fromAddress) || !IsValidAddress(_toAddress)) problem = "the sender or recipient address is not valid";
-    else if (_smtpServer.empty() || _smtpServer.find_first_of("/\r\n@:") != std::string::npos || _port <= 0 || _port > 65535)
+    if (!IsValidAddress(_fromAddress) || !IsValidAddress(_toAddress))
+        problem = "the sender or recipient address is not valid";
+    else if (_smtpServer.empty() || _smtpServer.find_first_of("/\r\n@:") != std::string::npos || _port <= 0 ||
+             _port > 65535)
         problem = "the server setting is not valid";
     const char* password = _passwordVariable.empty() ? nullptr : std::getenv(_passwordVariable.c_str());
-    if (problem.empty() && (!password || !*password)) problem = "the password variable " + _passwordVariable + " is not set";
+    if (problem.empty() && (!password || !*password))
+        problem = "the password variable " + _passwordVariable + " is not set";
     if (!problem.empty()) {
         Engine::Log::Error("[FeedbackSmtp] " + problem + "; nothing sent");
         co_return false;
@@ -135,8 +142,11 @@ Engine::Task<bool> FeedbackSmtpConfig::Send(FeedbackArgs args) {
     m.to = _toAddress;
     m.password = password;
     if (!args.mail.empty()) {
-        if (IsValidAddress(args.mail)) m.replyTo = args.mail;
-        else Engine::Log::Warning("[FeedbackSmtp] the reply-to address is not a plain address; it is left out");
+        if (IsValidAddress(args.mail))
+            m.replyTo = args.mail;
+        else
+            Engine::Log::Warning(
+                "[FeedbackSmtp] the reply-to address is not a plain address; it is left out");
     }
     m.subject = EncodeSubject(args.subject);
     m.body = DropXmlForbidden(args.body);

@@ -40,7 +40,8 @@ public:
 
 class FeedbackMessage {
 public:
-    FeedbackMessage(std::string email, std::string subject, std::string message, std::string version, std::string analyticsId);
+    FeedbackMessage(std::string email, std::string subject, std::string message, std::string version,
+                    std::string analyticsId);
     // "os: ...\n\rdevice: name, model\n\rv: ...\n\ranalytics: ...\n\r" (line feed, then carriage
     // return, as the support tooling reads it).
     std::string FormatComment() const;

@@ -13,7 +13,8 @@ namespace Tavo::Helpwell {
 using Models::XmlConstants;
 
 std::string AddCommentsRequestRunner::BuildBody(const std::string& mail, const std::string& subject,
-                                                const std::string& htmlBody, const Wsdl::HelpwellFileInfo& file,
+                                                const std::string& htmlBody,
+                                                const Wsdl::HelpwellFileInfo& file,
                                                 std::string* fileId) const {
     using Tavo::Users::UserSaves::DropXmlForbidden;
     pugi::xml_document doc;
@@ -35,7 +36,8 @@ std::string AddCommentsRequestRunner::BuildBody(const std::string& mail, const s
     std::string id = Tavo::Users::UserSaves::NewGuid();
     item.append_child("Name").text() = DropXmlForbidden(file.name).c_str();
     item.append_child("Id").text() = id.c_str();
-    item.append_child("Data").text() = Tavo::Users::UserSaves::Base64(file.bytes.data(), file.bytes.size()).c_str();
+    item.append_child("Data").text() =
+        Tavo::Users::UserSaves::Base64(file.bytes.data(), file.bytes.size()).c_str();
     item.append_child("Extension").text() = DropXmlForbidden(file.ext).c_str();
     auto size = item.append_child("Size");
     size.append_attribute("xsi:type") = "xsd:int";
@@ -55,7 +57,8 @@ Engine::Task<bool> AddCommentsRequestRunner::Run(std::string mail, std::string s
     return Post(_endpoint, std::move(body), std::move(fileId));
 }
 
-Engine::Task<bool> AddCommentsRequestRunner::Post(Models::HelpwellEndpoint endpoint, std::string body, std::string fileId) {
+Engine::Task<bool> AddCommentsRequestRunner::Post(Models::HelpwellEndpoint endpoint, std::string body,
+                                                  std::string fileId) {
     Engine::Log::Info("feedback request: " + std::to_string(body.size()) + " bytes, file id " + fileId);
     auto request = Engine::Web::WebRequest::Post(endpoint.Url(), std::move(body), "text/xml; charset=utf-8");
     request->SetRequestHeader("SOAPAction", endpoint.SoapAction());
@@ -65,12 +68,14 @@ Engine::Task<bool> AddCommentsRequestRunner::Post(Models::HelpwellEndpoint endpo
     request->OnCompleted([done](Engine::Web::WebRequest&) mutable { done.TrySetResult(true); });
     request->Send();
     co_await done.GetTask();
-    bool ok = !request->isNetworkError() && !request->isHttpError() && request->text().find("true") != std::string::npos;
+    bool ok = !request->isNetworkError() && !request->isHttpError() &&
+              request->text().find("true") != std::string::npos;
     if (request->isNetworkError())
         Engine::Log::Info("feedback answer: no response (" + request->error() + "), success false");
     else
         Engine::Log::Info("feedback answer: status " + std::to_string(request->responseCode()) + ", " +
-                          std::to_string(request->text().size()) + " bytes, success " + (ok ? "true" : "false"));
+                          std::to_string(request->text().size()) + " bytes, success " +
+                          (ok ? "true" : "false"));
     co_return ok;
 }
 
@@ -78,8 +83,9 @@ Engine::Task<bool> AddCommentsRequestRunner::Post(Models::HelpwellEndpoint endpo
 
 namespace Tavo::Wsdl {
 
-Engine::Task<bool> HelpwellService::AddCommentsAsync(const Helpwell::Models::HelpwellEndpoint& endpoint, std::string mail,
-                                                     std::string subject, std::string htmlBody, HelpwellFileInfo file) {
+Engine::Task<bool> HelpwellService::AddCommentsAsync(const Helpwell::Models::HelpwellEndpoint& endpoint,
+                                                     std::string mail, std::string subject,
+                                                     std::string htmlBody, HelpwellFileInfo file) {
     Helpwell::AddCommentsRequestRunner runner(endpoint);
     return runner.Run(std::move(mail), std::move(subject), std::move(htmlBody), std::move(file));
 }

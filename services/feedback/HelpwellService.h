@@ -38,8 +38,12 @@ struct HelpwellEndpoint {
     int requestTimeoutSeconds = 60;
     int connectTimeoutSeconds = 15;
 
-    std::string Url() const { return serviceHost + ServiceConstants::path + ServiceConstants::interfaceName + endpointExtension; }
-    std::string ServiceNamespace() const { return serviceNamespaceRoot + XmlConstants::serviceNamespaceSuffix; }
+    std::string Url() const {
+        return serviceHost + ServiceConstants::path + ServiceConstants::interfaceName + endpointExtension;
+    }
+    std::string ServiceNamespace() const {
+        return serviceNamespaceRoot + XmlConstants::serviceNamespaceSuffix;
+    }
     std::string SoapAction() const {
         std::string action(1, '"');
         action += ServiceNamespace();
@@ -67,7 +71,8 @@ class AddCommentsRequestRunner {
 public:
     explicit AddCommentsRequestRunner(Models::HelpwellEndpoint endpoint) : _endpoint(std::move(endpoint)) {}
 
-    Engine::Task<bool> Run(std::string mail, std::string subject, std::string htmlBody, Wsdl::HelpwellFileInfo file);
+    Engine::Task<bool> Run(std::string mail, std::string subject, std::string htmlBody,
+                           Wsdl::HelpwellFileInfo file);
     // The request document, with a new file id; `fileId` receives it.
     std::string BuildBody(const std::string& mail, const std::string& subject, const std::string& htmlBody,
                           const Wsdl::HelpwellFileInfo& file, std::string* fileId = nullptr) const;
@@ -83,8 +88,9 @@ namespace Tavo::Wsdl {
 
 class HelpwellService {
 public:
-    static Engine::Task<bool> AddCommentsAsync(const Helpwell::Models::HelpwellEndpoint& endpoint, std::string mail,
-                                               std::string subject, std::string htmlBody, HelpwellFileInfo file);
+    static Engine::Task<bool> AddCommentsAsync(const Helpwell::Models::HelpwellEndpoint& endpoint,
+                                               std::string mail, std::string subject, std::string htmlBody,
+                                               HelpwellFileInfo file);
 };
 
 }  // namespace Tavo::Wsdl

@@ -37,7 +37,9 @@ public:
     LocalizedParam() = default;
     explicit LocalizedParam(std::string localizedFormat) : _localizedFormat(std::move(localizedFormat)) {}
     // A term with values; use FromFormat for a plain format.
-    LocalizedParam(std::string localizedFormat, FormatArgs args) { Set(std::move(localizedFormat), std::move(args)); }
+    LocalizedParam(std::string localizedFormat, FormatArgs args) {
+        Set(std::move(localizedFormat), std::move(args));
+    }
     static LocalizedParam FromFormat(std::string format, FormatArgs args);
 
     // Term and values; the plain format is cleared.

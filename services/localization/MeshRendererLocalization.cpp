@@ -14,8 +14,12 @@ namespace Tavo::Localization {
 using Engine::Localization::Localize;
 
 namespace {
-std::vector<Engine::MaterialPtr> SharedMaterials(const Engine::MeshRenderer& r) { return {r.sharedMaterial()}; }
-void SetSharedMaterials(Engine::MeshRenderer& r, const std::vector<Engine::MaterialPtr>& m) { r.set_sharedMaterial(m.at(0)); }
+std::vector<Engine::MaterialPtr> SharedMaterials(const Engine::MeshRenderer& r) {
+    return {r.sharedMaterial()};
+}
+void SetSharedMaterials(Engine::MeshRenderer& r, const std::vector<Engine::MaterialPtr>& m) {
+    r.set_sharedMaterial(m.at(0));
+}
 }  // namespace
 
 bool MeshRendererLocalizationBase::Warn(const std::string& what) {
@@ -38,19 +42,22 @@ void MeshRendererLocalizationBase::OnModifyLocalization() {
     const std::string& name = _localize->mainTranslation();
     if (name.empty()) return;
     if (_targetMaterialIndex < 0 || size_t(_targetMaterialIndex) >= SharedMaterials(*_mesh).size()) {
-        Warn("material index " + std::to_string(_targetMaterialIndex) + " is outside the renderer's materials");
+        Warn("material index " + std::to_string(_targetMaterialIndex) +
+             " is outside the renderer's materials");
         return;
     }
     Swap(*_mesh, *_localize, name);
 }
 
-void MeshRendererMaterialLocalization::Swap(Engine::MeshRenderer& renderer, Localize& localize, const std::string& name) {
+void MeshRendererMaterialLocalization::Swap(Engine::MeshRenderer& renderer, Localize& localize,
+                                            const std::string& name) {
     auto materials = SharedMaterials(renderer);
     materials[size_t(_targetMaterialIndex)] = localize.FindTranslatedObject<Engine::Material>(name);
     SetSharedMaterials(renderer, materials);
 }
 
-void MeshRendererMaterialTextureLocalization::Swap(Engine::MeshRenderer& renderer, Localize& localize, const std::string& name) {
+void MeshRendererMaterialTextureLocalization::Swap(Engine::MeshRenderer& renderer, Localize& localize,
+                                                   const std::string& name) {
     auto materials = SharedMaterials(renderer);
     // An empty slot draws with the engine's shared default material, which must stay as it is.
     auto& material = materials[size_t(_targetMaterialIndex)];

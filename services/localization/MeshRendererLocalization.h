@@ -27,7 +27,8 @@ public:
     void OnModifyLocalization();
 
 protected:
-    virtual void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize, const std::string& name) = 0;
+    virtual void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize,
+                      const std::string& name) = 0;
 
 private:
     bool Warn(const std::string& what);
@@ -38,12 +39,14 @@ private:
 
 class MeshRendererMaterialLocalization : public MeshRendererLocalizationBase {
 protected:
-    void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize, const std::string& name) override;
+    void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize,
+              const std::string& name) override;
 };
 
 class MeshRendererMaterialTextureLocalization : public MeshRendererLocalizationBase {
 protected:
-    void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize, const std::string& name) override;
+    void Swap(Engine::MeshRenderer& renderer, Engine::Localization::Localize& localize,
+              const std::string& name) override;
 };
 
 }  // namespace Tavo::Localization

@@ -19,7 +19,9 @@ void TextParamsLocalize::Refresh() {
     if (!_localize) {
         _localize = gameObject()->GetComponent<Localize>();
         if (!_localize) {
-            if (!_missingLogged) Engine::Log::Error("[TextParamsLocalize] " + name() + ": no Localize component on the object");
+            if (!_missingLogged)
+                Engine::Log::Error("[TextParamsLocalize] " + name() +
+                                   ": no Localize component on the object");
             _missingLogged = true;
             return;
         }
@@ -53,8 +55,10 @@ void FormatTextLocalize::SetParams(FormatArgs args) {
 void FormatTextLocalize::OnLocalize(Localize& localize) {
     std::optional<std::string> text;
     for (const auto& format : _formats) {
-        if (!text || text->empty()) text = format.Format(_params);
-        else text = format.Format(FormatArgs{*text});
+        if (!text || text->empty())
+            text = format.Format(_params);
+        else
+            text = format.Format(FormatArgs{*text});
     }
     localize.set_mainTranslation(text.value_or(std::string()));
 }

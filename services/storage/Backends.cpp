@@ -20,11 +20,16 @@ void RequirePlainName(const std::string& fileName) {
 
 std::string StorageTypeName(StorageType type) {
     switch (type) {
-        case StorageType::None: return "None";
-        case StorageType::Preferences: return "Preferences";
-        case StorageType::PersistentDataPath: return "PersistentDataPath";
-        case StorageType::AndroidFiles: return "AndroidFiles";
-        case StorageType::AndroidAppDataFolder: return "AndroidAppDataFolder";
+        case StorageType::None:
+            return "None";
+        case StorageType::Preferences:
+            return "Preferences";
+        case StorageType::PersistentDataPath:
+            return "PersistentDataPath";
+        case StorageType::AndroidFiles:
+            return "AndroidFiles";
+        case StorageType::AndroidAppDataFolder:
+            return "AndroidAppDataFolder";
     }
     return std::to_string(int(type));
 }
@@ -35,7 +40,8 @@ ArgumentOutOfRange::ArgumentOutOfRange(std::string paramName, int value)
       _paramName(std::move(paramName)),
       _value(value) {}
 
-FileStorage::FileStorage(std::shared_ptr<IFolderSource> folderSource) : _folderSource(std::move(folderSource)) {
+FileStorage::FileStorage(std::shared_ptr<IFolderSource> folderSource)
+    : _folderSource(std::move(folderSource)) {
     if (!_folderSource) throw std::invalid_argument("FileStorage: folder source is null");
 }
 
@@ -70,6 +76,8 @@ void PrefsStorage::Write(const std::string& fileName, const std::string& text) {
     Engine::Preferences::Save();
 }
 
-std::string PrefsStorage::Read(const std::string& fileName) { return Engine::Preferences::GetString(fileName); }
+std::string PrefsStorage::Read(const std::string& fileName) {
+    return Engine::Preferences::GetString(fileName);
+}
 
 }  // namespace Tavo::Storage

@@ -46,7 +46,8 @@ public:
 
 class FileStorageFactory : public IStorageFactory {
 public:
-    explicit FileStorageFactory(std::shared_ptr<IFolderSource> folderSource) : _folderSource(std::move(folderSource)) {}
+    explicit FileStorageFactory(std::shared_ptr<IFolderSource> folderSource)
+        : _folderSource(std::move(folderSource)) {}
     std::shared_ptr<IStorage> Create() override { return std::make_shared<FileStorage>(_folderSource); }
 
 private:

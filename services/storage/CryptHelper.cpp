@@ -1,11 +1,11 @@
 #include "services/storage/CryptHelper.h"
 
+#include <mutex>
+#include <optional>
+
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
-
-#include <mutex>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -77,7 +77,8 @@ Keys& Current() {
 }
 
 void CheckKey(std::span<const uint8_t> key, std::span<const uint8_t> iv) {
-    if (key.size() != DES_KEY_SIZE) throw CryptoError("DES key must be 8 bytes, got " + std::to_string(key.size()));
+    if (key.size() != DES_KEY_SIZE)
+        throw CryptoError("DES key must be 8 bytes, got " + std::to_string(key.size()));
     if (iv.size() != DES_BLOCK_SIZE)
         throw CryptoError("DES initialisation vector must be 8 bytes, got " + std::to_string(iv.size()));
 }
@@ -117,19 +118,29 @@ bool IsValidUtf8(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t len;
         uint32_t cp;
-        if (c < 0x80) { ++i; continue; }
-        if ((c >> 5) == 6) { len = 2; cp = c & 0x1F; }
-        else if ((c >> 4) == 14) { len = 3; cp = c & 0x0F; }
-        else if ((c >> 3) == 30) { len = 4; cp = c & 0x07; }
-        else return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c >> 5) == 6) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 14) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 30) {
+            len = 4;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + len > s.size()) return false;
         for (size_t k = 1; k < len; ++k) {
             unsigned char d = static_cast<unsigned char>(s[i + k]);
             if ((d >> 6) != 2) return false;
             cp = (cp << 6) | (d & 0x3F);
         }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += len;
     }
@@ -149,8 +160,8 @@ std::string CryptHelper::EncryptUnsafe(std::string_view text, std::span<const ui
     std::vector<uint8_t> cipher(plain.size());
     uint8_t vector[DES_BLOCK_SIZE];
     std::copy(iv.begin(), iv.end(), vector);
-    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, vector, plain.size(),
-                cipher.data(), plain.data());
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, vector,
+                plain.size(), cipher.data(), plain.data());
     return Base64Encode(cipher);
 }
 
@@ -160,14 +171,15 @@ std::string CryptHelper::DecryptUnsafe(std::string_view encrypted, std::span<con
     CheckKey(key, iv);
     auto cipher = Base64Decode(encrypted);
     if (cipher.empty() || cipher.size() % DES_BLOCK_SIZE != 0)
-        throw CryptoError("Length of the data to decrypt is invalid (" + std::to_string(cipher.size()) + " bytes)");
+        throw CryptoError("Length of the data to decrypt is invalid (" + std::to_string(cipher.size()) +
+                          " bytes)");
     des_ctx ctx;
     des_set_key(&ctx, key.data());
     std::vector<uint8_t> plain(cipher.size());
     uint8_t vector[DES_BLOCK_SIZE];
     std::copy(iv.begin(), iv.end(), vector);
-    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, vector, cipher.size(),
-                plain.data(), cipher.data());
+    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, vector,
+                cipher.size(), plain.data(), cipher.data());
     uint8_t pad = plain.back();
     bool ok = pad >= 1 && pad <= DES_BLOCK_SIZE;
     for (size_t k = 0; ok && k < pad; ++k) ok = plain[plain.size() - 1 - k] == pad;

@@ -35,7 +35,8 @@ public:
 class CryptHelper {
 public:
     // Raise CryptoError (and StorageSettingsError when the settings are unusable).
-    static std::string EncryptUnsafe(std::string_view text, std::span<const uint8_t> key, std::span<const uint8_t> iv);
+    static std::string EncryptUnsafe(std::string_view text, std::span<const uint8_t> key,
+                                     std::span<const uint8_t> iv);
     static std::string Encrypt(std::string_view text, std::span<const uint8_t> key);
     static std::string Encrypt(std::string_view text);
     static std::string DecryptUnsafe(std::string_view encrypted, std::span<const uint8_t> key,

@@ -12,7 +12,8 @@ std::string DecryptWithKeyText(const std::string& encrypted, const std::string& 
     try {
         key = CryptHelper::KeyBytesOf(keyText);
     } catch (const CryptoError& e) {
-        Engine::Log::Write(Engine::LogLevel::Exception, std::string("[CryptHelper] cannot decrypt: ") + e.what());
+        Engine::Log::Write(Engine::LogLevel::Exception,
+                           std::string("[CryptHelper] cannot decrypt: ") + e.what());
         return {};
     }
     return CryptHelper::Decrypt(encrypted, key);
@@ -31,7 +32,8 @@ std::string DumpModel::ToEncryptedString() const {
 
 DumpModel DumpModel::FromEncryptedString(const std::string& containerText) {
     DumpModel dump;
-    OverwriteFromJson(std::string_view(Detail::DecryptWithKeyText(containerText, CryptHelper::stdKey())), dump);
+    OverwriteFromJson(std::string_view(Detail::DecryptWithKeyText(containerText, CryptHelper::stdKey())),
+                      dump);
     return dump;
 }
 

@@ -16,7 +16,7 @@ namespace Detail {
 // Decrypts with the ASCII bytes of a key text; a key that is not 8 ASCII characters or a text
 // that does not decrypt is logged and gives "".
 std::string DecryptWithKeyText(const std::string& encrypted, const std::string& keyText);
-}
+}  // namespace Detail
 
 struct DumpFile {
     std::string key;

@@ -35,12 +35,14 @@ std::string AndroidDefaultFolder::GetPath() {
     if (_getPathMethod == C::getCacheDirMethod || _getPathMethod == C::getExternalCacheDirMethod ||
         _getPathMethod == C::getExternalFilesDirMethod)
         return FallbackPath(_getPathMethod);
-    throw std::invalid_argument("AndroidDefaultFolder: the activity has no method \"" + _getPathMethod + "\"");
+    throw std::invalid_argument("AndroidDefaultFolder: the activity has no method \"" + _getPathMethod +
+                                "\"");
 }
 
 std::string AndroidExternalFilesFolder::GetPath() {
     if (_getPathMethod != AndroidFolderConstants::getExternalFilesDirMethod)
-        throw std::invalid_argument("AndroidExternalFilesFolder: the activity has no method \"" + _getPathMethod + "\"");
+        throw std::invalid_argument("AndroidExternalFilesFolder: the activity has no method \"" +
+                                    _getPathMethod + "\"");
     return FallbackPath(_getPathMethod);
 }
 
@@ -49,10 +51,12 @@ std::string AndroidAppDataFolder::GetPath() { return FallbackPath(AndroidFolderC
 std::shared_ptr<IFolderSourceFactory> AndroidFolderSourceFactoryChooser::CreateFactory(FolderType type) {
     switch (type) {
         case FolderType::None:
-        case FolderType::PersistentDataPath: return std::make_shared<FolderSourceFactory<PersistentDataFolderSource>>();
+        case FolderType::PersistentDataPath:
+            return std::make_shared<FolderSourceFactory<PersistentDataFolderSource>>();
         case FolderType::AndroidFiles:
             return std::make_shared<AndroidDefaultFolderFactory>(AndroidFolderConstants::getFilesDirMethod);
-        case FolderType::AndroidAppDataFolder: return std::make_shared<FolderSourceFactory<AndroidAppDataFolder>>();
+        case FolderType::AndroidAppDataFolder:
+            return std::make_shared<FolderSourceFactory<AndroidAppDataFolder>>();
     }
     throw ArgumentOutOfRange("type", int(type));
 }

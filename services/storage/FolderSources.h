@@ -53,7 +53,8 @@ private:
 
 class AndroidExternalFilesFolder : public AndroidFolder {
 public:
-    explicit AndroidExternalFilesFolder(std::string getPathMethod = AndroidFolderConstants::getExternalFilesDirMethod)
+    explicit AndroidExternalFilesFolder(
+        std::string getPathMethod = AndroidFolderConstants::getExternalFilesDirMethod)
         : _getPathMethod(std::move(getPathMethod)) {}
     std::string GetPath() override;
 
@@ -74,8 +75,11 @@ public:
 
 class AndroidDefaultFolderFactory : public IFolderSourceFactory {
 public:
-    explicit AndroidDefaultFolderFactory(std::string getPathMethod) : _getPathMethod(std::move(getPathMethod)) {}
-    std::shared_ptr<IFolderSource> Create() override { return std::make_shared<AndroidDefaultFolder>(_getPathMethod); }
+    explicit AndroidDefaultFolderFactory(std::string getPathMethod)
+        : _getPathMethod(std::move(getPathMethod)) {}
+    std::shared_ptr<IFolderSource> Create() override {
+        return std::make_shared<AndroidDefaultFolder>(_getPathMethod);
+    }
 
 private:
     std::string _getPathMethod;

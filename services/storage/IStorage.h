@@ -11,7 +11,13 @@
 namespace Tavo::Storage {
 
 // The numbers are stored in designer assets.
-enum class StorageType : int { None = 0, Preferences = 1, PersistentDataPath = 2, AndroidFiles = 3, AndroidAppDataFolder = 4 };
+enum class StorageType : int {
+    None = 0,
+    Preferences = 1,
+    PersistentDataPath = 2,
+    AndroidFiles = 3,
+    AndroidAppDataFolder = 4
+};
 enum class FolderType : int { None = 0, PersistentDataPath = 1, AndroidFiles = 2, AndroidAppDataFolder = 3 };
 
 // The member name ("AndroidFiles"); migration logs and analytics carry it. Unknown values give

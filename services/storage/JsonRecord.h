@@ -25,8 +25,8 @@ namespace Tavo::Storage {
 using Json = nlohmann::ordered_json;
 
 template <class T>
-concept TavoRecord = std::default_initializable<T> && std::copyable<T> && requires(const T& c, T& m, Json& j,
-                                                                                    const Json& cj) {
+concept TavoRecord = std::default_initializable<T> && std::copyable<T> &&
+    requires(const T& c, T& m, Json& j, const Json& cj) {
     { T::TavoRecordShortName() } -> std::convertible_to<const char*>;
     TavoRecordWrite(j, c);
     TavoRecordOverwrite(cj, m);
@@ -143,20 +143,21 @@ void OverwriteFromJson(std::string_view text, T& record) {
 }  // namespace Tavo::Storage
 
 #define TAVO_RECORD_WRITE_MEMBER(m) ::Tavo::Storage::Detail::WriteValue(tavo_j[#m], tavo_r.m);
-#define TAVO_RECORD_READ_MEMBER(m) \
-    if (auto tavo_it = tavo_j.find(#m); tavo_it != tavo_j.end()) ::Tavo::Storage::Detail::ReadValue(*tavo_it, tavo_r.m, #m);
+#define TAVO_RECORD_READ_MEMBER(m)                               \
+    if (auto tavo_it = tavo_j.find(#m); tavo_it != tavo_j.end()) \
+        ::Tavo::Storage::Detail::ReadValue(*tavo_it, tavo_r.m, #m);
 
 // A record whose members are read by READ_MEMBER(m): TAVO_RECORD fails on a bad member, a caller
 // can pass a lenient reader of its own.
-#define TAVO_RECORD_WITH(Type, READ_MEMBER, ...)                                                          \
-    static constexpr const char* TavoRecordShortName() { return #Type; }                                  \
-    friend void TavoRecordWrite(::Tavo::Storage::Json& tavo_j, const Type& tavo_r) {                      \
-        tavo_j = ::Tavo::Storage::Json::object();                                                         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVO_RECORD_WRITE_MEMBER, __VA_ARGS__))                  \
-    }                                                                                                     \
-    friend void TavoRecordOverwrite(const ::Tavo::Storage::Json& tavo_j, Type& tavo_r) {                  \
-        ::Tavo::Storage::Detail::RequireObject(tavo_j, #Type);                                            \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(READ_MEMBER, __VA_ARGS__))                               \
+#define TAVO_RECORD_WITH(Type, READ_MEMBER, ...)                                         \
+    static constexpr const char* TavoRecordShortName() { return #Type; }                 \
+    friend void TavoRecordWrite(::Tavo::Storage::Json& tavo_j, const Type& tavo_r) {     \
+        tavo_j = ::Tavo::Storage::Json::object();                                        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVO_RECORD_WRITE_MEMBER, __VA_ARGS__)) \
+    }                                                                                    \
+    friend void TavoRecordOverwrite(const ::Tavo::Storage::Json& tavo_j, Type& tavo_r) { \
+        ::Tavo::Storage::Detail::RequireObject(tavo_j, #Type);                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(READ_MEMBER, __VA_ARGS__))              \
     }
 
 #define TAVO_RECORD(Type, ...) TAVO_RECORD_WITH(Type, TAVO_RECORD_READ_MEMBER, __VA_ARGS__)

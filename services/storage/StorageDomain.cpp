@@ -5,7 +5,8 @@
 
 namespace Tavo::Storage {
 
-StorageDomain::StorageDomain(std::string tag, std::function<std::shared_ptr<IStorageFactory>()> initialFactory,
+StorageDomain::StorageDomain(std::string tag,
+                             std::function<std::shared_ptr<IStorageFactory>()> initialFactory,
                              StorageCrypt crypt, std::shared_ptr<IStorageAnalytics> analytics)
     : _tag(std::move(tag)),
       _initialFactory(std::move(initialFactory)),
@@ -22,11 +23,13 @@ std::shared_ptr<IStorage> StorageDomain::defaultStorage() {
 
 void StorageDomain::OverrideStorage(IStorageFactory& factory) { _storage = factory.Create(); }
 
-void StorageDomain::Migrate(StorageType source, StorageType target, const std::vector<std::string>& fileNames) {
+void StorageDomain::Migrate(StorageType source, StorageType target,
+                            const std::vector<std::string>& fileNames) {
     auto sourceName = StorageTypeName(source);
     auto targetName = StorageTypeName(target);
     if (target == StorageType::None) {
-        Engine::Log::Warning("[" + _tag + "] migration " + sourceName + "->None skipped: it would only delete the files");
+        Engine::Log::Warning("[" + _tag + "] migration " + sourceName +
+                             "->None skipped: it would only delete the files");
         return;
     }
     auto from = TavoStorage::CreateStorage(source);
@@ -44,14 +47,17 @@ void StorageDomain::Migrate(StorageType source, StorageType target, const std::v
             from->Delete(name);
         }
     } catch (const std::exception& e) {
-        Engine::Log::Error("[" + _tag + "] migration " + sourceName + "->" + targetName + " stopped: " + e.what());
+        Engine::Log::Error("[" + _tag + "] migration " + sourceName + "->" + targetName +
+                           " stopped: " + e.what());
         if (analytics) analytics->ReportMigrationException(sourceName, targetName, e.what());
         return;
     }
     if (analytics) analytics->ReportFinishMigration(sourceName, targetName);
 }
 
-void StorageDomain::SetAnalytics(std::shared_ptr<IStorageAnalytics> analytics) { _analytics = std::move(analytics); }
+void StorageDomain::SetAnalytics(std::shared_ptr<IStorageAnalytics> analytics) {
+    _analytics = std::move(analytics);
+}
 
 void StorageDomain::MarkUnreadable(const std::string& fileName) {
     std::lock_guard lock(_markMutex);

@@ -45,8 +45,8 @@ struct StorageCrypt {
 
 class StorageDomain {
 public:
-    StorageDomain(std::string tag, std::function<std::shared_ptr<IStorageFactory>()> initialFactory, StorageCrypt crypt,
-                  std::shared_ptr<IStorageAnalytics> analytics);
+    StorageDomain(std::string tag, std::function<std::shared_ptr<IStorageFactory>()> initialFactory,
+                  StorageCrypt crypt, std::shared_ptr<IStorageAnalytics> analytics);
 
     // Created by the initial factory on first use and kept.
     std::shared_ptr<IStorage> defaultStorage();

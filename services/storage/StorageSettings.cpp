@@ -39,7 +39,8 @@ StorageSettings StorageSettings::FromJsonText(const std::string& text, const std
     StorageSettings s;
     auto take = [&](const char* member, std::string& out) {
         auto it = j.find(member);
-        if (it == j.end() || !it->is_string()) throw StorageSettingsError(origin + ": " + member + " is missing");
+        if (it == j.end() || !it->is_string())
+            throw StorageSettingsError(origin + ": " + member + " is missing");
         out = it->get<std::string>();
     };
     take("runtimeKey", s.runtimeKey);

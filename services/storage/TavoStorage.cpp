@@ -15,7 +15,10 @@ StorageDomain& TavoStorage::domain() {
         [] { return std::make_shared<FileStorageFactory>(FolderSourceOf(FolderType::AndroidFiles)); },
         StorageCrypt{
             [](std::string_view text) { return CryptHelper::Encrypt(text); },
-            [] { return std::vector<KeyBytes>{CryptHelper::stdRuntimeBytesKey(), CryptHelper::legacyBytesKey()}; },
+            [] {
+                return std::vector<KeyBytes>{CryptHelper::stdRuntimeBytesKey(),
+                                             CryptHelper::legacyBytesKey()};
+            },
             [](std::string_view text) { return CryptHelper::Decrypt(text); },
         },
         std::make_shared<TavoStorageAnalytics>());
@@ -28,19 +31,26 @@ void TavoStorage::OverrideStorage(IStorageFactory& factory) { domain().OverrideS
 
 std::shared_ptr<IStorage> TavoStorage::CreateStorage(StorageType storageType) {
     switch (storageType) {
-        case StorageType::None: return std::make_shared<DummyStorage>();
-        case StorageType::Preferences: return CreatePrefStorage();
-        case StorageType::PersistentDataPath: return CreateFileStorage(FolderType::PersistentDataPath);
-        case StorageType::AndroidFiles: return CreateFileStorage(FolderType::AndroidFiles);
-        case StorageType::AndroidAppDataFolder: return CreateFileStorage(FolderType::AndroidAppDataFolder);
+        case StorageType::None:
+            return std::make_shared<DummyStorage>();
+        case StorageType::Preferences:
+            return CreatePrefStorage();
+        case StorageType::PersistentDataPath:
+            return CreateFileStorage(FolderType::PersistentDataPath);
+        case StorageType::AndroidFiles:
+            return CreateFileStorage(FolderType::AndroidFiles);
+        case StorageType::AndroidAppDataFolder:
+            return CreateFileStorage(FolderType::AndroidAppDataFolder);
     }
     throw ArgumentOutOfRange("storageType", int(storageType));
 }
 
 std::shared_ptr<IStorageFactory> TavoStorage::CreateStorageFactory(StorageType storageType) {
     switch (storageType) {
-        case StorageType::None: return std::make_shared<DummyStorageFactory>();
-        case StorageType::Preferences: return std::make_shared<StorageFactory<PrefsStorage>>();
+        case StorageType::None:
+            return std::make_shared<DummyStorageFactory>();
+        case StorageType::Preferences:
+            return std::make_shared<StorageFactory<PrefsStorage>>();
         case StorageType::PersistentDataPath:
             return std::make_shared<FileStorageFactory>(FolderSourceOf(FolderType::PersistentDataPath));
         case StorageType::AndroidFiles:
@@ -66,5 +76,7 @@ void TavoStorage::ResetForTests() { domain().ResetForTests(); }
 }  // namespace Tavo::Storage
 
 namespace Tavo::Storage {
-TavoUserModelExceptionEvent& TavoUserModelExceptionsHandler::exception() { return TavoStorage::domain().exceptions(); }
+TavoUserModelExceptionEvent& TavoUserModelExceptionsHandler::exception() {
+    return TavoStorage::domain().exceptions();
+}
 }  // namespace Tavo::Storage

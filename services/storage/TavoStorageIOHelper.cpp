@@ -50,17 +50,18 @@ std::string ErrorMessage(const std::exception_ptr& e) {
     }
 }
 
-std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName, const std::string& stored) {
+std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName,
+                                       const std::string& stored) {
     if (stored.empty()) return std::nullopt;
     auto a = TryDecodeRecord(domain.crypt(), stored);
     if (a.json) return a.json;
     domain.MarkUnreadable(fileName);
     if (a.jsonError) std::rethrow_exception(a.jsonError);
 
-    Engine::Log::Write(Engine::LogLevel::Exception, "[" + domain.tag() + "] " + fileName + " cannot be decrypted (" +
-                                                        ErrorMessage(a.cryptoError) +
-                                                        "); it is kept and copied aside as " + fileName +
-                                                        ".unreadable before the next save");
+    Engine::Log::Write(Engine::LogLevel::Exception,
+                       "[" + domain.tag() + "] " + fileName + " cannot be decrypted (" +
+                           ErrorMessage(a.cryptoError) + "); it is kept and copied aside as " + fileName +
+                           ".unreadable before the next save");
     try {
         domain.exceptions().ReportException({"Load", fileName, a.cryptoError});
     } catch (const std::exception& e) {
@@ -76,8 +77,8 @@ void WriteRecordText(StorageDomain& domain, const std::string& fileName, const s
         std::string old = storage->Read(fileName);
         if (!old.empty()) {
             storage->Write(fileName + ".unreadable", old);
-            Engine::Log::Warning("[" + domain.tag() + "] the unreadable " + fileName + " was kept as " + fileName +
-                                 ".unreadable");
+            Engine::Log::Warning("[" + domain.tag() + "] the unreadable " + fileName + " was kept as " +
+                                 fileName + ".unreadable");
         }
         domain.ClearUnreadable(fileName);
     }

@@ -27,7 +27,8 @@ std::string ErrorMessage(const std::exception_ptr& e);
 
 // The JSON a stored text holds; nullopt for "" and for a text no key decrypts (logged, reported
 // and marked). Raises the JSON error when a key decrypts it but no key gives valid JSON.
-std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName, const std::string& stored);
+std::optional<Json> DecodeStoredRecord(StorageDomain& domain, const std::string& fileName,
+                                       const std::string& stored);
 void WriteRecordText(StorageDomain& domain, const std::string& fileName, const std::string& json);
 std::string LoadEncryptedText(StorageDomain& domain, const std::string& fileName);
 

@@ -10,8 +10,8 @@ void RunGuarded(StorageDomain& domain, const char* methodName, const std::string
         step();
     } catch (...) {
         TavoUserModelExceptionArgs args(methodName, fileName, std::current_exception());
-        Engine::Log::Write(Engine::LogLevel::Exception,
-                           "[UserModel] " + std::string(methodName) + " " + fileName + ": " + args.ExceptionMessage());
+        Engine::Log::Write(Engine::LogLevel::Exception, "[UserModel] " + std::string(methodName) + " " +
+                                                            fileName + ": " + args.ExceptionMessage());
         try {
             domain.exceptions().ReportException(args);
         } catch (const std::exception& e) {

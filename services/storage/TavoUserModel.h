@@ -25,7 +25,7 @@ namespace Detail {
 // Runs `step`; an error is logged and reported under `methodName`.
 void RunGuarded(StorageDomain& domain, const char* methodName, const std::string& fileName,
                 const std::function<void()>& step);
-}
+}  // namespace Detail
 
 class TavoUserModelBase {
 public:

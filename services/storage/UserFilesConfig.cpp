@@ -29,11 +29,15 @@ void UserFilesConfig::LoadFiles() {
         if (c) c->Load();
 }
 
-DumpFileAttachment UserFilesConfig::CreateDumpAttachment() { return Detail::CreateDumpAttachment(GetDataAsEncryptedJson()); }
+DumpFileAttachment UserFilesConfig::CreateDumpAttachment() {
+    return Detail::CreateDumpAttachment(GetDataAsEncryptedJson());
+}
 
 std::string UserFilesConfig::GetDataAsEncryptedJson() { return CreateDump().ToEncryptedString(); }
 
-DumpModel UserFilesConfig::CreateDump() { return Detail::CreateDump(TavoStorage::domain(), FileNames(), CryptHelper::key()); }
+DumpModel UserFilesConfig::CreateDump() {
+    return Detail::CreateDump(TavoStorage::domain(), FileNames(), CryptHelper::key());
+}
 
 std::vector<DumpFile> UserFilesConfig::CreateDumpFiles(const std::vector<std::string>& fileNames) {
     return Detail::CreateDumpFiles(TavoStorage::domain(), fileNames);

@@ -29,7 +29,8 @@ private:
 class UserFilesConfig {
 public:
     UserFilesConfig() = default;
-    UserFilesConfig(std::vector<std::shared_ptr<TavoUserModelBase>> configs, std::vector<UserModelFile> allFiles)
+    UserFilesConfig(std::vector<std::shared_ptr<TavoUserModelBase>> configs,
+                    std::vector<UserModelFile> allFiles)
         : _configs(std::move(configs)), _allFiles(std::move(allFiles)) {}
 
     const std::vector<std::shared_ptr<TavoUserModelBase>>& configs() const { return _configs; }

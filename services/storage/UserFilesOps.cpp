@@ -18,7 +18,8 @@ std::vector<DumpFile> CreateDumpFiles(StorageDomain& domain, const std::vector<s
     return files;
 }
 
-DumpModel CreateDump(StorageDomain& domain, const std::vector<std::string>& fileNames, const std::string& keyText) {
+DumpModel CreateDump(StorageDomain& domain, const std::vector<std::string>& fileNames,
+                     const std::string& keyText) {
     DumpModel dump;
     dump.key = keyText;
     dump.files = CreateDumpFiles(domain, fileNames);
@@ -27,7 +28,8 @@ DumpModel CreateDump(StorageDomain& domain, const std::vector<std::string>& file
 
 std::string CreateDumpFileName() {
     auto t = Engine::Platform::Now();
-    return fmt::format("{}.{:02}.{:02}.{:02}-{:02}-{:02}.dump", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return fmt::format("{}.{:02}.{:02}.{:02}-{:02}-{:02}.dump", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second);
 }
 
 DumpFileAttachment CreateDumpAttachment(const std::string& containerText) {

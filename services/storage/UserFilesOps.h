@@ -11,7 +11,8 @@
 namespace Tavo::Storage::Detail {
 
 std::vector<DumpFile> CreateDumpFiles(StorageDomain& domain, const std::vector<std::string>& fileNames);
-DumpModel CreateDump(StorageDomain& domain, const std::vector<std::string>& fileNames, const std::string& keyText);
+DumpModel CreateDump(StorageDomain& domain, const std::vector<std::string>& fileNames,
+                     const std::string& keyText);
 // "{year}.{MM}.{dd}.{HH}-{mm}-{ss}.dump" for the device's local time now.
 std::string CreateDumpFileName();
 DumpFileAttachment CreateDumpAttachment(const std::string& containerText);

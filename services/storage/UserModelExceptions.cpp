@@ -14,8 +14,8 @@ std::string TavoUserModelExceptionArgs::ExceptionMessage() const {
 }
 
 std::string TavoUserModelExceptionArgs::FormatMessage() const {
-    return "methodName: " + methodName + "\n\rfileName: " + fileName + "\n\rexception: " + ExceptionMessage() +
-           "\n\rstackTrace: ";
+    return "methodName: " + methodName + "\n\rfileName: " + fileName +
+           "\n\rexception: " + ExceptionMessage() + "\n\rstackTrace: ";
 }
 
 uint64_t TavoUserModelExceptionEvent::Subscribe(Handler handler) {

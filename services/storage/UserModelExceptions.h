@@ -47,7 +47,9 @@ private:
 // The live framework's event.
 struct TavoUserModelExceptionsHandler {
     static TavoUserModelExceptionEvent& exception();
-    static uint64_t Subscribe(TavoUserModelExceptionEvent::Handler handler) { return exception().Subscribe(std::move(handler)); }
+    static uint64_t Subscribe(TavoUserModelExceptionEvent::Handler handler) {
+        return exception().Subscribe(std::move(handler));
+    }
     static void Unsubscribe(uint64_t token) { exception().Unsubscribe(token); }
     static void ReportException(const TavoUserModelExceptionArgs& args) { exception().ReportException(args); }
 };

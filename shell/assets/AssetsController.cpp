@@ -20,7 +20,9 @@ bool AssetsController::IsAssetLoaded(const Engine::AssetRef& reference) const {
     return reference && Contains(_loadedAssets, reference) && reference.asset() != nullptr;
 }
 
-bool AssetsController::IsInFlight(const Engine::AssetRef& reference) const { return Contains(_assetsToLoad, reference); }
+bool AssetsController::IsInFlight(const Engine::AssetRef& reference) const {
+    return Contains(_assetsToLoad, reference);
+}
 
 bool AssetsController::Refuses(const Engine::AssetRef& reference) const {
     return !reference || IsAssetLoaded(reference) || IsInFlight(reference);
@@ -75,6 +77,8 @@ Engine::Routine AssetsController::ReleaseTimer() {
     }
 }
 
-void AssetsController::Log(const std::string& message) const { Debugging::DebuggingController::Log("AssetsController", message); }
+void AssetsController::Log(const std::string& message) const {
+    Debugging::DebuggingController::Log("AssetsController", message);
+}
 
 }  // namespace Pigmo::Controllers::Assets

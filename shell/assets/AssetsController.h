@@ -48,7 +48,8 @@ private:
     bool Refuses(const Engine::AssetRef& reference) const;
     void BeginLoad(const Engine::AssetRef& reference);
     void EndLoad(const Engine::AssetRef& reference);
-    Engine::Routine LoadWithCallback(Engine::AssetRef reference, std::function<void(const Engine::AssetRef&)> callback);
+    Engine::Routine LoadWithCallback(Engine::AssetRef reference,
+                                     std::function<void(const Engine::AssetRef&)> callback);
     Engine::Routine ReleaseTimer();
     void Log(const std::string& message) const;
 
@@ -62,7 +63,8 @@ template <class T>
 Tavo::Core::Asyncs::Promise<std::shared_ptr<T>> AssetsController::LoadAsset(Engine::AssetRef reference) {
     if (Refuses(reference)) co_return nullptr;
     BeginLoad(reference);
-    co_await AsyncOperationHandleExt::Wait(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(reference));
+    co_await AsyncOperationHandleExt::Wait(
+        Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(reference));
     EndLoad(reference);
     auto asset = reference.asset();
     if (!asset) co_return nullptr;

@@ -10,7 +10,8 @@
 struct AsyncOperationHandleExt {
     template <class T>
     static Tavo::Core::Asyncs::Promise<std::shared_ptr<T>> Wait(Engine::AssetHandle<T> handle) {
-        while (handle.Status() == Engine::AsyncOperationStatus::None) co_await Tavo::Core::Asyncs::Promise<>::Yield();
+        while (handle.Status() == Engine::AsyncOperationStatus::None)
+            co_await Tavo::Core::Asyncs::Promise<>::Yield();
         co_return handle.Result();
     }
 };

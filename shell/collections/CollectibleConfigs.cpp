@@ -15,10 +15,14 @@ std::string CollectibleConfig::Name() const {
 
 CollectibleType CollectibleConfig::Type() const {
     switch (_collectiblePartConfigs.size()) {
-        case 4: return CollectibleType::FourParts;
-        case 6: return CollectibleType::SixParts;
-        case 8: return CollectibleType::EightParts;
-        default: return CollectibleType::Default;
+        case 4:
+            return CollectibleType::FourParts;
+        case 6:
+            return CollectibleType::SixParts;
+        case 8:
+            return CollectibleType::EightParts;
+        default:
+            return CollectibleType::Default;
     }
 }
 
@@ -37,7 +41,8 @@ int CollectiblesCollectionConfig::GetCollectiblePartsNumber() const {
     return n;
 }
 
-std::shared_ptr<CollectibleConfig> CollectiblesCollectionConfig::GetCollectibleConfig(const std::string& name) const {
+std::shared_ptr<CollectibleConfig> CollectiblesCollectionConfig::GetCollectibleConfig(
+    const std::string& name) const {
     for (auto& c : collectibleConfigs)
         if (c && c->Name() == name) return c;
     return nullptr;
@@ -50,8 +55,8 @@ std::shared_ptr<CollectibleConfig> CollectiblesCollectionConfig::GetCollectibleC
         if (c)
             for (auto& p : c->_collectiblePartConfigs)
                 if (p.get() == part) return c;
-    throw std::out_of_range("CollectiblesCollectionConfig: part " + part->name() + " belongs to no collectible of " +
-                            name());
+    throw std::out_of_range("CollectiblesCollectionConfig: part " + part->name() +
+                            " belongs to no collectible of " + name());
 }
 
 void RegisterCollectibleAssetTypes() {

@@ -52,7 +52,9 @@ public:
     // The loaded assets, or none while not loaded.
     std::shared_ptr<Engine::Asset> SkeletonAnimation() const { return _skeletonAnimationReference.asset(); }
     std::shared_ptr<Engine::Asset> BackgroundTemplate() const { return _backgroundTemplateReference.asset(); }
-    std::shared_ptr<Engine::Asset> SmallBackgroundSprite() const { return _smallBackgroundSpriteReference.asset(); }
+    std::shared_ptr<Engine::Asset> SmallBackgroundSprite() const {
+        return _smallBackgroundSpriteReference.asset();
+    }
     std::shared_ptr<Engine::Asset> SoundAudioConfig() const { return _soundAudioConfigReference.asset(); }
     Controllers::Collections::CollectibleType Type() const;
 
@@ -63,7 +65,9 @@ class CollectiblesCollectionConfig : public Engine::Asset {
 public:
     std::vector<std::shared_ptr<CollectibleConfig>> collectibleConfigs;
 
-    const std::vector<std::shared_ptr<CollectibleConfig>>& CollectibleConfigs() const { return collectibleConfigs; }
+    const std::vector<std::shared_ptr<CollectibleConfig>>& CollectibleConfigs() const {
+        return collectibleConfigs;
+    }
     int GetCollectiblePartsNumber() const;
     // By name in the current language; none when no collectible has it.
     std::shared_ptr<CollectibleConfig> GetCollectibleConfig(const std::string& name) const;

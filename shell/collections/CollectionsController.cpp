@@ -59,12 +59,15 @@ void CollectionsController::Initialize() {
         Engine::Log::Error("[CollectionsController] the receiving rules are empty; no reward will be empty");
     for (int32_t rule : _collectiblesReceivingRules) {
         if (rule < 1)
-            Engine::Log::Error("[CollectionsController] receiving rule " + std::to_string(rule) + " is below 1; it counts as 1");
+            Engine::Log::Error("[CollectionsController] receiving rule " + std::to_string(rule) +
+                               " is below 1; it counts as 1");
         _rules.push_back(std::max(rule, int32_t(1)));
     }
 }
 
-std::shared_ptr<ProgressData> CollectionsController::ProgressData() const { return _savesController->GetProgressData(); }
+std::shared_ptr<ProgressData> CollectionsController::ProgressData() const {
+    return _savesController->GetProgressData();
+}
 
 CollectionsController::CollectiblePtr CollectionsController::LastCollectibleConfig() const {
     return GetCollectibleConfig(LastCollectiblePartConfig);
@@ -101,7 +104,9 @@ CollectionsController::PartPtr CollectionsController::GetNextCollectiblePart(boo
     return _emptyCollectibleConfig;
 }
 
-void CollectionsController::ReceiveNextCollectiblePart() { ReceiveCollectiblePart(GetNextCollectiblePart(true)); }
+void CollectionsController::ReceiveNextCollectiblePart() {
+    ReceiveCollectiblePart(GetNextCollectiblePart(true));
+}
 
 void CollectionsController::ReceiveCollectiblePart(const std::string& collectibleId) {
     for (auto& part : _collectiblePartConfigs)
@@ -126,7 +131,9 @@ bool CollectionsController::IsCollectiblePartReceived(const PartPtr& part) const
     return part && FindRecord(*ProgressData(), part->name());
 }
 
-void CollectionsController::RemoveAllReceivedCollectibleParts() { ProgressData()->collectiblePartsData.clear(); }
+void CollectionsController::RemoveAllReceivedCollectibleParts() {
+    ProgressData()->collectiblePartsData.clear();
+}
 
 bool CollectionsController::IsCollectiblePartAttached(const PartPtr& part) const {
     if (!part) return false;

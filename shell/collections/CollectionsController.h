@@ -30,8 +30,10 @@ public:
     bool IsCollectiblePartReceived(const PartPtr& part) const override;
     void RemoveAllReceivedCollectibleParts() override;
     bool IsCollectiblePartAttached(const PartPtr& part) const override;
-    std::vector<PartPtr> GetAttachedCollectibleParts(const Configs::Collectibles::CollectibleConfig& c) const override;
-    std::vector<PartPtr> GetDetachedCollectibleParts(const Configs::Collectibles::CollectibleConfig& c) const override;
+    std::vector<PartPtr> GetAttachedCollectibleParts(
+        const Configs::Collectibles::CollectibleConfig& c) const override;
+    std::vector<PartPtr> GetDetachedCollectibleParts(
+        const Configs::Collectibles::CollectibleConfig& c) const override;
     void AttachCollectiblePart(const PartPtr& part) override;
     CollectiblePtr GetCollectibleConfig(const PartPtr& part) const override;
     int GetReceivedCollectibles(const Collection& collection) const override;
@@ -39,7 +41,8 @@ public:
     int GetReceivedCollectiblePartsNumber(const Collection& collection) const override;
     int GetReceivedCollectiblePartsNumber(const Configs::Collectibles::CollectibleConfig& c) const override;
     PartPtr GetNextCollectiblePart(bool updateProgressData) override;
-    std::vector<int> GetReceivedCollectiblePartIndexes(const Configs::Collectibles::CollectibleConfig& c) const override;
+    std::vector<int> GetReceivedCollectiblePartIndexes(
+        const Configs::Collectibles::CollectibleConfig& c) const override;
     bool IsAllCollectiblePartsReceived() const override;
     bool IsAllCollectiblePartsReceived(const Configs::Collectibles::CollectibleConfig& c) const override;
     int GetCollectiblePartsNumber() const override { return int(_collectiblePartConfigs.size()); }

@@ -31,16 +31,20 @@ public:
     virtual bool IsCollectiblePartReceived(const PartPtr& part) const = 0;
     virtual void RemoveAllReceivedCollectibleParts() = 0;
     virtual bool IsCollectiblePartAttached(const PartPtr& part) const = 0;
-    virtual std::vector<PartPtr> GetAttachedCollectibleParts(const Configs::Collectibles::CollectibleConfig& c) const = 0;
-    virtual std::vector<PartPtr> GetDetachedCollectibleParts(const Configs::Collectibles::CollectibleConfig& c) const = 0;
+    virtual std::vector<PartPtr> GetAttachedCollectibleParts(
+        const Configs::Collectibles::CollectibleConfig& c) const = 0;
+    virtual std::vector<PartPtr> GetDetachedCollectibleParts(
+        const Configs::Collectibles::CollectibleConfig& c) const = 0;
     virtual void AttachCollectiblePart(const PartPtr& part) = 0;
     virtual CollectiblePtr GetCollectibleConfig(const PartPtr& part) const = 0;
     virtual int GetReceivedCollectibles(const Collection& collection) const = 0;
     virtual int GetReceivedCollectiblePartsNumber() const = 0;
     virtual int GetReceivedCollectiblePartsNumber(const Collection& collection) const = 0;
-    virtual int GetReceivedCollectiblePartsNumber(const Configs::Collectibles::CollectibleConfig& c) const = 0;
+    virtual int GetReceivedCollectiblePartsNumber(
+        const Configs::Collectibles::CollectibleConfig& c) const = 0;
     virtual PartPtr GetNextCollectiblePart(bool updateProgressData) = 0;
-    virtual std::vector<int> GetReceivedCollectiblePartIndexes(const Configs::Collectibles::CollectibleConfig& c) const = 0;
+    virtual std::vector<int> GetReceivedCollectiblePartIndexes(
+        const Configs::Collectibles::CollectibleConfig& c) const = 0;
     virtual bool IsAllCollectiblePartsReceived() const = 0;
     virtual bool IsAllCollectiblePartsReceived(const Configs::Collectibles::CollectibleConfig& c) const = 0;
     virtual int GetCollectiblePartsNumber() const = 0;

@@ -17,7 +17,8 @@ void DebugConsole::Update() {
     if (entries.empty()) return;
     _capture->Clear();
     for (auto& e : entries) {
-        _shown.push_back((e.level == Engine::LogLevel::Info ? "" : Engine::Log::LevelName(e.level) + ": ") + e.text);
+        _shown.push_back((e.level == Engine::LogLevel::Info ? "" : Engine::Log::LevelName(e.level) + ": ") +
+                         e.text);
         while (int(_shown.size()) > std::max(1, _lines)) _shown.pop_front();
     }
     if (auto* text = GetComponentInChildren<Engine::UI::Text>(true)) {

@@ -28,7 +28,9 @@ void DebuggingController::Initialize() {
     if (auto* console = _debugConsole.get()) console->SetActive(IsDebug());
 }
 
-bool DebuggingController::IsDebug() const { return _buildInfo && _buildInfo->buildType == Tavo::Core::App::BuildType::Debug; }
+bool DebuggingController::IsDebug() const {
+    return _buildInfo && _buildInfo->buildType == Tavo::Core::App::BuildType::Debug;
+}
 
 std::shared_ptr<Pigmo::Debugging::DebuggingConfig> DebuggingController::DebuggingConfig() {
     auto& s = State();

@@ -20,7 +20,8 @@ void GlobalSettingsController::Initialize() {
 
 void GlobalSettingsController::IsInternetAvailable(std::function<void(bool)> callback) {
     auto answer = [callback](bool available) {
-        Debugging::DebuggingController::Log(logSender, available ? "IsInternetAvailable: True" : "IsInternetAvailable: false");
+        Debugging::DebuggingController::Log(
+            logSender, available ? "IsInternetAvailable: True" : "IsInternetAvailable: false");
         if (callback) callback(available);
     };
     if (!_internetConfig || _internetConfig->TestUrl().empty()) {

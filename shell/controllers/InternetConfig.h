@@ -22,7 +22,8 @@ public:
     int TestTimeout() const { return _testTimeout; }
 
     void Read(Engine::FieldReader& r) {
-        r("_testUrl", _testUrl)("_privacyPolicyUrl", _privacyPolicyUrl)("_termsOfUseUrl", _termsOfUseUrl)("_testTimeout", _testTimeout);
+        r("_testUrl", _testUrl)("_privacyPolicyUrl", _privacyPolicyUrl)("_termsOfUseUrl", _termsOfUseUrl)(
+            "_testTimeout", _testTimeout);
     }
     static void RegisterAssetTypes() { Engine::ConfigRegistry::Register<InternetConfig>("InternetConfig"); }
 };

@@ -60,7 +60,8 @@ void BuildDebugScene(Scene&) {
     };
     float y = 250;
     for (auto& e : entries) {
-        auto* button = Win::AddTextButton(e.name, root, {0, y}, {900, 120}, Win::Palette::kButton, e.text, 56);
+        auto* button =
+            Win::AddTextButton(e.name, root, {0, y}, {900, 120}, Win::Palette::kButton, e.text, 56);
         auto operation = e.operation;
         button->onClick.AddListener([self, operation] {
             if (auto* c = self.get()) (c->*operation)();

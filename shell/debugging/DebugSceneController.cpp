@@ -13,7 +13,8 @@ namespace Pigmo::Sections::StaticColoring {
 
 namespace {
 void Missing(const Engine::Object* self, const char* what, const char* operation) {
-    Engine::Log::Error(std::string("[DebugSceneController] no ") + what + "; " + operation + " does nothing", self);
+    Engine::Log::Error(std::string("[DebugSceneController] no ") + what + "; " + operation + " does nothing",
+                       self);
 }
 }  // namespace
 
@@ -27,7 +28,8 @@ void DebugSceneController::Inject(Engine::DiContainer& container) {
 void DebugSceneController::RemoveSaves() {
     if (!_savesController) return Missing(this, "saves controller", "RemoveSaves");
     _savesController->ClearAll();
-    if (!_loadingController || !_scenesConfig) return Missing(this, "loading controller or scenes config", "the reload");
+    if (!_loadingController || !_scenesConfig)
+        return Missing(this, "loading controller or scenes config", "the reload");
     _loadingController->LoadScene(_scenesConfig->DebuggingSceneReference());
 }
 
@@ -41,7 +43,8 @@ void DebugSceneController::CompleteTutorials() {
     if (!main) return Missing(this, "main record", "CompleteTutorials");
     auto& done = main->completedTutorials;
     for (auto& config : _tutorialConfigs)
-        if (config && std::find(done.begin(), done.end(), config->ID()) == done.end()) done.push_back(config->ID());
+        if (config && std::find(done.begin(), done.end(), config->ID()) == done.end())
+            done.push_back(config->ID());
     _savesController->SaveAll();
 }
 
@@ -57,8 +60,10 @@ void DebugSceneController::ShowRateUsWindow() {
     if (!main) return Missing(this, "main record", "ShowRateUsWindow");
     main->rateUsComplete = false;
     main->rateUsWindowShowings = 1;
-    if (auto* window = _rateUsWindow.get()) window->TryToShow();
-    else Missing(this, "rate-us window", "the offer");
+    if (auto* window = _rateUsWindow.get())
+        window->TryToShow();
+    else
+        Missing(this, "rate-us window", "the offer");
 }
 
 }  // namespace Pigmo::Sections::StaticColoring

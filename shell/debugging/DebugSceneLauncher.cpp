@@ -26,7 +26,8 @@ void DebugSceneLauncher::OnCreated() {
 
 void DebugSceneLauncher::HandleButtonClicking() {
     if (!_loadingControllerBase) {
-        Engine::Log::Error("[DebugSceneLauncher] no loading controller to load " + _sceneReference.address(), this);
+        Engine::Log::Error("[DebugSceneLauncher] no loading controller to load " + _sceneReference.address(),
+                           this);
         return;
     }
     _loadingControllerBase->LoadScene(_sceneReference);

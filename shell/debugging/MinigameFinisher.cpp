@@ -21,7 +21,8 @@ void MinigameFinisher::OnCreated() {
 
 void MinigameFinisher::HandleButtonClicking() {
     if (!_minigameManager)
-        if (auto* scene = gameObject()->scene()) _minigameManager = scene->FindObjectOfType<Pigmo::Minigames::MinigameManager>();
+        if (auto* scene = gameObject()->scene())
+            _minigameManager = scene->FindObjectOfType<Pigmo::Minigames::MinigameManager>();
     auto* manager = _minigameManager.get();
     if (!manager) {
         Engine::Log::Error("[MinigameFinisher] no minigame manager in the scene", this);

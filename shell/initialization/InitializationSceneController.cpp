@@ -39,7 +39,8 @@ Promise<> InitializationSceneController::Scenario() {
         LoadScene();
         co_return;
     }
-    if (!_pageRectTransforms.empty() && _pageRectTransforms[0]) _pageRectTransforms[0]->gameObject()->SetActive(true);
+    if (!_pageRectTransforms.empty() && _pageRectTransforms[0])
+        _pageRectTransforms[0]->gameObject()->SetActive(true);
     if (_splashScreenObject) _splashScreenObject->SetActive(false);
     if (_backgroundObject) _backgroundObject->SetActive(true);
     Engine::Ref<Engine::UI::RectTransform> previous;
@@ -76,8 +77,10 @@ void InitializationSceneController::ContinueButtonClick() {
 }
 
 void InitializationSceneController::LoadScene() {
-    if (_useDefaultScreenType) _loadingController->LoadScene(_sceneReference);
-    else _loadingController->LoadScene(_sceneReference, _screenType);
+    if (_useDefaultScreenType)
+        _loadingController->LoadScene(_sceneReference);
+    else
+        _loadingController->LoadScene(_sceneReference, _screenType);
 }
 
 }  // namespace Pigmo::Initialization::Controllers

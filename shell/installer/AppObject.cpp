@@ -1,6 +1,6 @@
-#include "rewards/RewardsContent.h"
 #include "shell/installer/AppObject.h"
 
+#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "core/reachability/InternetReachability.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -11,12 +11,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
+#include "rewards/RewardsContent.h"
+#include "rewards/scene/RewardsScene.h"
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
-#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "shell/assets/AssetsController.h"
-#include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/collections/CollectionsController.h"
+#include "shell/collections/scene/CollectionsScene.h"
+#include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebugConsole.h"
 #include "shell/controllers/DebuggingController.h"
@@ -24,19 +26,17 @@
 #include "shell/controllers/InternetConfig.h"
 #include "shell/controllers/LocalizationController.h"
 #include "shell/controllers/audio/TavoAudioController.h"
+#include "shell/controllers/tutorials/TutorialsController.h"
+#include "shell/debugging/DebugScene.h"
 #include "shell/initialization/InitializationScene.h"
 #include "shell/installer/ProjectInstaller.h"
-#include "shell/mainmenu/MainMenuScene.h"
-#include "shell/sections/SectionScenes.h"
 #include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
-#include "shell/controllers/tutorials/TutorialsController.h"
+#include "shell/mainmenu/MainMenuScene.h"
 #include "shell/minigames/MinigamesController.h"
 #include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
-#include "shell/collections/scene/CollectionsScene.h"
-#include "shell/debugging/DebugScene.h"
-#include "rewards/scene/RewardsScene.h"
+#include "shell/sections/SectionScenes.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -88,11 +88,23 @@ AnimatorControllerPtr LoadingScreenController() {
     AnimatorLayer layer;
     layer.defaultState = "Hided";
     layer.states.push_back({"Hided", "", HoldClip("Hided", 0), 1, 0, "", {{"Showing", {shown}}}, {}});
-    layer.states.push_back(
-        {"Showing", "", FadeClip("Showing", 0, 1, "ShowingFinished"), 1, 0, "", {{"Showed", {}, true, 1, 0}}, {}});
+    layer.states.push_back({"Showing",
+                            "",
+                            FadeClip("Showing", 0, 1, "ShowingFinished"),
+                            1,
+                            0,
+                            "",
+                            {{"Showed", {}, true, 1, 0}},
+                            {}});
     layer.states.push_back({"Showed", "", HoldClip("Showed", 1), 1, 0, "", {{"Hiding", {hidden}}}, {}});
-    layer.states.push_back({"Hiding", "", FadeClip("Hiding", 1, 0, "HidingFinished"), 1, 0, "",
-                            {{"Showing", {shown}}, {"Hided", {}, true, 1, 0}}, {}});
+    layer.states.push_back({"Hiding",
+                            "",
+                            FadeClip("Hiding", 1, 0, "HidingFinished"),
+                            1,
+                            0,
+                            "",
+                            {{"Showing", {shown}}, {"Hided", {}, true, 1, 0}},
+                            {}});
     c->layers.push_back(std::move(layer));
     c->Validate();
     return c;
@@ -111,12 +123,15 @@ void BuildLoadingScreen(Transform* parent) {
 
     auto* screen = go->AddComponent<UI::LoadingScreens::ProgressLoadingScreen>();
     screen->_group = group;
-    auto spinner = AddImage("Spinner", rt, {0, 80}, {220, 220}, Color(1, 1, 1, 1), SpriteOf(Arc(220, 30, 300)));
+    auto spinner =
+        AddImage("Spinner", rt, {0, 80}, {220, 220}, Color(1, 1, 1, 1), SpriteOf(Arc(220, 30, 300)));
     spinner->raycastTarget = false;
     screen->_spinner = spinner->transform();
-    AddImage("BarBack", rt, {0, -160}, {760, 56}, Color(0.2f, 0.45f, 0.75f, 1), SpriteOf(RoundedRect(760, 56, 28)))
+    AddImage("BarBack", rt, {0, -160}, {760, 56}, Color(0.2f, 0.45f, 0.75f, 1),
+             SpriteOf(RoundedRect(760, 56, 28)))
         ->raycastTarget = false;
-    auto* fill = AddImage("BarFill", rt, {0, -160}, {740, 40}, Color(1, 0.85f, 0.3f, 1), SpriteOf(RoundedRect(740, 40, 20)));
+    auto* fill = AddImage("BarFill", rt, {0, -160}, {740, 40}, Color(1, 0.85f, 0.3f, 1),
+                          SpriteOf(RoundedRect(740, 40, 20)));
     fill->set_type(Engine::UI::ImageType::Filled);
     fill->set_fillMethod(Engine::UI::FillMethod::Horizontal);
     fill->set_fillAmount(0);
@@ -172,11 +187,12 @@ GameObject* BuildAppObject(App& app) {
         auto* installer = root->AddComponent<ProjectInstaller>();
         installer->_scenesConfig = Resources::Load<Configs::Common::ScenesConfig>(kScenesConfigPath);
 
-        auto* debugging =
-            GameObject::Create("DebuggingController", root->transform())->AddComponent<Debugging::DebuggingController>();
+        auto* debugging = GameObject::Create("DebuggingController", root->transform())
+                              ->AddComponent<Debugging::DebuggingController>();
         debugging->_debuggingConfig = Resources::Load<Debugging::DebuggingConfig>(kDebuggingConfigPath);
         debugging->_buildInfo = Resources::Load<Tavo::Core::App::BuildInfo>(kBuildInfoPath);
-        auto* saves = GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
+        auto* saves =
+            GameObject::Create("SavesController", root->transform())->AddComponent<Saves::SavesController>();
         GameObject::Create("AssetsController", root->transform())->AddComponent<Assets::AssetsController>();
         auto* settings = GameObject::Create("GlobalSettingsController", root->transform())
                              ->AddComponent<GlobalSettings::GlobalSettingsController>();
@@ -185,13 +201,17 @@ GameObject* BuildAppObject(App& app) {
         auto* windows = UI::Windows::BuildWindowsController(root->transform());
         if (auto* feedback = windows->GetFeedbackWindow()) {
             feedback->_userFilesConfig = std::make_shared<Tavo::Storage::UserFilesConfig>(saves->UserFiles());
-            feedback->_checkInternetConfig = Resources::Load<Tavo::Core::CheckInternetConfig>(kCheckInternetConfigPath);
-            feedback->_feedbackConfig = Resources::Load<Tavo::Helpwell::FeedbackHelpwellConfig>(kFeedbackConfigPath);
+            feedback->_checkInternetConfig =
+                Resources::Load<Tavo::Core::CheckInternetConfig>(kCheckInternetConfigPath);
+            feedback->_feedbackConfig =
+                Resources::Load<Tavo::Helpwell::FeedbackHelpwellConfig>(kFeedbackConfigPath);
         }
         UI::Windows::BuildParentalController(root->transform());
-        GameObject::Create("TutorialsController", root->transform())->AddComponent<Tutorials::TutorialsController>();
+        GameObject::Create("TutorialsController", root->transform())
+            ->AddComponent<Tutorials::TutorialsController>();
         auto* loadingObject = GameObject::Create("LoadingController", root->transform());
-        loadingObject->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        loadingObject->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                                                                      {0, 0});
         auto* loading = loadingObject->AddComponent<Loading::LoadingController>();
         loading->_transitionScene = kTransitionScene;
         if (installer->_scenesConfig) loading->_menuFallback = installer->_scenesConfig->MenuSceneReference();
@@ -204,8 +224,10 @@ GameObject* BuildAppObject(App& app) {
         collections->_collectiblesReceivingRules = {2, 3};
         collections->_collectiblesCollectionConfig =
             Resources::Load<Configs::Collectibles::CollectiblesCollectionConfig>(kCollectionPath);
-        collections->_emptyCollectibleConfig = Resources::Load<Configs::Collectibles::EmptyCollectiblePartConfig>(kEmptyPartPath);
-        GameObject::Create("AnalyticsController", root->transform())->AddComponent<Analytics::AnalyticsController>();
+        collections->_emptyCollectibleConfig =
+            Resources::Load<Configs::Collectibles::EmptyCollectiblePartConfig>(kEmptyPartPath);
+        GameObject::Create("AnalyticsController", root->transform())
+            ->AddComponent<Analytics::AnalyticsController>();
         GameObject::Create("LocalizationController", root->transform())
             ->AddComponent<Localization::LocalizationController>();
         // Last, so it draws over the shared windows.

@@ -2,7 +2,6 @@
 
 #include "shell/assets/AssetsController.h"
 #include "shell/collections/CollectionsController.h"
-#include "shell/minigames/MinigamesController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
@@ -12,6 +11,7 @@
 #include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/controllers/windows/WindowsController.h"
 #include "shell/loading/LoadingController.h"
+#include "shell/minigames/MinigamesController.h"
 #include "shell/saves/SavesController.h"
 
 namespace Pigmo::Controllers {
@@ -31,18 +31,19 @@ void ProjectInstaller::InitializeDebugging(Engine::DiContainer& container) {
 
 // Rows 2 to 13, in this order; each controller's row is added with the controller.
 void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
-    BindController<Saves::SavesController, Saves::SavesControllerBase>(container);        // 2
-    BindController<Assets::AssetsController>(container);                                  // 3
-    BindController<GlobalSettings::GlobalSettingsController>(container);                    // 4
-    BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);  // 5
-    BindController<Minigames::MinigamesController, Minigames::MinigamesControllerBase>(container);            // 6
-    BindController<Collections::CollectionsController, Collections::CollectionsControllerBase>(container);  // 7
-    BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);  // 8
-    BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);  // 9
+    BindController<Saves::SavesController, Saves::SavesControllerBase>(container);                  // 2
+    BindController<Assets::AssetsController>(container);                                            // 3
+    BindController<GlobalSettings::GlobalSettingsController>(container);                            // 4
+    BindController<Loading::LoadingController, Loading::LoadingControllerBase>(container);          // 5
+    BindController<Minigames::MinigamesController, Minigames::MinigamesControllerBase>(container);  // 6
+    BindController<Collections::CollectionsController, Collections::CollectionsControllerBase>(
+        container);                                                                                 // 7
+    BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);          // 8
+    BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);              // 9
     BindController<Tutorials::TutorialsController, Tutorials::TutorialsControllerBase>(container);  // 10
-    BindController<Analytics::AnalyticsController>(container);  // 11
-    BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);  // 12
-    BindController<Localization::LocalizationController>(container);  // 13
+    BindController<Analytics::AnalyticsController>(container);                                      // 11
+    BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);      // 12
+    BindController<Localization::LocalizationController>(container);                                // 13
 }
 
 void ProjectInstaller::BindConfigs(Engine::DiContainer& container) {

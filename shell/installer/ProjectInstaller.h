@@ -36,7 +36,8 @@ public:
         static_assert(std::is_base_of_v<IController, T>, "a bound controller implements IController");
         T* controller = gameObject()->GetComponentInChildren<T>(true);
         if (!controller)
-            throw ConfigurationError("ProjectInstaller: the app object has no " + Engine::DemangledTypeName(typeid(T)));
+            throw ConfigurationError("ProjectInstaller: the app object has no " +
+                                     Engine::DemangledTypeName(typeid(T)));
         container.Bind<TContract, T>(controller);
         _controllers.push_back(controller);
     }

@@ -81,14 +81,16 @@ void LoadingController::Fail(LoadingScreen& screen, const Engine::AssetRef& targ
     }
 }
 
-Engine::Routine LoadingController::LoadRoutine(Engine::AssetRef target, LoadingScreenType type, uint64_t run) {
+Engine::Routine LoadingController::LoadRoutine(Engine::AssetRef target, LoadingScreenType type,
+                                               uint64_t run) {
     _isLoadingCompleted = false;
     OnSceneLoadingStarted.Raise();
     LoadingScreen* screen = nullptr;
     try {
         screen = &GetLoadingScreen(type);
     } catch (const ConfigurationError& e) {
-        Engine::Log::Error(std::string("[LoadingController] ") + e.what() + "; " + target.address() + " is not loaded");
+        Engine::Log::Error(std::string("[LoadingController] ") + e.what() + "; " + target.address() +
+                           " is not loaded");
         co_return;
     }
     Engine::Ref<LoadingScreen> screenRef(screen);

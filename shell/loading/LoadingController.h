@@ -20,7 +20,8 @@ namespace Pigmo::Controllers::Loading {
 class LoadingController : public LoadingControllerBase {
 public:
     std::string _transitionScene = "Transition";
-    UI::LoadingScreens::LoadingScreenType _defaultLoadingScreen = UI::LoadingScreens::LoadingScreenType::Default;
+    UI::LoadingScreens::LoadingScreenType _defaultLoadingScreen =
+        UI::LoadingScreens::LoadingScreenType::Default;
     // Where a failed load goes instead (the main menu); none to stay on the failure message.
     Engine::AssetRef _menuFallback;
 
@@ -37,12 +38,16 @@ public:
     void UnloadSceneController();
 
     const Engine::AssetRef& currentSceneReference() const { return _currentSceneReference; }
-    const std::vector<Engine::Ref<UI::LoadingScreens::LoadingScreen>>& loadingScreens() const { return _loadingScreens; }
+    const std::vector<Engine::Ref<UI::LoadingScreens::LoadingScreen>>& loadingScreens() const {
+        return _loadingScreens;
+    }
 
 private:
-    Engine::Routine LoadRoutine(Engine::AssetRef target, UI::LoadingScreens::LoadingScreenType type, uint64_t run);
+    Engine::Routine LoadRoutine(Engine::AssetRef target, UI::LoadingScreens::LoadingScreenType type,
+                                uint64_t run);
     bool Stale(uint64_t run) const { return run != _run; }
-    void Fail(UI::LoadingScreens::LoadingScreen& screen, const Engine::AssetRef& target, const std::string& why);
+    void Fail(UI::LoadingScreens::LoadingScreen& screen, const Engine::AssetRef& target,
+              const std::string& why);
 
     std::vector<Engine::Ref<UI::LoadingScreens::LoadingScreen>> _loadingScreens;
     Engine::AssetRef _currentSceneReference;

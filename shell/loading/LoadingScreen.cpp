@@ -13,18 +13,23 @@ LoadingScreen::LoadingScreen() {
 
 void LoadingScreen::Initialize() {
     animator = gameObject()->GetComponent<Engine::Animator>();
-    if (!animator) Engine::Log::Error("[LoadingScreen] " + name() + " has no animator; it can neither show nor hide");
+    if (!animator)
+        Engine::Log::Error("[LoadingScreen] " + name() + " has no animator; it can neither show nor hide");
 }
 
 void LoadingScreen::Show() {
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    if (animator) animator->SetBool("IsShowed", true);
-    else ShowingFinished();  // nothing to animate: shown at once rather than never
+    if (animator)
+        animator->SetBool("IsShowed", true);
+    else
+        ShowingFinished();  // nothing to animate: shown at once rather than never
 }
 
 void LoadingScreen::Hide() {
-    if (animator) animator->SetBool("IsShowed", false);
-    else HidingFinished();
+    if (animator)
+        animator->SetBool("IsShowed", false);
+    else
+        HidingFinished();
 }
 
 }  // namespace Pigmo::UI::LoadingScreens

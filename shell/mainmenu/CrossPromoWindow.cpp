@@ -37,14 +37,20 @@ void CrossPromoWindow::ShowCloseButton() {
 void CrossPromoWindow::DownloadButtonClick() {
     Hide();
     if (!_parentalController) return;
-    _parentalController->Show([this] { OpenURL(); }, [this] { ParentWindowClosed(); }, [this] { ParentWindowClosed(); });
+    _parentalController->Show([this] { OpenURL(); }, [this] { ParentWindowClosed(); },
+                              [this] { ParentWindowClosed(); });
 }
 
 void CrossPromoWindow::OpenURL() {
     switch (Engine::Platform::CurrentPlatform()) {
-        case Engine::RuntimePlatform::IPhonePlayer: Engine::Platform::OpenURL(_iosUrl); break;
-        case Engine::RuntimePlatform::Android: Engine::Platform::OpenURL(_androidUrl); break;
-        default: break;  // no store page elsewhere
+        case Engine::RuntimePlatform::IPhonePlayer:
+            Engine::Platform::OpenURL(_iosUrl);
+            break;
+        case Engine::RuntimePlatform::Android:
+            Engine::Platform::OpenURL(_androidUrl);
+            break;
+        default:
+            break;  // no store page elsewhere
     }
 }
 

@@ -36,7 +36,7 @@ namespace Palette = Pigmo::UI::Windows::Palette;
 
 constexpr const char* kCollectionsScene = "Scenes/Collections";
 
-const Color kSectionColors[] = {{0.98f, 0.45f, 0.45f, 1}, {1, 0.68f, 0.25f, 1}, {0.6f, 0.45f, 0.92f, 1},
+const Color kSectionColors[] = {{0.98f, 0.45f, 0.45f, 1}, {1, 0.68f, 0.25f, 1},   {0.6f, 0.45f, 0.92f, 1},
                                 {0.3f, 0.75f, 0.45f, 1},  {0.25f, 0.7f, 0.9f, 1}, {0.95f, 0.5f, 0.75f, 1}};
 
 // A fluffy cloud: overlapping discs in one white texture.
@@ -96,7 +96,8 @@ void BuildSky() {
     sky->set_layer(Rendering::kMovingSpritesLayer);
     sky->AddComponent<SkyController>();
     auto cloud = Sprite::Create(CloudTexture(), 100);
-    const Vector3 places[] = {{-8, 3.6f, 0}, {-2, 4.3f, 0}, {5, 3.4f, 0}, {11, 4.1f, 0}, {17, 3.2f, 0}, {-14, 4.4f, 0}};
+    const Vector3 places[] = {{-8, 3.6f, 0}, {-2, 4.3f, 0}, {5, 3.4f, 0},
+                              {11, 4.1f, 0}, {17, 3.2f, 0}, {-14, 4.4f, 0}};
     for (int i = 0; i < 6; ++i) {
         auto* c = GameObject::Create("Cloud" + std::to_string(i + 1), sky->transform());
         c->set_layer(Rendering::kMovingSpritesLayer);
@@ -113,14 +114,16 @@ void BuildSky() {
 void BuildSeasons(Transform* root) {
     auto* snow = AddStretched("Snow", root);
     for (int i = 0; i < 24; ++i)
-        AddImage("Flake" + std::to_string(i), snow, {-900 + 78.0f * i, 380 - float((i * 137) % 300)}, {18, 18},
-                 Color(1, 1, 1, 0.9f), SpriteOf(Disc(18)))
+        AddImage("Flake" + std::to_string(i), snow, {-900 + 78.0f * i, 380 - float((i * 137) % 300)},
+                 {18, 18}, Color(1, 1, 1, 0.9f), SpriteOf(Disc(18)))
             ->raycastTarget = false;
     auto* seasons = GameObject::Create("Seasons", root);
-    seasons->AddComponent<Pigmo::Tools::MonthActivator>()->_monthTargets.push_back({12, 2, snow->gameObject()});
+    seasons->AddComponent<Pigmo::Tools::MonthActivator>()->_monthTargets.push_back(
+        {12, 2, snow->gameObject()});
 }
 
-Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos, const Sections::SectionEntry& entry) {
+Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos,
+                                  const Sections::SectionEntry& entry) {
     auto* image = AddImage(std::string("Section") + std::to_string(index + 1), parent, pos, {460, 300},
                            kSectionColors[index], SpriteOf(RoundedRect(460, 300, 60)));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
@@ -138,7 +141,8 @@ Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos, con
 
 CrossPromoWindow* BuildCrossPromo(Transform* root) {
     Pigmo::UI::Windows::WindowTemplateParts parts;
-    auto* window = Pigmo::UI::Windows::BuildWindow<CrossPromoWindow>("CrossPromoWindow", root, {1100, 760}, &parts);
+    auto* window =
+        Pigmo::UI::Windows::BuildWindow<CrossPromoWindow>("CrossPromoWindow", root, {1100, 760}, &parts);
     auto* timer = window->gameObject()->AddComponent<Pigmo::Minigames::Components::SimpleTimer>();
     timer->_timeout = 3;
     // The advertised app: a bright icon of paint splashes.
@@ -146,12 +150,15 @@ CrossPromoWindow* BuildCrossPromo(Transform* root) {
                           SpriteOf(RoundedRect(340, 340, 80)));
     icon->raycastTarget = false;
     for (int k = 0; k < 4; ++k)
-        AddImage("Splash" + std::to_string(k), icon->transform(), {-70 + 140.0f * (k % 2), -70 + 140.0f * (k / 2)},
-                 {110, 110}, kSectionColors[k], SpriteOf(Disc(110)))
+        AddImage("Splash" + std::to_string(k), icon->transform(),
+                 {-70 + 140.0f * (k % 2), -70 + 140.0f * (k / 2)}, {110, 110}, kSectionColors[k],
+                 SpriteOf(Disc(110)))
             ->raycastTarget = false;
-    window->_downloadButton = AddTextButton("Download", parts.frame, {0, -230}, {460, 140}, Palette::kAccept, "", 58);
+    window->_downloadButton =
+        AddTextButton("Download", parts.frame, {0, -230}, {460, 140}, Palette::kAccept, "", 58);
     Pigmo::UI::Windows::LocalizeLabel(
-        window->_downloadButton->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "CrossPromo/Download");
+        window->_downloadButton->gameObject()->GetComponentInChildren<Engine::UI::Text>(true),
+        "CrossPromo/Download");
     window->_closeButton = Pigmo::UI::Windows::AddCloseButton(parts.frame);
     window->_closeButton->onClick.AddListener([window] { window->Hide(); });
     window->_androidUrl = "https://play.example.org/store/apps/details?id=org.example.pigmo.friends";
@@ -170,7 +177,8 @@ void BuildMainMenu(Scene& scene) {
 
     auto* canvas = GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
     Transform* root = canvas->transform();
-    AddImage("Hill", root, {0, -640}, {2600, 700}, {0.55f, 0.85f, 0.45f, 1}, SpriteOf(Disc(512)))->raycastTarget = false;
+    AddImage("Hill", root, {0, -640}, {2600, 700}, {0.55f, 0.85f, 0.45f, 1}, SpriteOf(Disc(512)))
+        ->raycastTarget = false;
     BuildSeasons(root);
     AddLocalizedLabel("Title", root, {0, 400}, {1000, 170}, "Menu/Title", 140, Palette::kInk);
 
@@ -182,13 +190,15 @@ void BuildMainMenu(Scene& scene) {
         int row = int(k) / 3, col = int(k) % 3;
         int inRow = std::min(columns, int(playable.size()) - row * 3);
         float x = (float(col) - float(inRow - 1) / 2) * 520;
-        SectionButton(root, playable[k], {x, playable.size() > 3 ? 110 - 330.0f * row : -20}, Sections::kSections[playable[k]]);
+        SectionButton(root, playable[k], {x, playable.size() > 3 ? 110 - 330.0f * row : -20},
+                      Sections::kSections[playable[k]]);
     }
 
     if (SceneRegistry::Contains(kCollectionsScene)) {
-        auto* collections = AddTextButton("Collections", root, {-720, -420}, {380, 140}, Palette::kFrameEdge, "", 50);
-        Pigmo::UI::Windows::LocalizeLabel(collections->gameObject()->GetComponentInChildren<Engine::UI::Text>(true),
-                                          "Menu/Collections");
+        auto* collections =
+            AddTextButton("Collections", root, {-720, -420}, {380, 140}, Palette::kFrameEdge, "", 50);
+        Pigmo::UI::Windows::LocalizeLabel(
+            collections->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "Menu/Collections");
         collections->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
             AssetRef(kCollectionsScene);
     }
@@ -196,17 +206,20 @@ void BuildMainMenu(Scene& scene) {
     auto* promoImage = AddImage("CrossPromoButton", root, {-800, 400}, {180, 180}, {0.45f, 0.75f, 0.98f, 1},
                                 SpriteOf(RoundedRect(180, 180, 50)));
     for (int k = 0; k < 4; ++k)
-        AddImage("Splash" + std::to_string(k), promoImage->transform(), {-38 + 76.0f * (k % 2), -38 + 76.0f * (k / 2)},
-                 {60, 60}, kSectionColors[k], SpriteOf(Disc(60)))
+        AddImage("Splash" + std::to_string(k), promoImage->transform(),
+                 {-38 + 76.0f * (k % 2), -38 + 76.0f * (k / 2)}, {60, 60}, kSectionColors[k],
+                 SpriteOf(Disc(60)))
             ->raycastTarget = false;
     auto* promoButton = promoImage->gameObject()->AddComponent<Engine::UI::Button>();
     promoButton->targetGraphic = promoImage;
 
     auto* music = GameObject::Create("Music")->AddComponent<Pigmo::Controllers::Audio::MusicPlayer>();
-    if (ConfigRegistry::Contains("AudioConfig")) music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
+    if (ConfigRegistry::Contains("AudioConfig"))
+        music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
 
     // Debug builds only: the way to the debugging scene, lower right.
-    auto* debug = AddTextButton("DebugSceneButton", root, {800, -420}, {240, 120}, Palette::kFrameEdge, "Debug", 48);
+    auto* debug =
+        AddTextButton("DebugSceneButton", root, {800, -420}, {240, 120}, Palette::kFrameEdge, "Debug", 48);
     auto* launcher = debug->gameObject()->AddComponent<Pigmo::Debugging::DebugSceneLauncher>();
     if (auto* scenes = scene.container().TryResolve<Pigmo::Configs::Common::ScenesConfig>())
         launcher->_sceneReference = scenes->DebuggingSceneReference();

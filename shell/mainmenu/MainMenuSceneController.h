@@ -15,7 +15,8 @@ public:
     Engine::Ref<UI::Windows::Window> _zuboCrossPromoWindow;
 
     void Initialize() override {
-        if (_zuboCrossPromoButton) _zuboCrossPromoButton->onClick.AddListener([this] { ZuboCrossPromoButtonClick(); });
+        if (_zuboCrossPromoButton)
+            _zuboCrossPromoButton->onClick.AddListener([this] { ZuboCrossPromoButtonClick(); });
     }
     void ZuboCrossPromoButtonClick() {
         if (_zuboCrossPromoWindow) _zuboCrossPromoWindow->Show();

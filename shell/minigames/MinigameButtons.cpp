@@ -25,8 +25,9 @@ void MinigameLauncher::OnDestroy() {
 
 void MinigameLauncher::HandleButtonClicking() {
     if (!minigamesController) return;
-    auto reference = launchRandomMinigame ? Tavo::Core::Collections::ListExtension::GetRandom(configReferences)
-                                          : configReference;
+    auto reference = launchRandomMinigame
+                         ? Tavo::Core::Collections::ListExtension::GetRandom(configReferences)
+                         : configReference;
     minigamesController->LaunchMinigame(reference);
 }
 
@@ -41,9 +42,12 @@ void MinigameMenuButton::LoadMenu() {
     auto block = _minigamesController ? _minigamesController->GetLaunchedMinigamesBlock() : nullptr;
     auto info = block ? block->InfoConfig() : nullptr;
     Engine::AssetRef target;
-    if ((!info || info->ReturnToMainMenu()) && _scenesConfig) target = _scenesConfig->MenuSceneReference();
-    else if (info) target = info->MenuSceneReference();
-    if (!target && _scenesConfig) target = _scenesConfig->MenuSceneReference();  // a block without its own menu
+    if ((!info || info->ReturnToMainMenu()) && _scenesConfig)
+        target = _scenesConfig->MenuSceneReference();
+    else if (info)
+        target = info->MenuSceneReference();
+    if (!target && _scenesConfig)
+        target = _scenesConfig->MenuSceneReference();  // a block without its own menu
     _loadingController->LoadScene(target);
 }
 

@@ -60,7 +60,8 @@ Engine::Routine MinigameManager::InitializeScenario() {
     }
     _started = Utils::EventSubscription<>(scenarioManager->OnStarted, [this] { HandleScenarioStarting(); });
     _updated = Utils::EventSubscription<>(scenarioManager->OnUpdated, [this] { HandleScenarioUpdating(); });
-    _finished = Utils::EventSubscription<>(scenarioManager->OnFinished, [this] { HandleScenarioFinishing(); });
+    _finished =
+        Utils::EventSubscription<>(scenarioManager->OnFinished, [this] { HandleScenarioFinishing(); });
 
     auto block = LaunchedMinigamesBlock();
     LaunchedMinigame = block ? block->GetCurrentMinigame() : _debuggingMinigameConfig;
@@ -69,9 +70,11 @@ Engine::Routine MinigameManager::InitializeScenario() {
     _levelReference = GetLevelReference();
     if (!_levelReference || !assetsController) {
         levelLoadingFinished = true;
-    } else if (assetsController->IsAssetLoaded(_levelReference) || assetsController->IsInFlight(_levelReference)) {
+    } else if (assetsController->IsAssetLoaded(_levelReference) ||
+               assetsController->IsInFlight(_levelReference)) {
         // Someone else's load: nothing calls back, and the level is not ours to release.
-        levelLoadingFinished = _levelReference.asset() != nullptr || !assetsController->IsInFlight(_levelReference);
+        levelLoadingFinished =
+            _levelReference.asset() != nullptr || !assetsController->IsInFlight(_levelReference);
         if (!levelLoadingFinished) {
             while (assetsController->IsInFlight(_levelReference)) co_yield nullptr;
             levelLoadingFinished = true;

@@ -33,7 +33,8 @@ std::shared_ptr<MinigameConfig> MinigamesController::GetLaunchedMinigame() const
 
 void MinigamesController::LaunchMinigame(const Engine::AssetRef& block) { LaunchMinigame(block, nullptr); }
 
-void MinigamesController::LaunchMinigame(const Engine::AssetRef& block, std::shared_ptr<MinigameConfig> minigame) {
+void MinigamesController::LaunchMinigame(const Engine::AssetRef& block,
+                                         std::shared_ptr<MinigameConfig> minigame) {
     // A second launch would release the block the first is still loading.
     if (_launching) {
         LogTagged("a block is still loading; the launch of " + block.address() + " is ignored");
@@ -44,7 +45,8 @@ void MinigamesController::LaunchMinigame(const Engine::AssetRef& block, std::sha
 
 void MinigamesController::RestartLastMinigamesBlock() { LaunchMinigame(minigamesBlockConfigReference); }
 
-Engine::Routine MinigamesController::LaunchRoutine(Engine::AssetRef block, std::shared_ptr<MinigameConfig> minigame) {
+Engine::Routine MinigamesController::LaunchRoutine(Engine::AssetRef block,
+                                                   std::shared_ptr<MinigameConfig> minigame) {
     _launching = true;
     _isFinished = false;
     auto& assets = Engine::AssetSystem::Current();
@@ -96,13 +98,15 @@ void MinigamesController::LaunchOne(std::shared_ptr<MinigameConfig> minigame, bo
 
 void MinigamesController::Abandon(const std::string& why) {
     Engine::Log::Error("[MinigamesController] configuration error: " + why + "; back to the menu");
-    if (_scenesConfig && _scenesConfig->MenuSceneReference()) _loadingController->LoadScene(_scenesConfig->MenuSceneReference());
+    if (_scenesConfig && _scenesConfig->MenuSceneReference())
+        _loadingController->LoadScene(_scenesConfig->MenuSceneReference());
 }
 
 void MinigamesController::FinishMinigame() {
     auto block = GetLaunchedMinigamesBlock();
     auto current = block ? block->GetCurrentMinigame() : nullptr;
-    if (_analyticsController) _analyticsController->MinigameFinished(current ? current->ToString() : std::string());
+    if (_analyticsController)
+        _analyticsController->MinigameFinished(current ? current->ToString() : std::string());
     if (!block || !current) {
         Engine::Log::Error("[MinigamesController] FinishMinigame: no minigame is launched");
         return;
@@ -112,7 +116,8 @@ void MinigamesController::FinishMinigame() {
         return;
     }
     _isFinished = true;
-    if (block->GiveRewardAfterCompletion() && _collectionsController) _collectionsController->ReceiveNextCollectiblePart();
+    if (block->GiveRewardAfterCompletion() && _collectionsController)
+        _collectionsController->ReceiveNextCollectiblePart();
     auto progress = _savesController->GetProgressData();
     bool counted = false;
     for (auto& entry : progress->minigamesData)
@@ -132,8 +137,10 @@ MinigameCustomData* MinigamesController::GetCustomData(const std::string& id) {
 }
 
 void MinigamesController::SaveCustomData(const MinigameCustomData& entry) {
-    if (auto* existing = GetCustomData(entry.id)) existing->Copy(entry);
-    else _savesController->GetProgressData()->customMinigamesData.push_back(entry);
+    if (auto* existing = GetCustomData(entry.id))
+        existing->Copy(entry);
+    else
+        _savesController->GetProgressData()->customMinigamesData.push_back(entry);
     _savesController->SaveProgressData();
 }
 

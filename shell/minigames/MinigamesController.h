@@ -32,14 +32,16 @@ namespace Pigmo::Controllers::Minigames {
 
 class MinigamesController : public MinigamesControllerBase {
 public:
-    UI::LoadingScreens::LoadingScreenType _minigamesLoadingScreen = UI::LoadingScreens::LoadingScreenType::Default;
+    UI::LoadingScreens::LoadingScreenType _minigamesLoadingScreen =
+        UI::LoadingScreens::LoadingScreenType::Default;
 
     void Inject(Engine::DiContainer& c) override;
     void Initialize() override {}
 
     std::shared_ptr<Configs::Minigames::MinigameConfig> GetLaunchedMinigame() const override;
     void LaunchMinigame(const Engine::AssetRef& block) override;
-    void LaunchMinigame(const Engine::AssetRef& block, std::shared_ptr<Configs::Minigames::MinigameConfig> minigame) override;
+    void LaunchMinigame(const Engine::AssetRef& block,
+                        std::shared_ptr<Configs::Minigames::MinigameConfig> minigame) override;
     void RestartLastMinigamesBlock() override;
     void FinishMinigame() override;
     Configs::Saves::Progress::MinigameCustomData* GetCustomData(const std::string& id) override;
@@ -48,7 +50,8 @@ public:
     bool IsLaunching() const { return _launching; }
 
 private:
-    Engine::Routine LaunchRoutine(Engine::AssetRef block, std::shared_ptr<Configs::Minigames::MinigameConfig> minigame);
+    Engine::Routine LaunchRoutine(Engine::AssetRef block,
+                                  std::shared_ptr<Configs::Minigames::MinigameConfig> minigame);
     void LaunchOne(std::shared_ptr<Configs::Minigames::MinigameConfig> minigame, bool useBlockScreenType);
     // A launch that cannot go on: the error, then back to the menu.
     void Abandon(const std::string& why);

@@ -53,7 +53,8 @@ public:
     template <class T>
     void SetCustomDataJson(const std::string& id, const T& value) {
         try {
-            SaveCustomData(Configs::Saves::Progress::MinigameCustomData(id, Tavo::Storage::ToJsonText(value)));
+            SaveCustomData(
+                Configs::Saves::Progress::MinigameCustomData(id, Tavo::Storage::ToJsonText(value)));
         } catch (const std::exception& e) {
             Engine::Log::Warning(std::string("SetCustomDataJson failed \"") + e.what() + "\"");
         }

@@ -17,7 +17,8 @@ public:
     Engine::Ref<Tutorials::Minigames::MinigameTutorialController> _tutorialController;
 
     void InstallBindings(Engine::DiContainer& container) {
-        if (_rewardsController) container.Bind<Rewards::RewardsController, Rewards::RewardsController>(_rewardsController.get());
+        if (_rewardsController)
+            container.Bind<Rewards::RewardsController, Rewards::RewardsController>(_rewardsController.get());
         if (_tutorialController)
             container.Bind<Tutorials::Minigames::MinigameTutorialController,
                            Tutorials::Minigames::MinigameTutorialController>(_tutorialController.get());

@@ -30,7 +30,8 @@ Promise<> SceneTransitionController::FadeToWhite(float duration) {
     if (_image) {
         _image->set_enabled(true);
         _image->set_color(Engine::Color(1, 1, 1, 0));
-        co_await TweenPromiseExtension::ToPromise(Engine::Tweens::ToColor(_image.get(), Engine::Color(1, 1, 1, 1), duration));
+        co_await TweenPromiseExtension::ToPromise(
+            Engine::Tweens::ToColor(_image.get(), Engine::Color(1, 1, 1, 1), duration));
     }
 }
 

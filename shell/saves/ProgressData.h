@@ -53,7 +53,8 @@ struct ProgressData {
     std::vector<CollectiblePartData> collectiblePartsData;
     bool emptyCollectibleReceived = true;
 
-    PIGMO_SAVE_RECORD(ProgressData, minigamesData, customMinigamesData, collectiblePartsData, emptyCollectibleReceived)
+    PIGMO_SAVE_RECORD(ProgressData, minigamesData, customMinigamesData, collectiblePartsData,
+                      emptyCollectibleReceived)
 };
 
 class ProgressDataConfig : public Tavo::Storage::TavoUserModel<ProgressData> {

@@ -6,13 +6,19 @@ namespace Pigmo::Controllers::Saves {
 
 void SavesController::Awake() { LoadAll(); }
 
-std::shared_ptr<Configs::Saves::Main::MainData> SavesController::GetMainData() { return _mainDataConfig->userData(); }
+std::shared_ptr<Configs::Saves::Main::MainData> SavesController::GetMainData() {
+    return _mainDataConfig->userData();
+}
 void SavesController::SaveMainData() { _mainDataConfig->Save(); }
 
-std::shared_ptr<Configs::Saves::Settings::SettingsData> SavesController::GetSettingsData() { return _settingsDataConfig->userData(); }
+std::shared_ptr<Configs::Saves::Settings::SettingsData> SavesController::GetSettingsData() {
+    return _settingsDataConfig->userData();
+}
 void SavesController::SaveSettingsData() { _settingsDataConfig->Save(); }
 
-std::shared_ptr<Configs::Saves::Progress::ProgressData> SavesController::GetProgressData() { return _progressDataConfig->userData(); }
+std::shared_ptr<Configs::Saves::Progress::ProgressData> SavesController::GetProgressData() {
+    return _progressDataConfig->userData();
+}
 void SavesController::SaveProgressData() { _progressDataConfig->Save(); }
 
 namespace {
@@ -44,11 +50,12 @@ void SavesController::ClearAll() {
 
 Tavo::Storage::UserFilesConfig SavesController::UserFiles() const {
     using Tavo::Storage::TavoUserModelType;
-    std::vector<std::shared_ptr<Tavo::Storage::TavoUserModelBase>> configs{_mainDataConfig, _settingsDataConfig,
-                                                                           _progressDataConfig};
-    std::vector<Tavo::Storage::UserModelFile> files{{_mainDataConfig->fileName(), TavoUserModelType::Default},
-                                                    {_settingsDataConfig->fileName(), TavoUserModelType::Settings},
-                                                    {_progressDataConfig->fileName(), TavoUserModelType::Default}};
+    std::vector<std::shared_ptr<Tavo::Storage::TavoUserModelBase>> configs{
+        _mainDataConfig, _settingsDataConfig, _progressDataConfig};
+    std::vector<Tavo::Storage::UserModelFile> files{
+        {_mainDataConfig->fileName(), TavoUserModelType::Default},
+        {_settingsDataConfig->fileName(), TavoUserModelType::Settings},
+        {_progressDataConfig->fileName(), TavoUserModelType::Default}};
     return Tavo::Storage::UserFilesConfig(std::move(configs), std::move(files));
 }
 

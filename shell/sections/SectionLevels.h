@@ -12,7 +12,9 @@ namespace Pigmo::Sections::Detail {
 struct PictureLevelBlock {
     Engine::AssetRef MinigamesBlockConfig;
     Engine::AssetRef TextureRLEAsset;
-    void Read(Engine::FieldReader& r) { r("MinigamesBlockConfig", MinigamesBlockConfig)("TextureRLEAsset", TextureRLEAsset); }
+    void Read(Engine::FieldReader& r) {
+        r("MinigamesBlockConfig", MinigamesBlockConfig)("TextureRLEAsset", TextureRLEAsset);
+    }
 };
 struct PictureLevelBlockRow {
     std::vector<PictureLevelBlock> Levels;
@@ -59,7 +61,9 @@ struct LevelBlock {
     std::string Name;
     Engine::AssetRef MinigamesBlockConfig;
     Engine::AssetRef FillTemplate;
-    void Read(Engine::FieldReader& r) { r("Name", Name)("MinigamesBlockConfig", MinigamesBlockConfig)("FillTemplate", FillTemplate); }
+    void Read(Engine::FieldReader& r) {
+        r("Name", Name)("MinigamesBlockConfig", MinigamesBlockConfig)("FillTemplate", FillTemplate);
+    }
 };
 class AnimatedColoringCollection : public Engine::Asset {
 public:

@@ -1,7 +1,7 @@
 #include "shell/sections/SectionSceneControllerBase.h"
 
-#include "components/help/HelpHandController.h"
 #include "coloring/fillmap/TextureRLEAsset.h"
+#include "components/help/HelpHandController.h"
 #include "core/asyncs/PromiseExtension.h"
 #include "core/asyncs/PromiseRoutine.h"
 #include "core/asyncs/TaskExtension.h"
@@ -23,9 +23,9 @@
 
 namespace Pigmo::Sections {
 
+using Pigmo::Minigames::Coloring::TextureRLEAsset;
 using Tavo::Core::Asyncs::Promise;
 using Tavo::Core::Asyncs::PromiseCompletionSource;
-using Pigmo::Minigames::Coloring::TextureRLEAsset;
 
 void SectionSceneControllerBase::Inject(Engine::DiContainer& c) {
     _assetsController = c.TryResolve<Controllers::Assets::AssetsController>();
@@ -34,7 +34,8 @@ void SectionSceneControllerBase::Inject(Engine::DiContainer& c) {
 }
 
 std::string SectionSceneControllerBase::PreviewPath(const std::string& fillMapName) const {
-    return Engine::Platform::PersistentDataPath().string() + "/" + DataFolder() + "/" + fillMapName + "_Preview.png";
+    return Engine::Platform::PersistentDataPath().string() + "/" + DataFolder() + "/" + fillMapName +
+           "_Preview.png";
 }
 
 void SectionSceneControllerBase::Initialize() {
@@ -44,8 +45,10 @@ void SectionSceneControllerBase::Initialize() {
     if (!builder) Engine::Log::Error("[Section] no button template at " + _buttonTemplate);
     for (auto& level : _levels) {
         if (!builder) break;
-        if (level.container < 0 || level.container >= int(_buttonRoots.size()) || !_buttonRoots[size_t(level.container)]) {
-            Engine::Log::Error("[Section] " + name() + ": no button container " + std::to_string(level.container));
+        if (level.container < 0 || level.container >= int(_buttonRoots.size()) ||
+            !_buttonRoots[size_t(level.container)]) {
+            Engine::Log::Error("[Section] " + name() + ": no button container " +
+                               std::to_string(level.container));
             continue;
         }
         auto* button = Engine::App::Current().Instantiate(Engine::Template{_buttonTemplate, builder},
@@ -59,14 +62,18 @@ void SectionSceneControllerBase::Initialize() {
         OnButtonCreated(*button, level);
     }
     if (_tutorial && !_tutorial->IsTutorialCompleted()) _tutorial->StartTutorial();
-    if (SetsScrollOnInitialize() && _scrollRect) _scrollRect->set_horizontalNormalizedPosition(LastHorizontalPos());
+    if (SetsScrollOnInitialize() && _scrollRect)
+        _scrollRect->set_horizontalNormalizedPosition(LastHorizontalPos());
     using Tavo::Core::Asyncs::RoutineOf;
-    Tavo::Core::Asyncs::PromiseExtension::Promise(gameObject(), RoutineOf<&SectionSceneControllerBase::LoadCollection>(this));
-    Tavo::Core::Asyncs::PromiseExtension::Promise(gameObject(), RoutineOf<&SectionSceneControllerBase::Scenario>(this));
+    Tavo::Core::Asyncs::PromiseExtension::Promise(
+        gameObject(), RoutineOf<&SectionSceneControllerBase::LoadCollection>(this));
+    Tavo::Core::Asyncs::PromiseExtension::Promise(gameObject(),
+                                                  RoutineOf<&SectionSceneControllerBase::Scenario>(this));
 }
 
 void SectionSceneControllerBase::ButtonClickAvailable(Engine::AssetRef blockConfig) {
-    if (_clickCompletionSource) PromiseCompletionSource<Engine::AssetRef>::SafeCompleteAndNull(_clickCompletionSource, blockConfig);
+    if (_clickCompletionSource)
+        PromiseCompletionSource<Engine::AssetRef>::SafeCompleteAndNull(_clickCompletionSource, blockConfig);
 }
 
 Promise<> SectionSceneControllerBase::Scenario() {
@@ -110,7 +117,8 @@ Engine::Task<Engine::Image> ReadPicture(std::string path) {
 // Builds a button-sized outline on a worker: decoding a whole fill map and keeping its full-size
 // outline for every button would stall the frame and hold megabytes per level.
 Engine::Task<Engine::Image> BuildOutline(std::shared_ptr<TextureRLEAsset> fillMap) {
-    return Engine::TaskRun([fillMap] { return fillMap->CreateSmallOutline(SectionSceneControllerBase::kOutlineSide); });
+    return Engine::TaskRun(
+        [fillMap] { return fillMap->CreateSmallOutline(SectionSceneControllerBase::kOutlineSide); });
 }
 }  // namespace
 

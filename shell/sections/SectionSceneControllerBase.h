@@ -38,10 +38,10 @@ namespace Pigmo::Sections {
 // One level as the section lays it out.
 struct SectionLevel {
     Engine::AssetRef block;
-    Engine::AssetRef fillMap;   // picture sections
-    std::string name;           // animated section
+    Engine::AssetRef fillMap;  // picture sections
+    std::string name;          // animated section
     Engine::AssetRef fillTemplate;
-    int container = 0;          // index into _buttonRoots
+    int container = 0;  // index into _buttonRoots
     int row = 0, indexInRow = 0;
 };
 

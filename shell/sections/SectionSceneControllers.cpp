@@ -8,12 +8,12 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tasks/Task.h"
-#include "shell/sections/AlphaMaskedKernel.h"
-#include "engine/scene/GameObject.h"
 #include "shell/assets/AssetsController.h"
+#include "shell/sections/AlphaMaskedKernel.h"
 
 namespace Pigmo::Sections {
 
@@ -53,15 +53,18 @@ void RegisterSectionAssetTypes() {
     Engine::ConfigRegistry::Register<StaticColoring::StaticColoringCollection>("StaticColoringCollection");
     Engine::ConfigRegistry::Register<NumberColoring::NumberColoringCollection>("NumberColoringCollection");
     Engine::ConfigRegistry::Register<MusicColoring::MusicColoringCollection>("MusicColoringCollection");
-    Engine::ConfigRegistry::Register<AppliqueColoring::AppliqueColoringNumberCollection>("AppliqueColoringNumberCollection");
-    Engine::ConfigRegistry::Register<AnimatedColoring::AnimatedColoringCollection>("AnimatedColoringCollection");
+    Engine::ConfigRegistry::Register<AppliqueColoring::AppliqueColoringNumberCollection>(
+        "AppliqueColoringNumberCollection");
+    Engine::ConfigRegistry::Register<AnimatedColoring::AnimatedColoringCollection>(
+        "AnimatedColoringCollection");
 }
 
 }  // namespace Pigmo::Sections
 
 namespace Pigmo::Sections::AppliqueColoring {
 
-void AppliqueColoringNumberSectionSceneController::OnButtonCreated(Engine::GameObject& button, const SectionLevel& level) {
+void AppliqueColoringNumberSectionSceneController::OnButtonCreated(Engine::GameObject& button,
+                                                                   const SectionLevel& level) {
     auto* left = button.transform()->Find("LinkLeft");
     auto* right = button.transform()->Find("LinkRight");
     if (left) left->gameObject()->SetActive(true);
@@ -100,7 +103,8 @@ std::string AnimatedColoringSectionSceneController::ColoringPath(const std::stri
     return Engine::Platform::PersistentDataPath().string() + DataFolder() + "/" + levelName + ".png";
 }
 
-Promise<std::shared_ptr<Engine::TemplateAsset>> AnimatedColoringSectionSceneController::LoadTemplate(SectionLevel level) {
+Promise<std::shared_ptr<Engine::TemplateAsset>> AnimatedColoringSectionSceneController::LoadTemplate(
+    SectionLevel level) {
     auto templ = level.fillTemplate.assetAs<Engine::TemplateAsset>();
     if (!templ && level.fillTemplate && _assetsController) {
         _addressableAssets.push_back(level.fillTemplate);
@@ -127,15 +131,18 @@ Promise<Engine::TexturePtr> AnimatedColoringSectionSceneController::LoadTexture(
     co_return Engine::Texture::FromImage(image, std::filesystem::path(filename).stem().string());
 }
 
-void AnimatedColoringSectionSceneController::SetSkeleton(Engine::GameObject& button, Engine::TemplateAsset& templ,
+void AnimatedColoringSectionSceneController::SetSkeleton(Engine::GameObject& button,
+                                                         Engine::TemplateAsset& templ,
                                                          const Engine::TexturePtr& texture) {
     auto* root = templ.Preview();
     auto* child = root ? root->transform()->Find(kTemplateSkeleton) : nullptr;
     auto* source = child ? child->gameObject()->GetComponent<Engine::SkeletonAnimation>() : nullptr;
     auto* rendererAt = button.transform()->Find(kSkeletonPath);
-    auto* renderer = rendererAt ? rendererAt->gameObject()->GetComponent<Engine::UI::SkeletonGraphic>() : nullptr;
+    auto* renderer =
+        rendererAt ? rendererAt->gameObject()->GetComponent<Engine::UI::SkeletonGraphic>() : nullptr;
     if (!source || !source->skeletonDataAsset || !renderer) {
-        Engine::Log::Error("[AnimatedColoringSection] " + templ.name() + ": no skeleton to show on " + button.name(), this);
+        Engine::Log::Error(
+            "[AnimatedColoringSection] " + templ.name() + ": no skeleton to show on " + button.name(), this);
         return;
     }
     renderer->gameObject()->SetActive(true);
@@ -165,14 +172,16 @@ void AnimatedColoringSectionSceneController::SetSkeleton(Engine::GameObject& but
     if (auto* still = button.transform()->Find(kStaticPath)) still->gameObject()->SetActive(false);
 }
 
-Promise<> AnimatedColoringSectionSceneController::LoadPreview(Engine::GameObject& buttonObject, SectionLevel level) {
+Promise<> AnimatedColoringSectionSceneController::LoadPreview(Engine::GameObject& buttonObject,
+                                                              SectionLevel level) {
     Engine::Ref<Engine::GameObject> button(&buttonObject);
     std::string path = ColoringPath(level.name);
     std::shared_ptr<Engine::TemplateAsset> templ;
     try {
         templ = co_await LoadTemplate(level);
     } catch (const std::exception& e) {
-        Engine::Log::Error("[AnimatedColoringSection] template " + level.fillTemplate.address() + ": " + e.what(), this);
+        Engine::Log::Error(
+            "[AnimatedColoringSection] template " + level.fillTemplate.address() + ": " + e.what(), this);
     }
     if (!templ || !button) co_return;  // no character: the indicator stays
     Engine::TexturePtr texture;
@@ -180,7 +189,8 @@ Promise<> AnimatedColoringSectionSceneController::LoadPreview(Engine::GameObject
         try {
             texture = co_await LoadTexture(path);
         } catch (const std::exception& e) {
-            Engine::Log::Warning("[AnimatedColoringSection] " + path + ": " + e.what() + "; showing the atlas colours");
+            Engine::Log::Warning("[AnimatedColoringSection] " + path + ": " + e.what() +
+                                 "; showing the atlas colours");
         }
     }
     if (!button) co_return;

@@ -20,7 +20,8 @@ std::vector<SectionLevel> LevelsOfList(const Detail::ListCollection* collection)
 }  // namespace Pigmo::Sections
 
 namespace Pigmo::Sections::StaticColoring {
-class StaticColoringSectionSceneController : public SectionSceneController<StaticColoringSectionSceneController> {
+class StaticColoringSectionSceneController
+    : public SectionSceneController<StaticColoringSectionSceneController> {
 public:
     std::shared_ptr<StaticColoringCollection> _collection;
 
@@ -31,7 +32,8 @@ protected:
 }  // namespace Pigmo::Sections::StaticColoring
 
 namespace Pigmo::Sections::NumberColoring {
-class NumberColoringSectionSceneController : public SectionSceneController<NumberColoringSectionSceneController> {
+class NumberColoringSectionSceneController
+    : public SectionSceneController<NumberColoringSectionSceneController> {
 public:
     std::shared_ptr<NumberColoringCollection> _collection;
 
@@ -44,7 +46,8 @@ protected:
 }  // namespace Pigmo::Sections::NumberColoring
 
 namespace Pigmo::Sections::MusicColoring {
-class MusicColoringSectionSceneController : public SectionSceneController<MusicColoringSectionSceneController> {
+class MusicColoringSectionSceneController
+    : public SectionSceneController<MusicColoringSectionSceneController> {
 public:
     std::shared_ptr<MusicColoringCollection> _collection;
 
@@ -86,7 +89,8 @@ namespace Pigmo::Sections::AnimatedColoring {
 // `_alternativeMaterial`, masked by the alpha of the character's own atlas page). A saved
 // coloring that cannot be read shows the atlas colours; a template that cannot be obtained keeps
 // the button's indicator; either way the later previews still load.
-class AnimatedColoringSectionSceneController : public SectionSceneController<AnimatedColoringSectionSceneController> {
+class AnimatedColoringSectionSceneController
+    : public SectionSceneController<AnimatedColoringSectionSceneController> {
 public:
     static constexpr const char* kSkeletonPath = "Root/Back/Mask/Skeleton";
     static constexpr const char* kStaticPath = "Root/Back/Mask/Static";
@@ -100,7 +104,8 @@ public:
     Tavo::Core::Asyncs::Promise<std::shared_ptr<Engine::TemplateAsset>> LoadTemplate(SectionLevel level);
     // None when the file has no bytes; throws when they are no PNG.
     static Tavo::Core::Asyncs::Promise<Engine::TexturePtr> LoadTexture(std::string filename);
-    void SetSkeleton(Engine::GameObject& button, Engine::TemplateAsset& templ, const Engine::TexturePtr& texture);
+    void SetSkeleton(Engine::GameObject& button, Engine::TemplateAsset& templ,
+                     const Engine::TexturePtr& texture);
 
 protected:
     std::vector<SectionLevel> Levels() const override;

@@ -36,8 +36,9 @@ GameObject* BuildLevelButton(Transform* parent) {
     auto* button = frame->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = frame;
     auto* root = AddStretched("Root", frame->transform());
-    auto* back = AddImage("Back", root, {0, 0}, {kButtonSize.x - 24, kButtonSize.y - 24}, Color(1, 0.97f, 0.9f, 1),
-                          SpriteOf(RoundedRect(int(kButtonSize.x) - 24, int(kButtonSize.y) - 24, 36)));
+    auto* back =
+        AddImage("Back", root, {0, 0}, {kButtonSize.x - 24, kButtonSize.y - 24}, Color(1, 0.97f, 0.9f, 1),
+                 SpriteOf(RoundedRect(int(kButtonSize.x) - 24, int(kButtonSize.y) - 24, 36)));
     back->raycastTarget = false;
     auto* mask = AddRect("Mask", back->transform(), {0, 0}, {kButtonSize.x - 40, kButtonSize.y - 40});
     mask->gameObject()->AddComponent<Engine::UI::RectMask2D>();
@@ -46,13 +47,14 @@ GameObject* BuildLevelButton(Transform* parent) {
                         ->AddComponent<Engine::UI::RawImage>();
     preview->set_color(Color(1, 1, 1, 0));
     preview->raycastTarget = false;
-    auto* loading = AddImage("Loading", back->transform(), {0, 0}, {110, 110}, Palette::kButton, SpriteOf(Arc(110, 18, 300)));
+    auto* loading = AddImage("Loading", back->transform(), {0, 0}, {110, 110}, Palette::kButton,
+                             SpriteOf(Arc(110, 18, 300)));
     loading->raycastTarget = false;
     loading->gameObject()->AddComponent<Pigmo::Utils::Spinner>();
     for (auto* side : {"LinkLeft", "LinkRight"}) {
         float x = side[4] == 'L' ? -kButtonSize.x / 2 - 10 : kButtonSize.x / 2 + 10;
-        auto* link =
-            AddImage(side, frame->transform(), {x, 0}, {40, 24}, Palette::kFrameEdge, SpriteOf(RoundedRect(40, 24, 12)));
+        auto* link = AddImage(side, frame->transform(), {x, 0}, {40, 24}, Palette::kFrameEdge,
+                              SpriteOf(RoundedRect(40, 24, 12)));
         link->raycastTarget = false;
         link->gameObject()->SetActive(false);  // only the applique-with-numbers section shows them
     }
@@ -64,7 +66,8 @@ GameObject* BuildLevelButton(Transform* parent) {
 GameObject* BuildAnimatedLevelButton(Transform* parent) {
     auto* button = BuildLevelButton(parent);
     auto* mask = button->transform()->Find("Root/Back/Mask");
-    auto* still = AddImage("Static", mask, {0, -10}, {200, 200}, Color(0.9f, 0.86f, 0.8f, 1), SpriteOf(Disc(200)));
+    auto* still =
+        AddImage("Static", mask, {0, -10}, {200, 200}, Color(0.9f, 0.86f, 0.8f, 1), SpriteOf(Disc(200)));
     still->raycastTarget = false;
     auto* skeleton = AddRect("Skeleton", mask, {0, -125}, {kButtonSize.x - 40, kButtonSize.y - 40});
     auto* graphic = skeleton->gameObject()->AddComponent<Engine::UI::SkeletonGraphic>();
@@ -94,7 +97,8 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
     canvas->worldCamera = camera;
     Transform* root = canvas->transform();
     Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 430}, {1200, 140}, titleTerm, 90, Palette::kInk);
-    auto* back = Pigmo::UI::Windows::AddTextButton("Back", root, {-820, 430}, {200, 140}, Palette::kFrameEdge, "<", 80);
+    auto* back = Pigmo::UI::Windows::AddTextButton("Back", root, {-820, 430}, {200, 140}, Palette::kFrameEdge,
+                                                   "<", 80);
     back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
         AssetRef("Scenes/MainMenu");
 
@@ -113,7 +117,8 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
     scroll->content = content;
     SectionLayout layout{scroll, {}, nullptr};
     for (int r = 0; r < 2; ++r) {
-        auto* row = GameObject::Create("Row" + std::to_string(r + 1), content)->AddComponent<Engine::UI::RectTransform>();
+        auto* row = GameObject::Create("Row" + std::to_string(r + 1), content)
+                        ->AddComponent<Engine::UI::RectTransform>();
         row->set_sizeDelta({0, kButtonSize.y});
         row->gameObject()->AddComponent<Engine::UI::HorizontalLayoutGroup>()->spacing = 60;
         auto* rowFit = row->gameObject()->AddComponent<Engine::UI::ContentSizeFitter>();
@@ -125,8 +130,8 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
 }
 
 template <class Controller, class Collection>
-Controller* BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> collection, const std::string& tutorialId,
-                         Color tint) {
+Controller* BuildSection(const std::string& titleTerm, std::shared_ptr<Collection> collection,
+                         const std::string& tutorialId, Color tint) {
     auto layout = BuildSectionFrame(titleTerm, tint);
     auto* go = GameObject::Create("Section");
     auto* tutorial = go->AddComponent<Pigmo::Tutorials::Tutorial>();
@@ -145,26 +150,28 @@ Controller* BuildSection(const std::string& titleTerm, std::shared_ptr<Collectio
 }  // namespace
 
 void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCollection> collection) {
-    BuildSection<StaticColoring::StaticColoringSectionSceneController>(kSections[0].term, std::move(collection),
-                                                                       kSectionTutorialIds[0], Color(1, 0.88f, 0.86f, 1));
+    BuildSection<StaticColoring::StaticColoringSectionSceneController>(
+        kSections[0].term, std::move(collection), kSectionTutorialIds[0], Color(1, 0.88f, 0.86f, 1));
 }
 
 void BuildNumberColoringSection(std::shared_ptr<NumberColoring::NumberColoringCollection> collection) {
-    BuildSection<NumberColoring::NumberColoringSectionSceneController>(kSections[1].term, std::move(collection),
-                                                                       kSectionTutorialIds[1], Color(1, 0.93f, 0.8f, 1));
+    BuildSection<NumberColoring::NumberColoringSectionSceneController>(
+        kSections[1].term, std::move(collection), kSectionTutorialIds[1], Color(1, 0.93f, 0.8f, 1));
 }
 
 void BuildMusicColoringSection(std::shared_ptr<MusicColoring::MusicColoringCollection> collection) {
-    BuildSection<MusicColoring::MusicColoringSectionSceneController>(kSections[2].term, std::move(collection),
-                                                                     kSectionTutorialIds[2], Color(0.9f, 0.87f, 1, 1));
+    BuildSection<MusicColoring::MusicColoringSectionSceneController>(
+        kSections[2].term, std::move(collection), kSectionTutorialIds[2], Color(0.9f, 0.87f, 1, 1));
 }
 
-void BuildAppliqueColoringNumberSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
+void BuildAppliqueColoringNumberSection(
+    std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
     BuildSection<AppliqueColoring::AppliqueColoringNumberSectionSceneController>(
         kSections[3].term, std::move(collection), kSectionTutorialIds[3], Color(0.86f, 0.95f, 0.86f, 1));
 }
 
-void BuildAppliqueColoringShapeSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
+void BuildAppliqueColoringShapeSection(
+    std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection) {
     BuildSection<AppliqueColoring::AppliqueColoringShapeSectionSceneController>(
         kSections[4].term, std::move(collection), kSectionTutorialIds[4], Color(0.85f, 0.93f, 1, 1));
 }
@@ -179,13 +186,15 @@ void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColo
 void RegisterSectionScenes() {
     RegisterSectionAssetTypes();
     AlphaMaskedKernel::Register();
-    if (!TemplateRegistry::Contains(kLevelButtonTemplate)) TemplateRegistry::Register(kLevelButtonTemplate, BuildLevelButton);
+    if (!TemplateRegistry::Contains(kLevelButtonTemplate))
+        TemplateRegistry::Register(kLevelButtonTemplate, BuildLevelButton);
     if (!TemplateRegistry::Contains(kAnimatedLevelButtonTemplate))
         TemplateRegistry::Register(kAnimatedLevelButtonTemplate, BuildAnimatedLevelButton);
     Pigmo::Minigames::Components::RegisterHelpHandTemplate();
     // Sections whose minigame has not come yet get their scene with their minigame.
     SceneRegistry::Register(kSections[0].scene, [](Scene&) {
-        BuildStaticColoringSection(Resources::Load<StaticColoring::StaticColoringCollection>("sections/StaticColoring"));
+        BuildStaticColoringSection(
+            Resources::Load<StaticColoring::StaticColoringCollection>("sections/StaticColoring"));
     });
 }
 

@@ -37,8 +37,10 @@ void BuildStaticColoringSection(std::shared_ptr<StaticColoring::StaticColoringCo
 // The other sections over their level lists; each scene is registered with its minigame.
 void BuildNumberColoringSection(std::shared_ptr<NumberColoring::NumberColoringCollection> collection);
 void BuildMusicColoringSection(std::shared_ptr<MusicColoring::MusicColoringCollection> collection);
-void BuildAppliqueColoringNumberSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
-void BuildAppliqueColoringShapeSection(std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
+void BuildAppliqueColoringNumberSection(
+    std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
+void BuildAppliqueColoringShapeSection(
+    std::shared_ptr<AppliqueColoring::AppliqueColoringNumberCollection> collection);
 void BuildAnimatedColoringSection(std::shared_ptr<AnimatedColoring::AnimatedColoringCollection> collection);
 
 }  // namespace Pigmo::Sections

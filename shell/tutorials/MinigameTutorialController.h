@@ -23,7 +23,9 @@ public:
 
     void Inject(Engine::DiContainer& container) override;
     void SetTutorialConfigSource(ConfigSource source) { _configSource = std::move(source); }
-    Configs::Tutorials::TutorialConfigPtr TutorialConfig() const { return _configSource ? _configSource() : nullptr; }
+    Configs::Tutorials::TutorialConfigPtr TutorialConfig() const {
+        return _configSource ? _configSource() : nullptr;
+    }
 
     virtual void Initialize();
     virtual void InitializeHelp();

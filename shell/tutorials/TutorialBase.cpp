@@ -8,7 +8,8 @@ namespace Pigmo::Tutorials {
 void TutorialBase::Inject(Engine::DiContainer& container) {
     tutorialsController = container.TryResolve<Controllers::Tutorials::TutorialsControllerBase>();
     if (!tutorialsController)
-        Engine::Log::Error("[TutorialBase] " + name() + ": no tutorials controller; the tutorial never runs", this);
+        Engine::Log::Error("[TutorialBase] " + name() + ": no tutorials controller; the tutorial never runs",
+                           this);
 }
 
 bool TutorialBase::IsTutorialCompleted() {

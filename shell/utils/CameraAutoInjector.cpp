@@ -9,7 +9,8 @@ namespace Pigmo::Utils {
 void CameraAutoInjector::Awake() {
     _canvas = gameObject()->GetComponent<Engine::UI::Canvas>();
     Inject();
-    _sceneLoaded = EventSubscription<Engine::Scene&>(Engine::App::Current().sceneLoaded, [this](Engine::Scene&) { Inject(); });
+    _sceneLoaded = EventSubscription<Engine::Scene&>(Engine::App::Current().sceneLoaded,
+                                                     [this](Engine::Scene&) { Inject(); });
 }
 
 void CameraAutoInjector::OnDestroy() { _sceneLoaded.Reset(); }

@@ -45,7 +45,9 @@ namespace {
 }
 }  // namespace
 
-Vector3 BezierCurve::PositionClamped(float u) const { return Casteljau(_point1, _point2, _point3, _point4, _straight, u); }
+Vector3 BezierCurve::PositionClamped(float u) const {
+    return Casteljau(_point1, _point2, _point3, _point4, _straight, u);
+}
 
 Vector3 BezierCurve::Position(float u) const { return PositionClamped(Clamp01(u)); }
 
@@ -64,20 +66,22 @@ Vector3 BezierCurve::Normal(float u, Vector3 upVector) const {
 
 void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, int detail) const {
     for (int k = 0; k <= detail; ++k)
-        resultPoints.push_back(Casteljau(_point1, _point2, _point3, _point4, _straight, Clamp01(float(k) / float(detail))));
+        resultPoints.push_back(
+            Casteljau(_point1, _point2, _point3, _point4, _straight, Clamp01(float(k) / float(detail))));
 }
 
-void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, float startU, float finishU, int detail) const {
+void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, float startU, float finishU,
+                            int detail) const {
     float span = finishU - startU;
     int n = TruncToInt(span * float(detail));
     if (n < 2) n = 1;
     for (int k = 0; k <= n; ++k)
-        resultPoints.push_back(
-            Casteljau(_point1, _point2, _point3, _point4, _straight, Clamp01(startU + span * float(k) / float(n))));
+        resultPoints.push_back(Casteljau(_point1, _point2, _point3, _point4, _straight,
+                                         Clamp01(startU + span * float(k) / float(n))));
 }
 
-void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, Vector3 upVector, float offset0, float offset1,
-                            int detail) const {
+void BezierCurve::GetPoints(std::vector<Vector3>& resultPoints, Vector3 upVector, float offset0,
+                            float offset1, int detail) const {
     for (int k = 0; k <= detail; ++k) {
         float a = float(k) / float(detail);
         resultPoints.push_back(Position(a) + Normal(a, upVector) * (offset0 + (offset1 - offset0) * a));
@@ -97,14 +101,24 @@ BezierCurve BezierCurve::Reverse() const { return {_point4, _point3, _point2, _p
 
 BezierCurve BezierCurve::Transform(const Engine::Transform& splineTransform) const {
     Engine::Matrix4x4 m = splineTransform.localToWorldMatrix();
-    return {m.MultiplyPoint3x4(_point1), m.MultiplyPoint3x4(_point2), m.MultiplyPoint3x4(_point3),
-            m.MultiplyPoint3x4(_point4), _uv1, _uv2, _detail};
+    return {m.MultiplyPoint3x4(_point1),
+            m.MultiplyPoint3x4(_point2),
+            m.MultiplyPoint3x4(_point3),
+            m.MultiplyPoint3x4(_point4),
+            _uv1,
+            _uv2,
+            _detail};
 }
 
 BezierCurve BezierCurve::InverseTransform(const Engine::Transform& splineTransform) const {
     Engine::Matrix4x4 m = splineTransform.worldToLocalMatrix();
-    return {m.MultiplyPoint3x4(_point1), m.MultiplyPoint3x4(_point2), m.MultiplyPoint3x4(_point3),
-            m.MultiplyPoint3x4(_point4), _uv1, _uv2, _detail};
+    return {m.MultiplyPoint3x4(_point1),
+            m.MultiplyPoint3x4(_point2),
+            m.MultiplyPoint3x4(_point3),
+            m.MultiplyPoint3x4(_point4),
+            _uv1,
+            _uv2,
+            _detail};
 }
 
 Vector3 BezierCurve::TransformNormal(Vector3 p, float u, Vector3 upVector) const {

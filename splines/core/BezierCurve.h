@@ -30,7 +30,8 @@ struct TavoSplinePointInfo {
         return (a.position - b.position).Magnitude();
     }
     static TavoSplinePointInfo Lerp(const TavoSplinePointInfo& a, const TavoSplinePointInfo& b, float u) {
-        return {Engine::Vector3::Lerp(a.position, b.position, u), Engine::Vector3::Lerp(a.tangent, b.tangent, u)};
+        return {Engine::Vector3::Lerp(a.position, b.position, u),
+                Engine::Vector3::Lerp(a.tangent, b.tangent, u)};
     }
 };
 
@@ -38,8 +39,8 @@ class BezierCurve {
 public:
     BezierCurve() = default;
     BezierCurve(Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3, Engine::Vector3 p4, int detail);
-    BezierCurve(Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3, Engine::Vector3 p4, Engine::Vector2 uv1,
-                Engine::Vector2 uv2, int detail);
+    BezierCurve(Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3, Engine::Vector3 p4,
+                Engine::Vector2 uv1, Engine::Vector2 uv2, int detail);
 
     Engine::Vector3 pointBase1() const { return _point1; }
     Engine::Vector3 pointBase2() const { return _point4; }
@@ -55,8 +56,8 @@ public:
     // Each appends to the caller's list without clearing it.
     void GetPoints(std::vector<Engine::Vector3>& resultPoints, int detail) const;
     void GetPoints(std::vector<Engine::Vector3>& resultPoints, float startU, float finishU, int detail) const;
-    void GetPoints(std::vector<Engine::Vector3>& resultPoints, Engine::Vector3 upVector, float offset0, float offset1,
-                   int detail) const;
+    void GetPoints(std::vector<Engine::Vector3>& resultPoints, Engine::Vector3 upVector, float offset0,
+                   float offset1, int detail) const;
     void GetPoints(std::vector<TavoSplinePointInfo>& resultPoints, int detail) const;
     void GetEdges(std::vector<TavoEdge>& resultEdges, int detail) const;
 

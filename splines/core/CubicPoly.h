@@ -26,8 +26,12 @@ public:
     constexpr CubicPoly() = default;
     constexpr CubicPoly(float a, float b, float c, float d) : _a(a), _b(b), _c(c), _d(d) {}
 
-    constexpr CubicPoly operator+(const CubicPoly& o) const { return {_a + o._a, _b + o._b, _c + o._c, _d + o._d}; }
-    constexpr CubicPoly operator-(const CubicPoly& o) const { return {_a - o._a, _b - o._b, _c - o._c, _d - o._d}; }
+    constexpr CubicPoly operator+(const CubicPoly& o) const {
+        return {_a + o._a, _b + o._b, _c + o._c, _d + o._d};
+    }
+    constexpr CubicPoly operator-(const CubicPoly& o) const {
+        return {_a - o._a, _b - o._b, _c - o._c, _d - o._d};
+    }
 
     float a() const { return _a; }
     float b() const { return _b; }

@@ -22,13 +22,13 @@ public:
         u = Engine::Mathf::Clamp01(u);
         return L(L(p0, p1, u), L(p1, p2, u), u);
     }
-    static Engine::Vector3 Cubic(Engine::Vector3 p0, Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3,
-                                 float u) {
+    static Engine::Vector3 Cubic(Engine::Vector3 p0, Engine::Vector3 p1, Engine::Vector3 p2,
+                                 Engine::Vector3 p3, float u) {
         u = Engine::Mathf::Clamp01(u);
         return Conic(L(p0, p1, u), L(p1, p2, u), L(p2, p3, u), u);
     }
-    static Engine::Vector2 Cubic(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2, Engine::Vector2 p3,
-                                 float u) {
+    static Engine::Vector2 Cubic(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2,
+                                 Engine::Vector2 p3, float u) {
         u = Engine::Mathf::Clamp01(u);
         return Conic(L(p0, p1, u), L(p1, p2, u), L(p2, p3, u), u);
     }
@@ -48,8 +48,8 @@ public:
         return p1 * (-w * u3 + 2 * w * u2 - w * u) + p2 * ((2 - w) * u3 + (w - 3) * u2 + 1) +
                p3 * ((w - 2) * u3 + (3 - 2 * w) * u2 + w * u) + p4 * (w * u3 - w * u2);
     }
-    static Engine::Vector3 Spline(Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3, Engine::Vector3 p4,
-                                  float u, float w) {
+    static Engine::Vector3 Spline(Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3,
+                                  Engine::Vector3 p4, float u, float w) {
         return {Spline(p1.x, p2.x, p3.x, p4.x, u, w), Spline(p1.y, p2.y, p3.y, p4.y, u, w),
                 Spline(p1.z, p2.z, p3.z, p4.z, u, w)};
     }
@@ -73,12 +73,12 @@ public:
     static Engine::Vector2 Conic(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2, float u) {
         return Curve::Conic(p0, p1, p2, u);
     }
-    static Engine::Vector3 Cubic(Engine::Vector3 p0, Engine::Vector3 p1, Engine::Vector3 p2, Engine::Vector3 p3,
-                                 float u) {
+    static Engine::Vector3 Cubic(Engine::Vector3 p0, Engine::Vector3 p1, Engine::Vector3 p2,
+                                 Engine::Vector3 p3, float u) {
         return Curve::Cubic(p0, p1, p2, p3, u);
     }
-    static Engine::Vector2 Cubic(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2, Engine::Vector2 p3,
-                                 float u) {
+    static Engine::Vector2 Cubic(Engine::Vector2 p0, Engine::Vector2 p1, Engine::Vector2 p2,
+                                 Engine::Vector2 p3, float u) {
         return Curve::Cubic(p0, p1, p2, p3, u);
     }
 };

@@ -23,8 +23,8 @@ public:
         _verticesLength.resize(size_t(_count) + 1);
         _verticesLength[0] = 0;
         for (int k = 0; k < _count; ++k)
-            _verticesLength[size_t(k) + 1] = _verticesLength[size_t(k)] + distanceFunc(_vertices[size_t(k) + 1],
-                                                                                       _vertices[size_t(k)]);
+            _verticesLength[size_t(k) + 1] =
+                _verticesLength[size_t(k)] + distanceFunc(_vertices[size_t(k) + 1], _vertices[size_t(k)]);
     }
 
     bool loop = false;

@@ -43,7 +43,8 @@ void TavoEdge::CreateEdgeCrosses(std::vector<TavoEdge>& edges) {
         }
         pieces.emplace_back(from, e.p2);
     }
-    for (auto it = removed.rbegin(); it != removed.rend(); ++it) edges.erase(edges.begin() + std::ptrdiff_t(*it));
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+        edges.erase(edges.begin() + std::ptrdiff_t(*it));
     edges.insert(edges.end(), pieces.begin(), pieces.end());
 }
 

@@ -31,19 +31,26 @@ Vector3 TavoSplineGeometry::GetFrontDirection(int index) const {
     const TavoSplinePoint& p = GetPoint(index);
     switch (p.type) {
         case Type::SymmetryBezier:
-        case Type::FreeBezier: return p.nextDirection;
-        case Type::Spline: return (GetPoint(index + 1).position - GetPoint(index - 1).position) * tension;
-        default: return {};
+        case Type::FreeBezier:
+            return p.nextDirection;
+        case Type::Spline:
+            return (GetPoint(index + 1).position - GetPoint(index - 1).position) * tension;
+        default:
+            return {};
     }
 }
 
 Vector3 TavoSplineGeometry::GetBackDirection(int index) const {
     const TavoSplinePoint& p = GetPoint(index);
     switch (p.type) {
-        case Type::Spline: return (GetPoint(index - 1).position - GetPoint(index + 1).position) * tension;
-        case Type::SymmetryBezier: return -p.nextDirection;
-        case Type::FreeBezier: return p.prevDirection;
-        default: return {};
+        case Type::Spline:
+            return (GetPoint(index - 1).position - GetPoint(index + 1).position) * tension;
+        case Type::SymmetryBezier:
+            return -p.nextDirection;
+        case Type::FreeBezier:
+            return p.prevDirection;
+        default:
+            return {};
     }
 }
 
@@ -56,8 +63,13 @@ Vector3 TavoSplineGeometry::GetNormal(int index, Vector3 upVector) const {
 BezierCurve TavoSplineGeometry::GetBezierCurveInfo(int i) const {
     const TavoSplinePoint& a = GetPoint(i);
     const TavoSplinePoint& b = GetPoint(i + 1);
-    return {a.position, a.position + GetFrontDirection(i), b.position + GetBackDirection(i + 1), b.position,
-            a.uv, b.uv, detail};
+    return {a.position,
+            a.position + GetFrontDirection(i),
+            b.position + GetBackDirection(i + 1),
+            b.position,
+            a.uv,
+            b.uv,
+            detail};
 }
 
 BezierCurve TavoSplineGeometry::GetBezierCurveOffsetInfo(int i, Vector3 upVector, float offset) const {
@@ -155,11 +167,16 @@ void TavoSplineGeometry::InsertPoint(Vector3 position, const TavoSplinePoint& po
 TavoSplinePointType TavoSplineGeometry::GetNextType(TavoSplinePointType type) {
     switch (type) {
         case Type::None:
-        case Type::Line: return Type::Spline;
-        case Type::Spline: return Type::SymmetryBezier;
-        case Type::SymmetryBezier: return Type::FreeBezier;
-        case Type::FreeBezier: return Type::Line;
-        default: return Type::None;
+        case Type::Line:
+            return Type::Spline;
+        case Type::Spline:
+            return Type::SymmetryBezier;
+        case Type::SymmetryBezier:
+            return Type::FreeBezier;
+        case Type::FreeBezier:
+            return Type::Line;
+        default:
+            return Type::None;
     }
 }
 
@@ -205,7 +222,8 @@ bool ClosestSegment(const TavoSplineGeometry& geometry, int first, int last, Vec
 bool TavoSplineGeometry::Projection(Vector3 position, BezierCurvesProjection& projection) const {
     return ClosestSegment(
         *this, 0, SegmentCount() - 1, position,
-        [&](int, const BezierCurve& curve) { return curve.Projection(position, projectionThreshold); }, projection);
+        [&](int, const BezierCurve& curve) { return curve.Projection(position, projectionThreshold); },
+        projection);
 }
 
 bool TavoSplineGeometry::WindowProjection(Vector3 position, float min, float max,

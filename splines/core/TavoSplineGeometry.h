@@ -20,7 +20,8 @@ template <class R>
 concept ProgressRange = requires(const R& r) {
     { r.min } -> std::convertible_to<float>;
     { r.max } -> std::convertible_to<float>;
-} || requires(const R& r) {
+}
+|| requires(const R& r) {
     { r.min() } -> std::convertible_to<float>;
     { r.max() } -> std::convertible_to<float>;
 };
@@ -73,13 +74,13 @@ public:
     void GetDrawVertices(std::vector<Engine::Vector3>& vertices, const R& range, int detail) const {
         GetDrawRange(vertices, nullptr, 0, Detail::RangeMin(range), Detail::RangeMax(range), detail);
     }
-    void GetDrawStableOffsetVertices(std::vector<Engine::Vector3>& vertices, Engine::Vector3 upVector, float offset,
-                                     int detail) const;
+    void GetDrawStableOffsetVertices(std::vector<Engine::Vector3>& vertices, Engine::Vector3 upVector,
+                                     float offset, int detail) const;
     void GetDrawOffsetVertices(std::vector<Engine::Vector3>& vertices, Engine::Vector3 upVector, float offset,
                                int detail) const;
     template <ProgressRange R>
-    void GetDrawOffsetVertices(std::vector<Engine::Vector3>& vertices, Engine::Vector3 upVector, const R& range,
-                               float offset, int detail) const {
+    void GetDrawOffsetVertices(std::vector<Engine::Vector3>& vertices, Engine::Vector3 upVector,
+                               const R& range, float offset, int detail) const {
         GetDrawRange(vertices, &upVector, offset, Detail::RangeMin(range), Detail::RangeMax(range), detail);
     }
     void GetCurves(std::vector<BezierCurve>& curves) const;
@@ -101,7 +102,8 @@ public:
     bool Projection(Engine::Vector3 position, const R& range, BezierCurvesProjection& projection) const {
         return WindowProjection(position, Detail::RangeMin(range), Detail::RangeMax(range), projection);
     }
-    bool WindowProjection(Engine::Vector3 position, float min, float max, BezierCurvesProjection& projection) const;
+    bool WindowProjection(Engine::Vector3 position, float min, float max,
+                          BezierCurvesProjection& projection) const;
 
     // The poly view of the control points (no wrapping).
     const Engine::Vector3& operator[](int i) const { return points.at(size_t(i)).position; }

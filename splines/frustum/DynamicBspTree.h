@@ -44,7 +44,7 @@ private:
     friend class DynamicBspTree;
     Engine::Bounds _bounds;
     std::unique_ptr<BspAabbNode> _childs0, _childs1;  // both or neither
-    std::vector<BspItemNode<T>*> _items;               // in the order they were added
+    std::vector<BspItemNode<T>*> _items;              // in the order they were added
 };
 
 template <class T>

@@ -38,12 +38,16 @@ struct DijkstraNode {
 // Larger totals first.
 struct DijkstraNodeComparer {
     template <class N>
-    bool operator()(const N* a, const N* b) const { return a->totalWeight > b->totalWeight; }
+    bool operator()(const N* a, const N* b) const {
+        return a->totalWeight > b->totalWeight;
+    }
 };
 // Smaller weights first.
 struct DijkstraConnectionComparer {
     template <class C>
-    bool operator()(const C& a, const C& b) const { return a.weight < b.weight; }
+    bool operator()(const C& a, const C& b) const {
+        return a.weight < b.weight;
+    }
 };
 
 template <class TNode, class TSegment>
@@ -62,7 +66,8 @@ public:
             _graphNode2DijkstraNode[g.get()] = _nodes.back().get();
         }
         for (auto& n : _nodes) {
-            for (const auto& c : n->node->connections) n->sortedConnections.push_back({Find(c.node), c.weight});
+            for (const auto& c : n->node->connections)
+                n->sortedConnections.push_back({Find(c.node), c.weight});
             std::sort(n->sortedConnections.begin(), n->sortedConnections.end(), _comparerConnection);
         }
     }

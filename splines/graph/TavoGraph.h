@@ -76,7 +76,8 @@ public:
     }
     Segment* FindSegment(const Node* node0, const Node* node1) const {
         for (const auto& s : segments)
-            if ((s->node0 == node0 && s->node1 == node1) || (s->node0 == node1 && s->node1 == node0)) return s.get();
+            if ((s->node0 == node0 && s->node1 == node1) || (s->node0 == node1 && s->node1 == node0))
+                return s.get();
         return nullptr;
     }
     Node* AddNode(const TNode& node) {

@@ -30,7 +30,8 @@ std::vector<Vector3> Outline(TavoSpline* spline, const Engine::Transform& space)
     for (const Core::BezierCurve& c : filter.curves) {
         samples.clear();
         c.GetPoints(samples, spline->detail);
-        for (size_t i = 0; i + 1 < samples.size(); ++i) outline.push_back(toLocal.MultiplyPoint3x4(samples[i]));
+        for (size_t i = 0; i + 1 < samples.size(); ++i)
+            outline.push_back(toLocal.MultiplyPoint3x4(samples[i]));
     }
     return outline;
 }

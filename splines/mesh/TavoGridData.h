@@ -26,7 +26,9 @@ public:
     void SetCell(int row, int column, const T& value) { (*this)(row, column) = value; }
 
     int ClampRow(int row) const { return row < 0 ? 0 : (row >= countRows ? countRows - 1 : row); }
-    int ClampColumn(int column) const { return column < 0 ? 0 : (column >= countColumns ? countColumns - 1 : column); }
+    int ClampColumn(int column) const {
+        return column < 0 ? 0 : (column >= countColumns ? countColumns - 1 : column);
+    }
     int CalcRow(int row) const { return ClampRow(row) * countColumns; }
     int CalcIndex(int row, int column) const { return CalcRow(row) + ClampColumn(column); }
 };

@@ -26,7 +26,8 @@ public:
 
     std::vector<Core::TavoSplinePoint> points;
     // Editing data: read by editing tools only.
-    SplineEditorVisibility editorVisibility = SplineEditorVisibility::Geometry | SplineEditorVisibility::Tangents;
+    SplineEditorVisibility editorVisibility =
+        SplineEditorVisibility::Geometry | SplineEditorVisibility::Tangents;
     bool loop = false;
     int detail = 32;  // subdivisions per segment
     bool useWorldSpace = false;

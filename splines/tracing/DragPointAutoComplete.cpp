@@ -6,7 +6,9 @@ namespace Tavo::Game::LearnWrite {
 
 void DragPointAutoComplete::Awake() {
     _dragPoint = GetComponent<DragPoint>();
-    if (_dragPoint) _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount, [this](float a) { UpdateAmountHandler(a); });
+    if (_dragPoint)
+        _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount,
+                      [this](float a) { UpdateAmountHandler(a); });
     if (auto* events = GetComponent<DragPointEvents>())
         _onDragEnd.Set(events, events->dragEnd, [this](Engine::Vector2 p) { TryComplete(p); });
     if (_spline && !_spline->points.empty()) _spline->CopyToWorld(_splineGeometry);

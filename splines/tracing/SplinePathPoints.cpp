@@ -26,11 +26,14 @@ void SplinePathPointsHandler::Awake() {
         a = _splineGeometry.points.empty() ? 0 : _splineGeometry.GetLocationU({p.index, p.u});
         _points.push_back({child, std::clamp(a, 0.0f, 1.0f)});
     }
-    if (_dragPoint) _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount, [this](float v) { UpdateAmountHandler(v); });
+    if (_dragPoint)
+        _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount,
+                      [this](float v) { UpdateAmountHandler(v); });
 }
 
 void SplinePathPointsHandler::UpdateAmountHandler(float amount) {
-    while (_lastPointIndex + 1 < int(_points.size()) && amount >= _points[size_t(_lastPointIndex) + 1].projection) {
+    while (_lastPointIndex + 1 < int(_points.size()) &&
+           amount >= _points[size_t(_lastPointIndex) + 1].projection) {
         if (auto& t = _points[size_t(_lastPointIndex)].point) t->set_localScale({});
         ++_lastPointIndex;
     }
@@ -67,7 +70,8 @@ void SplinePathSimplePoint::BlinkOff() {
 
 void SplinePathPointsBlinkAnimation::Awake() {
     if (!_pointsParent) _pointsParent = transform();
-    for (auto* p : _pointsParent->gameObject()->GetComponentsInChildren<SplinePathSimplePoint>()) _points.push_back(p);
+    for (auto* p : _pointsParent->gameObject()->GetComponentsInChildren<SplinePathSimplePoint>())
+        _points.push_back(p);
 }
 
 void SplinePathPointsBlinkAnimation::LateUpdate() {

@@ -35,13 +35,15 @@ void SplineSlicedMesh::Rebuild() {
     if (!_spline) return;
     Engine::Mesh* mesh = GetMesh();
     if (!_sprite || !mesh) {
-        if (!_warned) Engine::Log::Error("[SplineSlicedMesh] " + gameObject()->name() + ": needs a sprite and a mesh filter", this);
+        if (!_warned)
+            Engine::Log::Error(
+                "[SplineSlicedMesh] " + gameObject()->name() + ": needs a sprite and a mesh filter", this);
         _warned = true;
         return;
     }
     _spline->CopyTo(_splineGeometry);
-    bool sound = _meshBuilder.Build(_splineGeometry, _tavoMesh, *_sprite, {_startAmount, _finishAmount}, _color, _width,
-                                    _spriteScale);
+    bool sound = _meshBuilder.Build(_splineGeometry, _tavoMesh, *_sprite, {_startAmount, _finishAmount},
+                                    _color, _width, _spriteScale);
     if (!sound && !_warned) {
         _warned = true;
         Engine::Log::Warning("[SplineSlicedMesh] " + _spline->gameObject()->name() +
@@ -60,7 +62,8 @@ void SplineSlicedMesh::Rebuild() {
 }
 
 void DragPoint2SplineSlicedMesh::Awake() {
-    if (_dragPoint) _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount, [this](float a) { UpdateAmount(a); });
+    if (_dragPoint)
+        _onUpdate.Set(_dragPoint.get(), _dragPoint->OnUpdateAmount, [this](float a) { UpdateAmount(a); });
     if (_splineSlicedMesh) _splineSlicedMesh->set_finishAmount(0);
     if (_renderer) _renderer->set_enabled(false);
 }

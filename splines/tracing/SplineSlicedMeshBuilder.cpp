@@ -51,11 +51,14 @@ struct RowCurves {
     void Set(int lane, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
         const Vector3* src[4] = {&a, &b, &c, &d};
         RowPoint* dst[4] = {&p1, &p2, &p3, &p4};
-        for (int i = 0; i < 4; ++i) dst[i]->x[lane] = src[i]->x, dst[i]->y[lane] = src[i]->y, dst[i]->z[lane] = src[i]->z;
-        straight[lane >> 2][lane & 3] = Splines::Core::SamePoint(a, b) && Splines::Core::SamePoint(c, d) ? -1 : 0;
+        for (int i = 0; i < 4; ++i)
+            dst[i]->x[lane] = src[i]->x, dst[i]->y[lane] = src[i]->y, dst[i]->z[lane] = src[i]->z;
+        straight[lane >> 2][lane & 3] =
+            Splines::Core::SamePoint(a, b) && Splines::Core::SamePoint(c, d) ? -1 : 0;
     }
     void CopyLane(int to, int from) {
-        for (RowPoint* p : {&p1, &p2, &p3, &p4}) p->x[to] = p->x[from], p->y[to] = p->y[from], p->z[to] = p->z[from];
+        for (RowPoint* p : {&p1, &p2, &p3, &p4})
+            p->x[to] = p->x[from], p->y[to] = p->y[from], p->z[to] = p->z[from];
         straight[to >> 2][to & 3] = straight[from >> 2][from & 3];
     }
 
@@ -69,7 +72,8 @@ struct RowCurves {
         }
         RowPoint a = Lerp(p1, p2, u), b = Lerp(p2, p3, u), c = Lerp(p3, p4, u);
         RowPoint r = Lerp(Lerp(a, b, u), Lerp(b, c, u), u);
-        if (anyStraight) r = {Select(straight, line.x, r.x), Select(straight, line.y, r.y), Select(straight, line.z, r.z)};
+        if (anyStraight)
+            r = {Select(straight, line.x, r.x), Select(straight, line.y, r.y), Select(straight, line.z, r.z)};
         return r;
     }
 };
@@ -106,16 +110,18 @@ void RangeSpans(const TavoSplineGeometry& g, float min, float max, std::vector<S
 
 Engine::Rect GetUVRect(const Engine::Sprite& sprite) { return sprite.uvRect(); }
 
-bool SplineSlicedMeshBuilder::Build(const Splines::Core::TavoSplineGeometry& geometry, SplineMeshCache& result,
-                                    const Engine::Sprite& sprite, Tavo::Core::RangeFloat curveRange,
-                                    Engine::Color color, float width, float spriteScale) {
+bool SplineSlicedMeshBuilder::Build(const Splines::Core::TavoSplineGeometry& geometry,
+                                    SplineMeshCache& result, const Engine::Sprite& sprite,
+                                    Tavo::Core::RangeFloat curveRange, Engine::Color color, float width,
+                                    float spriteScale) {
     if (geometry.count() < 2) {
         result.Clear();
         return true;
     }
     bool sound = true;
     for (int i = 0; i + 1 < geometry.count(); ++i)
-        if (Splines::Core::SamePoint(geometry.points[size_t(i)].position, geometry.points[size_t(i) + 1].position))
+        if (Splines::Core::SamePoint(geometry.points[size_t(i)].position,
+                                     geometry.points[size_t(i) + 1].position))
             sound = false;
 
     const Engine::Rect rect = sprite.rect();
@@ -123,7 +129,8 @@ bool SplineSlicedMeshBuilder::Build(const Splines::Core::TavoSplineGeometry& geo
     const Engine::Vector4 border = sprite.border();
     const float bl = border.x, bb = border.y, br = border.z, bt = border.w;
     const Engine::Rect uv = GetUVRect(sprite);
-    const float xMin = uv.xMin(), xMax = uv.xMax(), yMin = uv.yMin(), yMax = uv.yMax(), uh = uv.height, uw = uv.width;
+    const float xMin = uv.xMin(), xMax = uv.xMax(), yMin = uv.yMin(), yMax = uv.yMax(), uh = uv.height,
+                uw = uv.width;
 
     const float h = width / 2;
     const float tb = std::min(bt * spriteScale / ppu, h);
@@ -212,8 +219,10 @@ bool SplineSlicedMeshBuilder::Build(const Splines::Core::TavoSplineGeometry& geo
     }
     for (size_t k = 0; k < n + 2; ++k) {
         float u;
-        if (k == 0) u = xMin;
-        else if (k == n + 1) u = xMax;
+        if (k == 0)
+            u = xMin;
+        else if (k == n + 1)
+            u = xMax;
         else {
             const size_t sample = k - 1;
             float t = n > 1 ? std::clamp(float(sample) / float(n - 1), 0.0f, 1.0f) : 0.0f;

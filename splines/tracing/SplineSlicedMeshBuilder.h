@@ -27,8 +27,9 @@ struct StripSpan {
 class SplineSlicedMeshBuilder {
 public:
     // False when the geometry has neighbours at the same place (their strip narrows there).
-    bool Build(const Splines::Core::TavoSplineGeometry& geometry, SplineMeshCache& result, const Engine::Sprite& sprite,
-               Tavo::Core::RangeFloat curveRange, Engine::Color color, float width, float spriteScale);
+    bool Build(const Splines::Core::TavoSplineGeometry& geometry, SplineMeshCache& result,
+               const Engine::Sprite& sprite, Tavo::Core::RangeFloat curveRange, Engine::Color color,
+               float width, float spriteScale);
 
 private:
     std::vector<StripSpan> _spans;

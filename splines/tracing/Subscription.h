@@ -19,7 +19,8 @@ public:
     ~Subscription() { Reset(); }
 
     // Subscribes `handler` to `event`, which lives as long as `owner`.
-    void Set(const Engine::Object* owner, Engine::Event<Args...>& event, typename Engine::Event<Args...>::Handler handler) {
+    void Set(const Engine::Object* owner, Engine::Event<Args...>& event,
+             typename Engine::Event<Args...>::Handler handler) {
         Reset();
         _owner = owner->liveness();
         _event = &event;

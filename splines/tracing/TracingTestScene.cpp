@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/platform/Files.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/app/App.h"
 #include "splines/tracing/DragPointAutoComplete.h"
 #include "splines/tracing/SplinePathPoints.h"
 #include "splines/tracing/SplineSlicedMesh.h"
@@ -81,12 +81,13 @@ void StraightenHandles(std::vector<TavoSplinePoint>& points) {
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         Vector3 chord = points[i + 1].position - points[i].position;
         if (points[i].nextDirection.SqrMagnitude() == 0) points[i].nextDirection = chord * (1.0f / 3);
-        if (points[i + 1].prevDirection.SqrMagnitude() == 0) points[i + 1].prevDirection = chord * (-1.0f / 3);
+        if (points[i + 1].prevDirection.SqrMagnitude() == 0)
+            points[i + 1].prevDirection = chord * (-1.0f / 3);
     }
 }
 
-SplineSlicedMesh* AddStrip(Transform* parent, const char* name, Splines::TavoSpline* stroke, const SpritePtr& sprite,
-                           Color color, int order) {
+SplineSlicedMesh* AddStrip(Transform* parent, const char* name, Splines::TavoSpline* stroke,
+                           const SpritePtr& sprite, Color color, int order) {
     auto* g = GameObject::Create(name, parent);
     g->AddComponent<MeshFilter>();
     g->AddComponent<MeshRenderer>()->set_sortingOrder(order);
@@ -173,7 +174,8 @@ void Build(Scene&) {
     auto brush = BrushSprite();
     auto dot = Sprite::Create(DiscTexture(24, {255, 255, 255, 255}, {150, 160, 190, 255}), 100);
     auto knob = Sprite::Create(DiscTexture(80, {255, 210, 80, 255}, {230, 120, 40, 255}), 100);
-    const Color inks[] = {{0.95f, 0.35f, 0.45f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.35f, 0.75f, 0.4f, 1}, {0.7f, 0.45f, 0.9f, 1}};
+    const Color inks[] = {
+        {0.95f, 0.35f, 0.45f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.35f, 0.75f, 0.4f, 1}, {0.7f, 0.45f, 0.9f, 1}};
     const auto& letters = doc.value("letters", nlohmann::json::array());
     float x0 = -kLetterSpacing * float(letters.size() - 1) / 2;
     int li = 0;
@@ -182,7 +184,8 @@ void Build(Scene&) {
         root->transform()->set_position({x0 + kLetterSpacing * float(li), 0, 0});
         int si = 0;
         for (const auto& stroke : letter.at("strokes"))
-            driver->_handles.push_back(AddStroke(root->transform(), stroke, si++, brush, dot, knob, inks[li % 4]));
+            driver->_handles.push_back(
+                AddStroke(root->transform(), stroke, si++, brush, dot, knob, inks[li % 4]));
         ++li;
     }
 }
@@ -197,13 +200,13 @@ void TracingTestDriver::Start() {
         if (!h) continue;
         _onIncorrect.push_back(std::make_unique<Subscription<float>>());
         _onIncorrect.back()->Set(h.get(), h->OnIncorrectAmount, [h = h](float) {
-                // Re-enabling the shake starts it again.
-                if (!h) return;
-                if (auto* shake = h->GetComponent<DragPointNormal>()) {
-                    shake->set_enabled(false);
-                    shake->set_enabled(true);
-                }
-            });
+            // Re-enabling the shake starts it again.
+            if (!h) return;
+            if (auto* shake = h->GetComponent<DragPointNormal>()) {
+                shake->set_enabled(false);
+                shake->set_enabled(true);
+            }
+        });
     }
     Show(0);
 }

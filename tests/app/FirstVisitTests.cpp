@@ -1,8 +1,6 @@
 // The headless autoplay plays a child's first visit in a fresh data folder, then a second visit in
 // the same folder: the route it prints, a screenshot a step, and what the records keep.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "services/storage/CryptHelper.h"
@@ -27,7 +26,7 @@ namespace {
 struct Visit {
     int status = -1;
     std::string log;
-    std::vector<std::string> scenes;          // the route, one scene a line
+    std::vector<std::string> scenes;           // the route, one scene a line
     std::vector<std::filesystem::path> shots;  // in the order taken
 };
 
@@ -43,7 +42,8 @@ protected:
         Visit v;
         auto shots = dir.path() / ("shots-" + name);
         auto log = dir.path() / ("log-" + name + ".txt");
-        Child child({PIGMO_EXECUTABLE, "--headless", "--data-dir", data().string(), "--screenshot-dir", shots.string()},
+        Child child({PIGMO_EXECUTABLE, "--headless", "--data-dir", data().string(), "--screenshot-dir",
+                     shots.string()},
                     log);
         if (!child.started()) return v;
         v.status = child.Wait(420s);
@@ -59,7 +59,8 @@ protected:
 
     // A record's JSON, decrypted with the runtime key the game uses.
     nlohmann::json Record(const std::string& file) {
-        auto settings = Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath());
+        auto settings =
+            Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath());
         auto text = ReadText(data() / file);
         auto plain = Tavo::Storage::CryptHelper::Decrypt(
             text, Tavo::Storage::CryptHelper::KeyBytesOf(settings.runtimeKey));
@@ -100,9 +101,9 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     ASSERT_EQ(first.status, 0) << first.log;
     EXPECT_NE(first.log.find("pigmo: autoplay finished"), std::string::npos) << first.log;
     const std::vector<std::string> firstRoute{
-        "Scenes/Initialization", "Scenes/MainMenu", "Scenes/Sections/StaticColoring", "Scenes/StaticColoring",
-        "Scenes/Rewards",        "Scenes/Sections/StaticColoring", "Scenes/MainMenu", "Scenes/Collections",
-        "Scenes/MainMenu"};
+        "Scenes/Initialization", "Scenes/MainMenu",    "Scenes/Sections/StaticColoring",
+        "Scenes/StaticColoring", "Scenes/Rewards",     "Scenes/Sections/StaticColoring",
+        "Scenes/MainMenu",       "Scenes/Collections", "Scenes/MainMenu"};
     EXPECT_EQ(Places(first), firstRoute) << first.log;
     for (const char* step : {"intro-hello", "filled", "brushed", "patterned", "reward-part", "jigsaw-placed",
                              "collections-animals", "settings-russian", "main-menu-russian"})
@@ -114,8 +115,7 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     auto progress = Record("ProgressData");
     bool fishDone = false;
     for (auto& m : progress["minigamesData"])
-        if (m["id"] == "static.fish" && m["completionCount"].get<int>() >= 1)
-            fishDone = true;
+        if (m["id"] == "static.fish" && m["completionCount"].get<int>() >= 1) fishDone = true;
     EXPECT_TRUE(fishDone) << progress.dump();
     ASSERT_FALSE(progress["collectiblePartsData"].empty()) << progress.dump();
     EXPECT_EQ(progress["collectiblePartsData"][0]["isAttached"], true) << progress.dump();
@@ -135,7 +135,8 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
             if (p.filename().string().find("-" + step + ".png") != std::string::npos) return p;
         return std::filesystem::path{};
     };
-    EXPECT_NE(TestSupport::ReadBytes(shotOf(first, "section")), TestSupport::ReadBytes(shotOf(second, "section")))
+    EXPECT_NE(TestSupport::ReadBytes(shotOf(first, "section")),
+              TestSupport::ReadBytes(shotOf(second, "section")))
         << "the section looks as before the painting";
     auto again = Record("ProgressData");
     EXPECT_GE(again["collectiblePartsData"].size(), progress["collectiblePartsData"].size());

@@ -1,14 +1,14 @@
 // The game binary run as a new user would: bad arguments, signals, and an installed copy moved
 // to another folder.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TestApp.h"
@@ -79,12 +79,18 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
         {"device", {"--input-script", "/dev/zero"}, "is not a regular file"},
         {"missing", {"--input-script", (dir.path() / "none.txt").string()}, "cannot read"},
         {"over 4 MiB", {"--input-script", big.string()}, "is larger than 4194304 bytes"},
-        {"binary line", {"--input-script", binary.string()}, "line 2: expected a time: '\\x01\\x1b[31m\\xff junk'"},
+        {"binary line",
+         {"--input-script", binary.string()},
+         "line 2: expected a time: '\\x01\\x1b[31m\\xff junk'"},
         {"unwritable screenshots", {"--screenshot-dir", "/proc/pigmo-shots"}, "cannot write screenshots to"},
         {"autoplay folder", {"--autoplay", folder.string()}, "is not a readable file"},
         {"autoplay block without end", {"--autoplay", unclosed.string()}, "line 2: this block has no end"},
-        {"autoplay timeout", {"--autoplay", badWait.string()}, "line 2: expected a timeout in seconds above 0, not 'soon'"},
-        {"autoplay gesture", {"--autoplay", badTap.string()}, "line 1: ScriptedInput: line 1: expected x and y"},
+        {"autoplay timeout",
+         {"--autoplay", badWait.string()},
+         "line 2: expected a timeout in seconds above 0, not 'soon'"},
+        {"autoplay gesture",
+         {"--autoplay", badTap.string()},
+         "line 1: ScriptedInput: line 1: expected x and y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,10 +108,12 @@ TEST_F(PigmoBinary, SigtermAndSigintEndAHeadlessRunWithSoundOpen) {
         SCOPED_TRACE(sig);
         std::filesystem::remove(logPath());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Child child({exe, "--headless", "--frames", "100000000", "--data-dir", (dir.path() / "data").string()},
-                    logPath());
+        Child child(
+            {exe, "--headless", "--frames", "100000000", "--data-dir", (dir.path() / "data").string()},
+            logPath());
         ASSERT_TRUE(child.started());
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return output().find("[Host] sound on") != std::string::npos; }, 30s))
+        ASSERT_TRUE(
+            TestSupport::WaitFor([&] { return output().find("[Host] sound on") != std::string::npos; }, 30s))
             << output();
         kill(child.pid(), sig);
         EXPECT_EQ(child.Wait(30s), 0) << output();
@@ -115,8 +123,8 @@ TEST_F(PigmoBinary, SigtermAndSigintEndAHeadlessRunWithSoundOpen) {
 
 TEST_F(PigmoBinary, InstalledCopyMovedElsewhereFindsItsContent) {
     auto staged = dir.path() / "staged";
-    std::string install = std::string(CMAKE_COMMAND) + " --install " + PIGMO_BUILD_DIR + " --prefix " + staged.string() +
-                          " > " + (dir.path() / "install.txt").string() + " 2>&1";
+    std::string install = std::string(CMAKE_COMMAND) + " --install " + PIGMO_BUILD_DIR + " --prefix " +
+                          staged.string() + " > " + (dir.path() / "install.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << ReadText(dir.path() / "install.txt");
     auto moved = dir.path() / "elsewhere";
     std::filesystem::rename(staged, moved);

@@ -1,14 +1,5 @@
 #include "tests/common/LoopbackPeers.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -17,7 +8,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -35,19 +34,22 @@ std::filesystem::path MakeTempDir(const std::string& stem) {
 }
 
 void Run(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("test setup failed: " + command);
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        throw std::runtime_error("test setup failed: " + command);
 }
 
 // A CA and a server certificate for localhost and 127.0.0.1 signed by it.
 void MakeChain(const std::filesystem::path& dir, const std::string& name, const std::string& caName) {
     auto p = [&](const std::string& f) { return (dir / f).string(); };
-    Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=" + caName +
+    Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj '/CN=" +
+        caName +
         "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign -keyout " +
         p(caName + ".key") + " -out " + p(caName + ".pem"));
     Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=localhost -keyout " +
         p(name + ".key") + " -out " + p(name + ".csr"));
-    std::ofstream(dir / (name + ".ext")) << "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                                            "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
+    std::ofstream(dir / (name + ".ext"))
+        << "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+           "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
     Run("openssl x509 -req -days 2 -in " + p(name + ".csr") + " -CA " + p(caName + ".pem") + " -CAkey " +
         p(caName + ".key") + " -CAcreateserial -extfile " + p(name + ".ext") + " -out " + p(name + ".pem"));
 }
@@ -116,7 +118,8 @@ HttpPeer::HttpPeer(Kind kind) : _impl(std::make_unique<Impl>()) {
     if (kind == Kind::Https)
         _impl->server = std::make_unique<httplib::SSLServer>(certs.certFile.c_str(), certs.keyFile.c_str());
     else if (kind == Kind::RogueHttps)
-        _impl->server = std::make_unique<httplib::SSLServer>(certs.rogueCertFile.c_str(), certs.rogueKeyFile.c_str());
+        _impl->server =
+            std::make_unique<httplib::SSLServer>(certs.rogueCertFile.c_str(), certs.rogueKeyFile.c_str());
     else
         _impl->server = std::make_unique<httplib::Server>();
     auto* impl = _impl.get();
@@ -144,7 +147,8 @@ HttpPeer::HttpPeer(Kind kind) : _impl(std::make_unique<Impl>()) {
     _port = _impl->server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw std::runtime_error("HttpPeer: cannot bind a loopback port");
     _impl->thread = std::thread([impl] { impl->server->listen_after_bind(); });
-    for (int i = 0; i < 200 && !_impl->server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && !_impl->server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 HttpPeer::~HttpPeer() {
@@ -180,8 +184,10 @@ SilentPeer::SilentPeer() {
     _thread = std::thread([this] {
         while (!_stop) {
             int c = ::accept(_listen, nullptr, nullptr);
-            if (c >= 0) _accepted.push_back(c);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (c >= 0)
+                _accepted.push_back(c);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
 }
@@ -262,10 +268,11 @@ SmtpPeer::SmtpPeer(bool offerTls, std::string user, std::string password) {
     std::string cert = certs.certFile.string(), key = certs.keyFile.string(), tls = offerTls ? "1" : "0";
     // Debian's interpreter, which has python3-aiosmtpd.
     const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::vector<char*> argv = {const_cast<char*>(python), const_cast<char*>(script.c_str()), const_cast<char*>(dir.c_str()),
-                               const_cast<char*>(port.c_str()), const_cast<char*>(cert.c_str()), const_cast<char*>(key.c_str()),
+    std::vector<char*> argv = {const_cast<char*>(python),       const_cast<char*>(script.c_str()),
+                               const_cast<char*>(dir.c_str()),  const_cast<char*>(port.c_str()),
+                               const_cast<char*>(cert.c_str()), const_cast<char*>(key.c_str()),
                                const_cast<char*>(user.c_str()), const_cast<char*>(password.c_str()),
-                               const_cast<char*>(tls.c_str()), nullptr};
+                               const_cast<char*>(tls.c_str()),  nullptr};
     pid_t pid = -1;
     if (::posix_spawnp(&pid, python, nullptr, nullptr, argv.data(), environ) != 0) return;
     _pid = pid;

@@ -1,6 +1,7 @@
 #include "tests/common/TestApp.h"
 
 #include <atomic>
+
 #include <unistd.h>
 
 #include "engine/platform/Preferences.h"

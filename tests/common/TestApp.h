@@ -1,11 +1,11 @@
 #pragma once
 // Shared fixtures: an app per test with a temporary data folder, and a recorder for call traces.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"

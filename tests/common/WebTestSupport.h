@@ -17,8 +17,10 @@ inline int FramesUntil(Engine::App& app, const std::function<bool()>& done, int 
     int frames = 0;
     for (int waited = 0; !done() && waited < maxMs; waited += 10) {
         auto client = Engine::Web::WebClient::Of(app);
-        if (client->activeCount() > 0) client->PumpWait(10);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));  // work on other threads
+        if (client->activeCount() > 0)
+            client->PumpWait(10);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // work on other threads
         app.RunFrame(1.0f / 60.0f);
         ++frames;
     }

@@ -3,9 +3,9 @@
 // unit, the world origin at the screen centre. The event system raycasts the input-surface and
 // button layers only, so the objects under a surface are found by the surface itself.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
@@ -37,10 +37,12 @@ protected:
         Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
     }
 
-    static Engine::Vector2 Screen(Engine::Vector2 world) { return {960 + world.x * 100, 540 + world.y * 100}; }
+    static Engine::Vector2 Screen(Engine::Vector2 world) {
+        return {960 + world.x * 100, 540 + world.y * 100};
+    }
 
-    Engine::BoxCollider2D* AddBox(const std::string& name, Engine::Vector3 pos, Engine::Vector2 size, int layer,
-                                  Engine::Transform* parent = nullptr) {
+    Engine::BoxCollider2D* AddBox(const std::string& name, Engine::Vector3 pos, Engine::Vector2 size,
+                                  int layer, Engine::Transform* parent = nullptr) {
         auto* g = Engine::GameObject::Create(name, parent);
         g->set_layer(layer);
         g->transform()->set_position(pos);

@@ -53,14 +53,17 @@ protected:
 }  // namespace
 
 TEST_F(RewardPartViewTest, OnlyTheOwnMaskOfTheRightSetShowsAndThePartIsCentred) {
-    auto handle = Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(Engine::AssetRef("skeletons/Cat"));
+    auto handle =
+        Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(Engine::AssetRef("skeletons/Cat"));
     Frames(2);
     struct Case {
         int parts, index;
         const char* shown;
         Engine::Vector2 cell;  // the cell's centre in the picture
-    } cases[] = {{4, 2, "FourParts/Mask_2", {-1, -1}}, {5, 3, "Default/Mask_3", {-4.0f / 3, 0}},
-                 {6, 5, "SixParts/Mask_5", {4.0f / 3, -1}}, {8, 0, "EightParts/Mask_0", {-1.5f, 1}},
+    } cases[] = {{4, 2, "FourParts/Mask_2", {-1, -1}},
+                 {5, 3, "Default/Mask_3", {-4.0f / 3, 0}},
+                 {6, 5, "SixParts/Mask_5", {4.0f / 3, -1}},
+                 {8, 0, "EightParts/Mask_0", {-1.5f, 1}},
                  {1, 0, "Default/Mask_0", {-4.0f / 3, 4.0f / 3}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -110,7 +113,8 @@ class RewardViewTest : public ShellTests::GameTest {
 protected:
     RewardViewTest() {
         Engine::SkeletonJson::RegisterAssetTypes();
-        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+        collections =
+            root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
         for (auto& c : collections->_collectiblesCollectionConfig->CollectibleConfigs())
             if (c->name() == "Cat") cat = c;
         RegisterScene("Test/RewardView", [this](Engine::Scene&) {
@@ -119,10 +123,12 @@ protected:
             auto* content = Engine::GameObject::Create("Content", go->transform());
             auto* back = Engine::GameObject::Create("Back", content->transform());
             view->_back = back;
-            auto* animal = Engine::GameObject::Create("Animal", content->transform())->AddComponent<Engine::SkeletonAnimation>();
+            auto* animal = Engine::GameObject::Create("Animal", content->transform())
+                               ->AddComponent<Engine::SkeletonAnimation>();
             view->_mainRenderer = animal;
             auto* masks = Engine::GameObject::Create("Masks", content->transform());
-            view->_masksController = masks->AddComponent<Pigmo::Rewards::Scripts::Controllers::MasksController>();
+            view->_masksController =
+                masks->AddComponent<Pigmo::Rewards::Scripts::Controllers::MasksController>();
             BuildMaskSets(masks->transform());
             auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
             auto* titleRoot = Engine::GameObject::Create("TitleRoot", canvas->transform());
@@ -132,7 +138,8 @@ protected:
             view->_titleLabel = label->AddComponent<Engine::UI::Text>();
         });
         app.LoadScene("Test/RewardView");
-        handle = Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(cat->_skeletonAnimationReference);
+        handle =
+            Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(cat->_skeletonAnimationReference);
         Frames(3);
     }
     std::vector<std::string> Masks() { return Active(view->gameObject(), true); }

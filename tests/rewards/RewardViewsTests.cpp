@@ -19,14 +19,21 @@ TEST_F(RewardViewsTest, MaskIndexReadsTheNumberAfterTheFirstUnderscore) {
     struct Case {
         const char* name;
         std::optional<int> index;
-    } cases[] = {{"Mask_3", 3},           {"Mask_3_a", 3},      {"Mask_12", 12}, {"Mask", std::nullopt},
-                 {"Mask_a", std::nullopt}, {"Mask_", std::nullopt}, {"Mask_3a", std::nullopt}, {"M_0_1", 0}};
+    } cases[] = {{"Mask_3", 3},
+                 {"Mask_3_a", 3},
+                 {"Mask_12", 12},
+                 {"Mask", std::nullopt},
+                 {"Mask_a", std::nullopt},
+                 {"Mask_", std::nullopt},
+                 {"Mask_3a", std::nullopt},
+                 {"M_0_1", 0}};
     for (const auto& c : cases) EXPECT_EQ(RewardPartView::GetMaskIndex(c.name), c.index) << c.name;
 }
 
 TEST_F(RewardViewsTest, CapturesFillTheirOwnTexturesBoundToTheirMaterialSets) {
     TextureCameraController* tcc = nullptr;
-    auto set1 = Engine::Material::Create("Sprites/Default"), set2 = Engine::Material::Create("Sprites/Default");
+    auto set1 = Engine::Material::Create("Sprites/Default"),
+         set2 = Engine::Material::Create("Sprites/Default");
     Engine::SpriteRenderer* red = nullptr;
     {
         Engine::App::BuildScope scope(app);
@@ -69,4 +76,3 @@ TEST_F(RewardViewsTest, CapturesFillTheirOwnTexturesBoundToTheirMaterialSets) {
     // The red sprite now tinted green draws black: the second capture sees the change.
     EXPECT_EQ(tcc->capture2()->GetPixel32(1024, 1024), (Engine::Color32{0, 0, 0, 255}));
 }
-

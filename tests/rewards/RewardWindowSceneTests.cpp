@@ -23,7 +23,8 @@ class RewardWindowSceneTest : public ShellTests::GameTest {
 protected:
     RewardWindowSceneTest() : GameTest(kW, kH) {
         Engine::SkeletonJson::RegisterAssetTypes();
-        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+        collections =
+            root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
         RegisterScene("Test/RewardWindow", [this](Engine::Scene&) {
             auto* camGo = Engine::GameObject::Create("Main Camera");
             camGo->set_tag("MainCamera");
@@ -45,9 +46,12 @@ protected:
         for (auto& c : collections->_collectiblesCollectionConfig->CollectibleConfigs())
             if (c->name() == animal) collectible = c;
         ASSERT_TRUE(collectible) << animal;
-        if (skeleton) handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(collectible->_skeletonAnimationReference));
+        if (skeleton)
+            handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(
+                collectible->_skeletonAnimationReference));
         if (background)
-            handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(collectible->_smallBackgroundSpriteReference));
+            handles.push_back(Engine::AssetSystem::Current().LoadAssetAsync<Engine::Asset>(
+                collectible->_smallBackgroundSpriteReference));
         Frames(3);
         collections->LastCollectiblePartConfig = collectible->CollectiblePartConfigs()[size_t(index)];
         rewards->_window->Show();
@@ -142,9 +146,11 @@ TEST_F(RewardWindowSceneTest, TheEmptyRewardAndTheClosingStateShowTheirOwnPictur
     EXPECT_LT(star.b, 120);
 }
 
-TEST_F(RewardWindowSceneTest, AnAnimalNotLoadedIsLoggedAndShownAsTheEmptyRewardAMissingBackgroundLeavesTheAnimal) {
+TEST_F(RewardWindowSceneTest,
+       AnAnimalNotLoadedIsLoggedAndShownAsTheEmptyRewardAMissingBackgroundLeavesTheAnimal) {
     Open("Cat", 2, false, false);
-    EXPECT_TRUE(log.Contains("[Rewards] part Cat_Part3: Cat has no loaded skeleton; shown as the empty reward"));
+    EXPECT_TRUE(
+        log.Contains("[Rewards] part Cat_Part3: Cat has no loaded skeleton; shown as the empty reward"));
     EXPECT_TRUE(parts.rewardButton->_emptyView->activeSelf());
     EXPECT_FALSE(parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
 

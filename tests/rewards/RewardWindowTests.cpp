@@ -34,7 +34,9 @@ protected:
         TapDone();
         Frames(30);
     }
-    bool Shown(Engine::Component* state) { return state->transform()->GetChild(0)->gameObject()->activeInHierarchy(); }
+    bool Shown(Engine::Component* state) {
+        return state->transform()->GetChild(0)->gameObject()->activeInHierarchy();
+    }
     bool ContinueShown() { return parts.continueButton->gameObject()->activeInHierarchy(); }
     std::string RewardsAnimatorState() {
         auto info = parts.rewardsState->animator->GetCurrentAnimatorStateInfo(0);
@@ -44,7 +46,8 @@ protected:
     }
     int RewardsLoads() {
         int n = 0;
-        for (auto& c : trace.calls) n += c.find("Test/Rewards") != std::string::npos && c.find("init") != std::string::npos;
+        for (auto& c : trace.calls)
+            n += c.find("Test/Rewards") != std::string::npos && c.find("init") != std::string::npos;
         return n;
     }
 
@@ -136,7 +139,8 @@ TEST_F(RewardWindowTest, APartOfNoCollectibleIsLoggedAndTheChildStillGetsBackToT
     Frames(30);
     ASSERT_TRUE(Shown(parts.rewardsState));
     // The button shows the service's last collectible or the empty view, never a blank frame.
-    EXPECT_NE(parts.rewardButton->_emptyView->activeSelf(), parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_NE(parts.rewardButton->_emptyView->activeSelf(),
+              parts.partView->transform()->GetChild(0)->gameObject()->activeSelf());
     TapAt(RewardWindowLayout::kGift);
     Frames(60);
     TapAt(RewardWindowLayout::kContinue);

@@ -3,11 +3,11 @@
 // reveal, the replays, and a scene that is left exactly once. With PIGMO_TEST_SHOTS naming a
 // folder the board is photographed before any placement, half placed and revealed.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "components/help/HelpHandController.h"
 #include "components/input/Collider2D_DragAndDrop.h"
@@ -25,9 +25,9 @@
 #include "tests/shell/GameTestSupport.h"
 
 using namespace Pigmo::Minigames::Rewards;
-using Pigmo::Configs::Collectibles::CollectibleConfig;
 using Engine::Vector2;
 using Engine::Vector3;
+using Pigmo::Configs::Collectibles::CollectibleConfig;
 
 namespace {
 
@@ -45,12 +45,15 @@ protected:
         Engine::Rendering::Of(app).set_screenOnDemand(true);
         app.LoadScene("Scenes/MainMenu");
         Frames(5);
-        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+        collections =
+            root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
         loadedHook = app.sceneLoaded.Subscribe([this](Engine::Scene& s) { ++loads[s.name()]; });
         // The picture: the shipped animals are drawn by the character maker.
         for (auto& c : collections->_collectiblesCollectionConfig->collectibleConfigs) {
-            if (!c->_skeletonAnimationReference) c->_skeletonAnimationReference = Engine::AssetRef("skeletons/" + c->name());
-            if (!c->_soundAudioConfigReference) c->_soundAudioConfigReference = Engine::AssetRef("audio/Cry" + c->name());
+            if (!c->_skeletonAnimationReference)
+                c->_skeletonAnimationReference = Engine::AssetRef("skeletons/" + c->name());
+            if (!c->_soundAudioConfigReference)
+                c->_soundAudioConfigReference = Engine::AssetRef("audio/Cry" + c->name());
         }
     }
     ~RewardsSceneTest() override { app.sceneLoaded.Unsubscribe(loadedHook); }
@@ -70,7 +73,12 @@ protected:
     }
     RewardsSceneController* Open() {
         loading->LoadScene(Engine::AssetRef(kRewardsScene));
-        EXPECT_TRUE(SettleOn(kRewardsScene)) << app.activeScene().name() << "\n" << [&] { std::string all; for (auto& l : log.AllLines()) all += l + "\n"; return all; }();
+        EXPECT_TRUE(SettleOn(kRewardsScene)) << app.activeScene().name() << "\n"
+                                             << [&] {
+                                                    std::string all;
+                                                    for (auto& l : log.AllLines()) all += l + "\n";
+                                                    return all;
+                                                }();
         auto* scene = app.FindObjectOfType<RewardsSceneController>();
         Frames(40);  // captures, board and the first tray pieces
         return scene;
@@ -92,7 +100,8 @@ protected:
         // still over the piece.
         Vector2 start = a + Vector2{12, 0};
         Touch(Engine::InputEventType::PointerMove, start);
-        for (int i = 1; i <= 6; ++i) Touch(Engine::InputEventType::PointerMove, start + (b - start) * (float(i) / 6));
+        for (int i = 1; i <= 6; ++i)
+            Touch(Engine::InputEventType::PointerMove, start + (b - start) * (float(i) / 6));
         Touch(Engine::InputEventType::PointerUp, b);
         Frames(30);
     }
@@ -111,7 +120,8 @@ protected:
         int drops = 0;
         for (; drops < limit && scene.waitingForPlacement(); ++drops) {
             DragDropPairPtr next;
-            for (int t = 0; t < scene._layoutController->ContainerRoot()->childCount() && !next; ++t) next = InTray(scene, t);
+            for (int t = 0; t < scene._layoutController->ContainerRoot()->childCount() && !next; ++t)
+                next = InTray(scene, t);
             if (!next) {
                 Frames(10);
                 continue;
@@ -227,7 +237,8 @@ TEST_F(RewardsSceneTest, LastPartBringsTheAnimalAliveThenReplaysNinePiecesAndLea
     Frames(60);
     // The reveal: the board is gone, every piece faded with the shared material, the animal lives.
     EXPECT_FLOAT_EQ(scene->_layoutController->material()->color().a, 0);
-    for (auto& pair : scene->_layoutController->GetPairs()) EXPECT_FALSE(pair->_dragController->gameObject()->activeSelf());
+    for (auto& pair : scene->_layoutController->GetPairs())
+        EXPECT_FALSE(pair->_dragController->gameObject()->activeSelf());
     auto* skeleton = scene->_visualController->skeleton();
     ASSERT_NE(skeleton, nullptr);
     EXPECT_TRUE(skeleton->gameObject()->activeInHierarchy());
@@ -256,7 +267,8 @@ TEST_F(RewardsSceneTest, CompletedAnimalFromTheCollectionReplaysAsNinePiecesThat
     EXPECT_EQ(scene->_layoutController->PuzzleSize(), (Engine::Vector2Int{3, 3}));
     EXPECT_EQ(scene->pairList().size(), 9u);
     int inTray = 0;
-    for (int t = 0; t < scene->_layoutController->ContainerRoot()->childCount(); ++t) inTray += bool(InTray(*scene, t));
+    for (int t = 0; t < scene->_layoutController->ContainerRoot()->childCount(); ++t)
+        inTray += bool(InTray(*scene, t));
     EXPECT_EQ(inTray, 9) << "a replay fills every tray slot";
     Shot("rewards_replay_nine");
     // Each shared side: a tab meets a blank.

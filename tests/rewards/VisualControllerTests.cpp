@@ -15,19 +15,21 @@ namespace {
 
 // A blue board with a sparkle system, and a second one switched off by its designer.
 std::shared_ptr<Engine::TemplateAsset> Background() {
-    return std::make_shared<Engine::TemplateAsset>(Engine::Template{"Test/Background", [](Engine::Transform* parent) {
-        auto* root = Engine::GameObject::Create("Background", parent);
-        auto tex = Engine::Texture::Create(2, 2);
-        tex->Fill({0, 0, 255, 255});
-        auto* board = Engine::GameObject::Create("Board", root->transform())->AddComponent<Engine::SpriteRenderer>();
-        board->set_sprite(Engine::Sprite::Create(tex, 0.1f));  // 20 x 20 units
-        board->set_sortingOrder(-5);
-        Engine::GameObject::Create("Sparkles", root->transform())->AddComponent<Engine::ParticleSystem>();
-        auto* off = Engine::GameObject::Create("Snow", root->transform());
-        off->AddComponent<Engine::ParticleSystem>();
-        off->SetActive(false);
-        return root;
-    }});
+    return std::make_shared<Engine::TemplateAsset>(Engine::Template{
+        "Test/Background", [](Engine::Transform* parent) {
+            auto* root = Engine::GameObject::Create("Background", parent);
+            auto tex = Engine::Texture::Create(2, 2);
+            tex->Fill({0, 0, 255, 255});
+            auto* board = Engine::GameObject::Create("Board", root->transform())
+                              ->AddComponent<Engine::SpriteRenderer>();
+            board->set_sprite(Engine::Sprite::Create(tex, 0.1f));  // 20 x 20 units
+            board->set_sortingOrder(-5);
+            Engine::GameObject::Create("Sparkles", root->transform())->AddComponent<Engine::ParticleSystem>();
+            auto* off = Engine::GameObject::Create("Snow", root->transform());
+            off->AddComponent<Engine::ParticleSystem>();
+            off->SetActive(false);
+            return root;
+        }});
 }
 
 class VisualControllerTest : public TestSupport::AppTest {

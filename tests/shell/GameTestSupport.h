@@ -9,8 +9,8 @@
 
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
-#include "engine/tasks/Task.h"
 #include "engine/render/Screenshot.h"
+#include "engine/tasks/Task.h"
 #include "shell/loading/LoadingController.h"
 #include "tests/common/TestInput.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -51,7 +51,8 @@ protected:
         if (!dir || !*dir) return;
         Engine::Rendering::Of(app).set_forceEveryFrame(true);
         Frames(1);
-        Engine::Screenshot::WritePng(Engine::Screenshot::CaptureScreen(), std::filesystem::path(dir) / (name + ".png"));
+        Engine::Screenshot::WritePng(Engine::Screenshot::CaptureScreen(),
+                                     std::filesystem::path(dir) / (name + ".png"));
     }
 
     Engine::GameObject* root = nullptr;

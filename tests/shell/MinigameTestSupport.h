@@ -38,7 +38,8 @@ public:
     void ReportEvent(const std::string& name, const Tavo::Analytics::AnalyticsParams& params) override {
         for (auto& [k, v] : params)
             trace(name + " " + k + "=" +
-                  (std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::to_string(std::get<int32_t>(v))));
+                  (std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                          : std::to_string(std::get<int32_t>(v))));
     }
     Engine::Task<std::string> RequestUserId() override { return Engine::TaskFromResult(std::string()); }
     TestSupport::Trace& trace;
@@ -83,10 +84,12 @@ class MinigameFlowTest : public ShellTest {
 protected:
     MinigameFlowTest() {
         _content = Engine::Platform::ContentPath();
-        Engine::Platform::SetContentPath(std::filesystem::path(PIGMO_TEST_DATA_DIR) / "shell" / "data" / "content");
+        Engine::Platform::SetContentPath(std::filesystem::path(PIGMO_TEST_DATA_DIR) / "shell" / "data" /
+                                         "content");
         auto config = std::make_shared<Tavo::Analytics::TavoAnalyticsConfig>();
-        config->_eventAdapterConfigs = std::vector<std::shared_ptr<Tavo::Analytics::AnalyticEventsAdapterConfig>>{
-            std::make_shared<EventRecorderConfig>(events)};
+        config->_eventAdapterConfigs =
+            std::vector<std::shared_ptr<Tavo::Analytics::AnalyticEventsAdapterConfig>>{
+                std::make_shared<EventRecorderConfig>(events)};
         Tavo::Analytics::TavoAnalytics::Init(config);
         Engine::Screen::SetResolution(320, 180);
         RegisterTracedScene("Test/Menu");
@@ -98,7 +101,8 @@ protected:
         Frames(1);
         minigames = root->GetComponentInChildren<Pigmo::Controllers::Minigames::MinigamesController>(true);
         saves = root->GetComponentInChildren<Pigmo::Controllers::Saves::SavesController>(true);
-        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+        collections =
+            root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
         loading = root->GetComponentInChildren<Pigmo::Controllers::Loading::LoadingController>(true);
         trace.Clear();
         Frames(1);
@@ -120,8 +124,10 @@ protected:
         s->trace = &trace;
         auto* tutorial = Engine::GameObject::Create("Tutorial")->AddComponent<MinigameTutorialStub>();
         tutorial->trace = &trace;
-        auto* rewards = Engine::GameObject::Create("Rewards")->AddComponent<Pigmo::Minigames::Rewards::RewardsController>();
-        rewards->_menuButton = Engine::GameObject::Create("Menu")->AddComponent<Pigmo::Minigames::MinigameMenuButton>();
+        auto* rewards = Engine::GameObject::Create("Rewards")
+                            ->AddComponent<Pigmo::Minigames::Rewards::RewardsController>();
+        rewards->_menuButton =
+            Engine::GameObject::Create("Menu")->AddComponent<Pigmo::Minigames::MinigameMenuButton>();
         auto* installer = go->AddComponent<Pigmo::Minigames::MinigamesSceneInstaller>();
         installer->_rewardsController = rewards;
         installer->_tutorialController = tutorial;
@@ -129,7 +135,8 @@ protected:
 
         // The child's "done" button.
         auto* canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
-        auto* rt = Engine::GameObject::Create("Done", canvas->transform())->AddComponent<Engine::UI::RectTransform>();
+        auto* rt = Engine::GameObject::Create("Done", canvas->transform())
+                       ->AddComponent<Engine::UI::RectTransform>();
         rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
         rt->gameObject()->AddComponent<Engine::UI::Image>();
         auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
@@ -143,7 +150,8 @@ protected:
     bool SettleOn(const std::string& scene, int maxFrames = 200) {
         for (int i = 0; i < maxFrames; ++i) {
             Frames(1);
-            if (app.activeScene().name() == scene && loading->IsLoadingCompleted() && !minigames->IsLaunching()) {
+            if (app.activeScene().name() == scene && loading->IsLoadingCompleted() &&
+                !minigames->IsLaunching()) {
                 Frames(2);
                 return true;
             }

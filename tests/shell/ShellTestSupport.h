@@ -3,11 +3,11 @@
 // default storage not yet created, the shell's content types and scenes registered, and helpers
 // for scene builders and scene controllers that record what happens to them.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
@@ -39,7 +39,8 @@ class ShellTest : public TestSupport::AppTest {
 protected:
     ShellTest() {
         Tavo::Storage::CryptHelper::Initialize(
-            Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()), "5eed1234abcdef00");
+            Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
+            "5eed1234abcdef00");
         Tavo::Storage::TavoStorage::ResetForTests();
         Pigmo::Controllers::RegisterShellContent();
     }
@@ -50,7 +51,8 @@ protected:
     }
 
     // Registers a scene holding a tracing controller, unregistered at the end of the test.
-    void RegisterTracedScene(const std::string& address, std::function<void(TracingSceneController&)> setup = {}) {
+    void RegisterTracedScene(const std::string& address,
+                             std::function<void(TracingSceneController&)> setup = {}) {
         _scenes.push_back(address);
         Engine::SceneRegistry::Register(address, [this, setup](Engine::Scene&) {
             auto* c = Engine::GameObject::Create("Controller")->AddComponent<TracingSceneController>();

@@ -1,10 +1,10 @@
 #pragma once
 // Helpers shared by the spline tests: vector comparison and a dense brute-force nearest point.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/math/Vector.h"
 #include "splines/core/BezierCurve.h"
@@ -18,8 +18,8 @@ struct Window {
 inline ::testing::AssertionResult Near(Engine::Vector3 a, Engine::Vector3 b, float tol = 1e-5f) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 // Nearest distance from pos to the curve over [lo, hi]: a dense scan, then a fine scan around the
@@ -47,11 +47,15 @@ inline BruteResult BruteNearest(const Tavo::Splines::Core::BezierCurve& c, Engin
     for (int i = 1; i <= n; ++i) {
         float v = d[size_t(i)];
         if (falling) {
-            if (v < extreme) extreme = v;
-            else if (v > extreme + 1e-5f) ++dips, falling = false, extreme = v;
+            if (v < extreme)
+                extreme = v;
+            else if (v > extreme + 1e-5f)
+                ++dips, falling = false, extreme = v;
         } else {
-            if (v > extreme) extreme = v;
-            else if (v < extreme - 1e-5f) falling = true, extreme = v;
+            if (v > extreme)
+                extreme = v;
+            else if (v < extreme - 1e-5f)
+                falling = true, extreme = v;
         }
     }
     if (falling) ++dips;

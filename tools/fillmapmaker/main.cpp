@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         }
         asset.CreateTextureFills();
         asset.Save(out);
-        std::printf("%s: %dx%d, %zu bytes of runs\n", out.string().c_str(), asset.Width(), asset.Height(), asset.Data().size());
+        std::printf("%s: %dx%d, %zu bytes of runs\n", out.string().c_str(), asset.Width(), asset.Height(),
+                    asset.Data().size());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fillmapmaker: %s\n", e.what());
         return 1;

@@ -31,13 +31,16 @@ int main(int argc, char** argv) {
                 address /= part;
             }
         }
-        if (!under || address.empty()) throw std::invalid_argument("the out folder is not under a content/ folder");
+        if (!under || address.empty())
+            throw std::invalid_argument("the out folder is not under a content/ folder");
         auto source = nlohmann::json::parse(Engine::Files::ReadAllText(argv[1]));
         auto kit = Pigmo::Minigames::Coloring::PaintKit::Make(source, address.generic_string());
         fs::create_directories(out);
         for (const auto& made : kit.images)
-            Engine::Files::WriteAllBytes(out / (made.name + ".png"), Engine::ImageCodec::EncodePng(made.image, 9));
-        for (const auto& [file, asset] : kit.assets) Engine::Files::WriteAllText(out / file, asset.dump(1) + "\n");
+            Engine::Files::WriteAllBytes(out / (made.name + ".png"),
+                                         Engine::ImageCodec::EncodePng(made.image, 9));
+        for (const auto& [file, asset] : kit.assets)
+            Engine::Files::WriteAllText(out / file, asset.dump(1) + "\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "paintkit: %s\n", e.what());
         return 1;

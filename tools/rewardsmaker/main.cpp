@@ -34,11 +34,14 @@ int main(int argc, char** argv) {
             auto source = nlohmann::json::parse(Engine::Files::ReadAllText(path));
             std::string name = source.value("name", path.stem().string());
             Engine::Files::WriteAllBytes(out / BackgroundFile(name),
-                                         Engine::ImageCodec::EncodePng(MakeBackground(source, kBackgroundWidth, kBackgroundHeight), 9));
-            Engine::Files::WriteAllBytes(out / SmallBackgroundFile(name),
-                                         Engine::ImageCodec::EncodePng(MakeBackground(source, kSmallBackgroundSize, kSmallBackgroundSize), 9));
-            std::printf("%s: %dx%d and %dx%d\n", name.c_str(), kBackgroundWidth, kBackgroundHeight, kSmallBackgroundSize,
-                        kSmallBackgroundSize);
+                                         Engine::ImageCodec::EncodePng(
+                                             MakeBackground(source, kBackgroundWidth, kBackgroundHeight), 9));
+            Engine::Files::WriteAllBytes(
+                out / SmallBackgroundFile(name),
+                Engine::ImageCodec::EncodePng(
+                    MakeBackground(source, kSmallBackgroundSize, kSmallBackgroundSize), 9));
+            std::printf("%s: %dx%d and %dx%d\n", name.c_str(), kBackgroundWidth, kBackgroundHeight,
+                        kSmallBackgroundSize, kSmallBackgroundSize);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "rewardsmaker: %s\n", e.what());

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             std::string arg = argv[i];
             if (arg == "--config" && i + 1 < argc) {
-                config = TavoSdfCreationConfig::FromJson(nlohmann::json::parse(Engine::Files::ReadAllText(argv[++i])));
+                config = TavoSdfCreationConfig::FromJson(
+                    nlohmann::json::parse(Engine::Files::ReadAllText(argv[++i])));
             } else {
                 inputs.emplace_back(arg);
             }
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
             }
             std::vector<std::filesystem::path> found;
             for (const auto& entry : std::filesystem::directory_iterator(in))
-                if (entry.is_regular_file() && Matches(config._importSearchPattern.c_str(), entry.path().filename().c_str()))
+                if (entry.is_regular_file() &&
+                    Matches(config._importSearchPattern.c_str(), entry.path().filename().c_str()))
                     found.push_back(entry.path());
             std::sort(found.begin(), found.end());
             files.insert(files.end(), found.begin(), found.end());
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
                 RGBAImagePtr result = config.Run(*source);
                 std::filesystem::path out = file.parent_path() / (file.stem().string() + config.postFix());
                 Engine::Files::WriteAllBytes(out, result->EncodeToPNG());
-                std::printf("%s -> %s (%dx%d)\n", file.string().c_str(), out.string().c_str(), result->width(), result->height());
+                std::printf("%s -> %s (%dx%d)\n", file.string().c_str(), out.string().c_str(),
+                            result->width(), result->height());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "sdfsprite: %s: %s\n", file.string().c_str(), e.what());
                 ++failures;

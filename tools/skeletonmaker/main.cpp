@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
             if (e.path().extension() == ".json") sources.push_back(e.path());
         std::sort(sources.begin(), sources.end());
         for (const auto& path : sources) {
-            MadeCharacter c = MakeCharacter(nlohmann::json::parse(Engine::Files::ReadAllText(path)), "skeletons");
+            MadeCharacter c =
+                MakeCharacter(nlohmann::json::parse(Engine::Files::ReadAllText(path)), "skeletons");
             Engine::Files::WriteAllText(out / SkeletonFile(c.name), c.skeleton.dump(1) + "\n");
             Engine::Files::WriteAllText(out / AtlasFile(c.name), c.atlas.dump(1) + "\n");
             Engine::Files::WriteAllBytes(out / PageFile(c.name), Engine::ImageCodec::EncodePng(c.page, 9));

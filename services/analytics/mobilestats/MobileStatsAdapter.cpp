@@ -12,8 +12,10 @@ Engine::MobileStats::Value ToSdk(const AnalyticsValue& v) {
     return std::visit(
         [](const auto& x) -> Engine::MobileStats::Value {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, Decimal>) return Engine::MobileStats::DecimalText{x.ToString()};
-            else return x;
+            if constexpr (std::is_same_v<X, Decimal>)
+                return Engine::MobileStats::DecimalText{x.ToString()};
+            else
+                return x;
         },
         v);
 }
@@ -48,11 +50,14 @@ Engine::Task<std::string> MobileStatsIdRequest::Execute() {
     auto task = request->_mobileStatsIdSource.GetTask();
     // The request lives in the callback until the SDK answers (on its own thread).
     Engine::MobileStats::MobileStatsSdk::SharedInstance().RequestDeviceId(
-        [request](const std::string& id, const std::optional<std::string>& error) { request->MobileStatsCallback(id, error); });
+        [request](const std::string& id, const std::optional<std::string>& error) {
+            request->MobileStatsCallback(id, error);
+        });
     return task;
 }
 
-void MobileStatsIdRequest::MobileStatsCallback(const std::string& id, const std::optional<std::string>& error) {
+void MobileStatsIdRequest::MobileStatsCallback(const std::string& id,
+                                               const std::optional<std::string>& error) {
     _mobileStatsIdSource.TrySetResult(error ? std::string() : id);
 }
 

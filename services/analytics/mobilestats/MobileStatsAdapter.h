@@ -45,7 +45,9 @@ public:
     std::shared_ptr<Engine::TemplateAsset> _template;
 
     std::string Name() const override { return adapterName; }
-    std::shared_ptr<IEventsAdapter> CreateInstance() const override { return std::make_shared<MobileStatsAdapter>(); }
+    std::shared_ptr<IEventsAdapter> CreateInstance() const override {
+        return std::make_shared<MobileStatsAdapter>();
+    }
     void InstantiateTemplates(Engine::Transform* parent) const override;
 
     void Read(Engine::FieldReader& r) { r("_template", _template); }

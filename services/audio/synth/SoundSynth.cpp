@@ -77,9 +77,12 @@ void ExpandNotes(const nlohmann::json& j, const std::string& where, uint32_t ind
 double Envelope(const Voice& v, double t) {
     if (t < 0 || t >= v.length) return 0;
     double level;
-    if (v.attack > 0 && t < v.attack) level = t / v.attack;
-    else if (v.decay > 0 && t < v.attack + v.decay) level = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
-    else level = v.decay > 0 ? v.sustain : 1;
+    if (v.attack > 0 && t < v.attack)
+        level = t / v.attack;
+    else if (v.decay > 0 && t < v.attack + v.decay)
+        level = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
+    else
+        level = v.decay > 0 ? v.sustain : 1;
     double untilEnd = v.length - t;
     if (v.release > 0 && untilEnd < v.release) level *= untilEnd / v.release;
     return level;
@@ -95,14 +98,19 @@ void AddVoice(const Voice& v, int rate, std::vector<double>& mix) {
         double t = double(i) / rate;
         double f = v.freq;
         if (v.to > 0) f = v.freq * std::pow(v.to / v.freq, t / v.length);
-        if (v.vibratoDepth > 0) f *= std::pow(2.0, v.vibratoDepth * std::sin(2 * Pi * v.vibratoRate * t) / 12);
+        if (v.vibratoDepth > 0)
+            f *= std::pow(2.0, v.vibratoDepth * std::sin(2 * Pi * v.vibratoRate * t) / 12);
         phase += f / rate;
         phase -= std::floor(phase);
         double s;
-        if (v.wave == "sine") s = std::sin(2 * Pi * phase);
-        else if (v.wave == "triangle") s = 1 - 4 * std::abs(phase - 0.5);
-        else if (v.wave == "square") s = phase < 0.5 ? 1 : -1;
-        else if (v.wave == "saw") s = 2 * phase - 1;
+        if (v.wave == "sine")
+            s = std::sin(2 * Pi * phase);
+        else if (v.wave == "triangle")
+            s = 1 - 4 * std::abs(phase - 0.5);
+        else if (v.wave == "square")
+            s = phase < 0.5 ? 1 : -1;
+        else if (v.wave == "saw")
+            s = 2 * phase - 1;
         else if (v.wave == "noise") {
             noise = noise * 1664525u + 1013904223u;
             s = double(noise >> 8) / double(1u << 23) - 1;
@@ -117,11 +125,14 @@ void AddVoice(const Voice& v, int rate, std::vector<double>& mix) {
 
 float NoteFrequency(const std::string& note) {
     static const int offsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') throw std::runtime_error("bad note '" + note + "'");
+    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G')
+        throw std::runtime_error("bad note '" + note + "'");
     int semitone = offsets[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++semitone, ++i;
-    else if (note[i] == 'b') --semitone, ++i;
+    if (note[i] == '#')
+        ++semitone, ++i;
+    else if (note[i] == 'b')
+        --semitone, ++i;
     int octave = 0;
     try {
         octave = std::stoi(note.substr(i));
@@ -147,8 +158,10 @@ Sound Render(const nlohmann::json& sound, int sampleRate) {
         throw std::runtime_error(where + ": 'voices' is not a list");
     uint32_t index = 0;
     for (const auto& v : sound["voices"]) {
-        if (v.contains("notes")) ExpandNotes(v, where, index, voices);
-        else voices.push_back(ReadVoice(v, where, index));
+        if (v.contains("notes"))
+            ExpandNotes(v, where, index, voices);
+        else
+            voices.push_back(ReadVoice(v, where, index));
         ++index;
     }
     size_t frames = size_t(std::llround(length * sampleRate));

@@ -4,7 +4,9 @@ namespace Tavo::Users::CloudSaves {
 
 Promise<SavingStatus> DummyProvider::Save(std::shared_ptr<CloudArgs>) { co_return SavingStatus::Failed; }
 
-Promise<LoadResponse> DummyProvider::Load(std::shared_ptr<CloudArgs>) { co_return LoadResponse(LoadingStatus::Failed); }
+Promise<LoadResponse> DummyProvider::Load(std::shared_ptr<CloudArgs>) {
+    co_return LoadResponse(LoadingStatus::Failed);
+}
 
 std::shared_ptr<ICloudSavesProvider> CloudSavesProviderSelector::SelectProvider(const CloudSavesConfig&,
                                                                                 CloudSavesProvider) {
@@ -27,7 +29,8 @@ Promise<LoadResponse> CloudSavesConfig::Load(std::shared_ptr<CloudArgs> args) {
     co_return co_await provider->Load(args);
 }
 
-ComparisonResult CloudSavesConfig::Compare(ICloudSavesComparer& comparer, const std::string& remoteContainer) {
+ComparisonResult CloudSavesConfig::Compare(ICloudSavesComparer& comparer,
+                                           const std::string& remoteContainer) {
     auto& registry = Registry();
     auto local = UserFilesConfig::DumpFromContainer(registry.GetDataAsEncryptedJson());
     auto remote = UserFilesConfig::DumpFromContainer(remoteContainer);

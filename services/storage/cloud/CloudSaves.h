@@ -35,7 +35,8 @@ struct CloudArgs {
 
 struct LoadResponse {
     LoadResponse() = default;
-    explicit LoadResponse(std::string content) : status(LoadingStatus::Succeeded), content(std::move(content)) {}
+    explicit LoadResponse(std::string content)
+        : status(LoadingStatus::Succeeded), content(std::move(content)) {}
     explicit LoadResponse(LoadingStatus status) : status(status) {}
     LoadingStatus status = LoadingStatus(0);
     std::string content;
@@ -66,14 +67,16 @@ public:
 class ICloudSavesComparer {
 public:
     virtual ~ICloudSavesComparer() = default;
-    virtual ComparisonResult Compare(const UserFilesConfig& config, const DumpModel& local, const DumpModel& remote) = 0;
+    virtual ComparisonResult Compare(const UserFilesConfig& config, const DumpModel& local,
+                                     const DumpModel& remote) = 0;
 };
 
 class CloudSavesConfig;
 
 struct CloudSavesProviderSelector {
     // A DummyProvider, whatever is asked for.
-    static std::shared_ptr<ICloudSavesProvider> SelectProvider(const CloudSavesConfig& config, CloudSavesProvider provider);
+    static std::shared_ptr<ICloudSavesProvider> SelectProvider(const CloudSavesConfig& config,
+                                                               CloudSavesProvider provider);
 };
 
 class CloudSavesConfig {
@@ -101,7 +104,8 @@ class CloudSavesComparer : public ICloudSavesComparer {
 public:
     explicit CloudSavesComparer(std::string compareFile) : _compareFile(std::move(compareFile)) {}
 
-    ComparisonResult Compare(const UserFilesConfig&, const DumpModel& local, const DumpModel& remote) override {
+    ComparisonResult Compare(const UserFilesConfig&, const DumpModel& local,
+                             const DumpModel& remote) override {
         const auto* l = local[_compareFile];
         const auto* r = remote[_compareFile];
         if (!l) return r ? ComparisonResult::RemoteNewer : ComparisonResult::NoChanges;

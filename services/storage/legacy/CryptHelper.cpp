@@ -6,11 +6,14 @@ namespace Tavo::Users {
 
 using Base = Tavo::Storage::CryptHelper;
 
-std::string CryptHelper::Encrypt(std::string_view text, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+std::string CryptHelper::Encrypt(std::string_view text, std::span<const uint8_t> key,
+                                 std::span<const uint8_t> iv) {
     return Base::EncryptUnsafe(text, key, iv);
 }
 
-std::string CryptHelper::Encrypt(std::string_view text, std::span<const uint8_t> key) { return Encrypt(text, key, key); }
+std::string CryptHelper::Encrypt(std::string_view text, std::span<const uint8_t> key) {
+    return Encrypt(text, key, key);
+}
 
 std::string CryptHelper::Encrypt(std::string_view text) {
     if (text.empty()) return {};
@@ -18,7 +21,8 @@ std::string CryptHelper::Encrypt(std::string_view text) {
     return Encrypt(text, k);
 }
 
-std::string CryptHelper::Decrypt(std::string_view text, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+std::string CryptHelper::Decrypt(std::string_view text, std::span<const uint8_t> key,
+                                 std::span<const uint8_t> iv) {
     try {
         return Base::DecryptUnsafe(text, key, iv);
     } catch (const Tavo::Storage::Base64Error&) {
@@ -28,14 +32,17 @@ std::string CryptHelper::Decrypt(std::string_view text, std::span<const uint8_t>
     }
 }
 
-std::string CryptHelper::Decrypt(std::string_view text, std::span<const uint8_t> key) { return Decrypt(text, key, key); }
+std::string CryptHelper::Decrypt(std::string_view text, std::span<const uint8_t> key) {
+    return Decrypt(text, key, key);
+}
 
 std::string CryptHelper::Decrypt(std::string_view text) {
     try {
         auto k = defaultBytesKey();
         return Decrypt(text, k);
     } catch (const std::exception& e) {
-        Engine::Log::Write(Engine::LogLevel::Exception, std::string("[CryptHelper] cannot decrypt: ") + e.what());
+        Engine::Log::Write(Engine::LogLevel::Exception,
+                           std::string("[CryptHelper] cannot decrypt: ") + e.what());
         return {};
     }
 }

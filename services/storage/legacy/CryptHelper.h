@@ -14,14 +14,16 @@ using Tavo::Storage::KeyBytes;
 
 class CryptHelper {
 public:
-    static std::string Encrypt(std::string_view text, std::span<const uint8_t> key, std::span<const uint8_t> iv);
+    static std::string Encrypt(std::string_view text, std::span<const uint8_t> key,
+                               std::span<const uint8_t> iv);
     static std::string Encrypt(std::string_view text, std::span<const uint8_t> key);
     // Under the legacy key.
     static std::string Encrypt(std::string_view text);
 
     // A wrong key, a wrong padding or a bad length give "" without a log entry; malformed Base64
     // raises Base64Error.
-    static std::string Decrypt(std::string_view text, std::span<const uint8_t> key, std::span<const uint8_t> iv);
+    static std::string Decrypt(std::string_view text, std::span<const uint8_t> key,
+                               std::span<const uint8_t> iv);
     static std::string Decrypt(std::string_view text, std::span<const uint8_t> key);
     // Under the legacy key; any error is logged and gives "".
     static std::string Decrypt(std::string_view text);

@@ -33,8 +33,9 @@ void TavoStorageAnalytics::ReportStartMigration(const std::string& source, const
 
 void TavoStorageAnalytics::ReportMigrationException(const std::string& source, const std::string& target,
                                                     const std::string& message) {
-    Send(migrationException,
-         {{migrationSourceParameter, source}, {migrationTargetParameter, target}, {exceptionParameter, message}});
+    Send(migrationException, {{migrationSourceParameter, source},
+                              {migrationTargetParameter, target},
+                              {exceptionParameter, message}});
 }
 
 void TavoStorageAnalytics::ReportFinishMigration(const std::string& source, const std::string& target) {

@@ -19,7 +19,9 @@ class TavoStorage {
 public:
     static std::shared_ptr<IStorage> defaultStorage() { return domain().defaultStorage(); }
     static void OverrideStorage(IStorageFactory& factory) { domain().OverrideStorage(factory); }
-    static std::shared_ptr<IStorage> CreateStorage(StorageType type) { return Tavo::Storage::TavoStorage::CreateStorage(type); }
+    static std::shared_ptr<IStorage> CreateStorage(StorageType type) {
+        return Tavo::Storage::TavoStorage::CreateStorage(type);
+    }
     static std::shared_ptr<IStorageFactory> CreateStorageFactory(StorageType type) {
         return Tavo::Storage::TavoStorage::CreateStorageFactory(type);
     }

@@ -20,7 +20,9 @@ struct TavoUserModelExceptionsHandler {
         return exception().Subscribe(std::move(handler));
     }
     static void Unsubscribe(uint64_t token) { exception().Unsubscribe(token); }
-    static void ReportException(const Tavo::Storage::TavoUserModelExceptionArgs& args) { exception().ReportException(args); }
+    static void ReportException(const Tavo::Storage::TavoUserModelExceptionArgs& args) {
+        exception().ReportException(args);
+    }
 };
 
 class TavoUserModelBase {
@@ -64,8 +66,9 @@ public:
         TavoUserIOHelper::Remove(_fileName);
     }
     void ResetData(const T& record) {
-        Tavo::Storage::Detail::RunGuarded(Storage::Old::TavoStorage::domain(), "ResetData (override existing)", _fileName,
-                                          [&] { _userModel = std::make_shared<T>(TavoUserIOHelper::Clone(record)); });
+        Tavo::Storage::Detail::RunGuarded(
+            Storage::Old::TavoStorage::domain(), "ResetData (override existing)", _fileName,
+            [&] { _userModel = std::make_shared<T>(TavoUserIOHelper::Clone(record)); });
     }
     void Apply() { OnApply(); }
 

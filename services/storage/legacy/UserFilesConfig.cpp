@@ -57,7 +57,8 @@ DumpModel UserFilesConfig::DumpFromContainer(const std::string& containerText) {
 }
 
 void UserFilesConfig::SetDataByEncryptedJson(const std::string& containerText) {
-    Tavo::Storage::Detail::RestoreDump(Storage::Old::TavoStorage::domain(), DumpFromContainer(containerText), _files);
+    Tavo::Storage::Detail::RestoreDump(Storage::Old::TavoStorage::domain(), DumpFromContainer(containerText),
+                                       _files);
 }
 
 void UserFilesConfig::Migrate(StorageType source, StorageType target) {

@@ -15,7 +15,8 @@ void AnimalCardView::Inject(Engine::DiContainer& c) {
 
 void AnimalCardView::Initialize() { _button = gameObject()->GetComponent<Engine::UI::Button>(); }
 
-void AnimalCardView::UpdateConfig(std::shared_ptr<Configs::Collectibles::CollectibleConfig> collectionConfig) {
+void AnimalCardView::UpdateConfig(
+    std::shared_ptr<Configs::Collectibles::CollectibleConfig> collectionConfig) {
     _collectibleConfig = std::move(collectionConfig);
     SetActive(true);
     UpdateCounter();
@@ -37,7 +38,8 @@ void AnimalCardView::UpdateCounter() {
 
 void AnimalCardView::UpdateView() {
     if (!_collectibleConfig) return;
-    if (_skeletonRendererView) _skeletonRendererView->SetSkeletonDataAsset(_collectibleConfig->SkeletonAnimation());
+    if (_skeletonRendererView)
+        _skeletonRendererView->SetSkeletonDataAsset(_collectibleConfig->SkeletonAnimation());
     FitSkeleton();
     UpdateFill();
 }
@@ -74,7 +76,8 @@ void AnimalCardView::SetLoading(bool val) {
 void AnimalCardView::LoadRewardsScene() {
     const Configs::Common::ScenesConfig* scenes = _scenesConfig ? _scenesConfig.get() : _boundScenesConfig;
     if (!_collectibleConfig || !_collectionsController || !_loadingController || !scenes) {
-        Engine::Log::Error("[AnimalCardView] " + gameObject()->name() + ": cannot open the rewards scene", this);
+        Engine::Log::Error("[AnimalCardView] " + gameObject()->name() + ": cannot open the rewards scene",
+                           this);
         return;
     }
     _collectionsController->SelectedCollectibleConfigName = _collectibleConfig->Name();

@@ -42,7 +42,9 @@ public:
     void SetLoading(bool val);
     void LoadRewardsScene();
 
-    const std::shared_ptr<Configs::Collectibles::CollectibleConfig>& collectibleConfig() const { return _collectibleConfig; }
+    const std::shared_ptr<Configs::Collectibles::CollectibleConfig>& collectibleConfig() const {
+        return _collectibleConfig;
+    }
     Engine::UI::Button* button() const { return _button.get(); }
 
 private:

@@ -23,15 +23,18 @@ void AnimalsWindow::InitializeAnimalsCardViews() {
     }
 }
 
-void AnimalsWindow::UpdateView(std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collectionConfig) {
+void AnimalsWindow::UpdateView(
+    std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collectionConfig) {
     _collectionConfig = std::move(collectionConfig);
-    Tavo::Core::Asyncs::PromiseExtension::Promise(gameObject(), Tavo::Core::Asyncs::RoutineOf<&AnimalsWindow::LoadAssets>(this));
+    Tavo::Core::Asyncs::PromiseExtension::Promise(
+        gameObject(), Tavo::Core::Asyncs::RoutineOf<&AnimalsWindow::LoadAssets>(this));
 }
 
 Promise<> AnimalsWindow::LoadAssets() {
     if (_closeButton) _closeButton->gameObject()->SetActive(false);
-    auto collectibles = _collectionConfig ? _collectionConfig->CollectibleConfigs()
-                                          : std::vector<std::shared_ptr<Configs::Collectibles::CollectibleConfig>>{};
+    auto collectibles = _collectionConfig
+                            ? _collectionConfig->CollectibleConfigs()
+                            : std::vector<std::shared_ptr<Configs::Collectibles::CollectibleConfig>>{};
     size_t count = collectibles.size();
     for (size_t i = 0; i < _animalCardViews.size(); ++i)
         if (auto& card = _animalCardViews[i]) {
@@ -59,8 +62,8 @@ Promise<> AnimalsWindow::LoadAssets() {
         if (reference) _loadedAssets.push_back(reference);
         if (failure.empty() && reference && !reference.asset()) failure = "not loaded";
         if (!failure.empty()) {
-            Engine::Log::Error("[AnimalsWindow] skeleton " + reference.address() + " of card " + std::to_string(i) +
-                                   ": " + failure,
+            Engine::Log::Error("[AnimalsWindow] skeleton " + reference.address() + " of card " +
+                                   std::to_string(i) + ": " + failure,
                                this);
             continue;
         }

@@ -42,7 +42,9 @@ TexturePtr Star(int size, Color color) {
             float edge = inner + (outer - inner) * (1 - std::abs(f) / (sector / 2));
             float d = r - edge;
             auto channel = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            t->SetPixel32(x, y, {channel(color.r), channel(color.g), channel(color.b), uint8_t(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f + 0.5f)});
+            t->SetPixel32(x, y,
+                          {channel(color.r), channel(color.g), channel(color.b),
+                           uint8_t(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f + 0.5f)});
         }
     t->Apply();
     return t;
@@ -54,11 +56,12 @@ const Color kStarOff{0.78f, 0.8f, 0.88f, 1};
 const Color kSilhouette{0.3f, 0.26f, 0.46f, 1};
 constexpr int kSkeletonSortingOrder = 10;
 
-Collections::Views::SectionView* AddSection(Transform* parent, Vector2 pos,
-                                            const std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>& collection,
-                                            const SpritePtr& starOn, const SpritePtr& starOff, int index) {
-    auto* panel = AddImage("Section" + std::to_string(index + 1), parent, pos, {1300, 260}, Win::Palette::kPaper,
-                           SpriteOf(RoundedRect(1300, 260, 60)));
+Collections::Views::SectionView* AddSection(
+    Transform* parent, Vector2 pos,
+    const std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>& collection,
+    const SpritePtr& starOn, const SpritePtr& starOff, int index) {
+    auto* panel = AddImage("Section" + std::to_string(index + 1), parent, pos, {1300, 260},
+                           Win::Palette::kPaper, SpriteOf(RoundedRect(1300, 260, 60)));
     auto* button = panel->gameObject()->AddComponent<Engine::UI::Button>();
     auto* view = panel->gameObject()->AddComponent<Collections::Views::SectionView>();
     view->collectiblesCollectionConfig = collection;
@@ -68,7 +71,8 @@ Collections::Views::SectionView* AddSection(Transform* parent, Vector2 pos,
     float step = 190;
     float x0 = -step * float(stars - 1) / 2;
     for (int i = 0; i < stars; ++i) {
-        auto* star = AddImage("Star" + std::to_string(i + 1), panel->transform(), {x0 + step * i, 0}, {150, 150}, Color(1, 1, 1, 1));
+        auto* star = AddImage("Star" + std::to_string(i + 1), panel->transform(), {x0 + step * i, 0},
+                              {150, 150}, Color(1, 1, 1, 1));
         star->raycastTarget = false;
         view->_starImages.emplace_back(star);
     }
@@ -81,13 +85,16 @@ Collections::Views::SectionView* AddSection(Transform* parent, Vector2 pos,
 
 }  // namespace
 
-void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>> collections,
-                           int cards) {
+void BuildCollectionsScene(
+    Scene& scene,
+    std::vector<std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>> collections,
+    int cards) {
     if (collections.empty())
         // Bound under its service contract.
         if (auto* controller = dynamic_cast<Pigmo::Controllers::Collections::CollectionsController*>(
                 scene.container().TryResolve<Pigmo::Controllers::Collections::CollectionsControllerBase>()))
-            if (controller->_collectiblesCollectionConfig) collections.push_back(controller->_collectiblesCollectionConfig);
+            if (controller->_collectiblesCollectionConfig)
+                collections.push_back(controller->_collectiblesCollectionConfig);
 
     auto* cam = GameObject::Create("Main Camera");
     cam->set_tag("MainCamera");
@@ -111,7 +118,8 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
         back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
             scenes->MenuSceneReference();
 
-    auto* controller = GameObject::Create("CollectionsScene")->AddComponent<Controllers::CollectionsSceneController>();
+    auto* controller =
+        GameObject::Create("CollectionsScene")->AddComponent<Controllers::CollectionsSceneController>();
     auto* sections = AddRect("Sections", root, {0, 0}, {1920, 1080});
     controller->_sectionViewsRoot = sections;
     auto starOn = SpriteOf(Star(150, kStarOn)), starOff = SpriteOf(Star(150, kStarOff));
@@ -127,8 +135,8 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
     size_t most = 0;
     for (auto& c : collections) most = std::max(most, c ? c->CollectibleConfigs().size() : 0);
     bool oneRow = most <= 3;
-    auto* window =
-        Win::BuildWindow<Windows::AnimalsWindow>("AnimalsWindow", root, {1500, oneRow ? 520.0f : 900.0f}, &parts);
+    auto* window = Win::BuildWindow<Windows::AnimalsWindow>("AnimalsWindow", root,
+                                                            {1500, oneRow ? 520.0f : 900.0f}, &parts);
     controller->_animalsWindow = window;
     auto* close = Win::AddCloseButton(parts.frame);
     window->_closeButton = close;
@@ -141,8 +149,8 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
     for (int i = 0; i < cards; ++i) {
         int row = i / columns, column = i % columns;
         Vector2 pos{-440.0f + 440 * column, (oneRow ? 0.0f : 190.0f) - 400 * row};
-        auto* frame = AddImage("Card" + std::to_string(i + 1), parts.frame, pos, {380, 360}, Color(1, 1, 1, 1),
-                               SpriteOf(RoundedRect(380, 360, 50)));
+        auto* frame = AddImage("Card" + std::to_string(i + 1), parts.frame, pos, {380, 360},
+                               Color(1, 1, 1, 1), SpriteOf(RoundedRect(380, 360, 50)));
         frame->gameObject()->AddComponent<Engine::UI::Button>();
         auto* card = frame->gameObject()->AddComponent<Windows::AnimalCardView>();
         // The animal: a skeleton drawn by the camera over the canvas, fitted into its area.
@@ -161,8 +169,10 @@ void BuildCollectionsScene(Scene& scene, std::vector<std::shared_ptr<Configs::Co
                                  SpriteOf(RoundedRect(150, 80, 40)));
         counter->raycastTarget = false;
         card->_counter = counter->gameObject();
-        card->_counterLabel = AddLabel("Label", counter->transform(), {0, 0}, {150, 80}, "0/0", 48, Color(1, 1, 1, 1));
-        auto* loading = AddImage("Loading", frame->transform(), {0, 20}, {120, 120}, Win::Palette::kInk, spinner);
+        card->_counterLabel =
+            AddLabel("Label", counter->transform(), {0, 0}, {150, 80}, "0/0", 48, Color(1, 1, 1, 1));
+        auto* loading =
+            AddImage("Loading", frame->transform(), {0, 20}, {120, 120}, Win::Palette::kInk, spinner);
         loading->raycastTarget = false;
         loading->gameObject()->AddComponent<Pigmo::Utils::Spinner>();
         card->_loadingIndicator = loading->gameObject();

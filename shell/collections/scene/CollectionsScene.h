@@ -18,9 +18,10 @@ inline constexpr const char* kCollectionsScene = "Scenes/Collections";
 inline constexpr int kAnimalCards = 6;
 
 // Builds the scene's objects for these collections (the app's collection when none are given).
-void BuildCollectionsScene(Engine::Scene& scene,
-                           std::vector<std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>> collections = {},
-                           int cards = kAnimalCards);
+void BuildCollectionsScene(
+    Engine::Scene& scene,
+    std::vector<std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig>> collections = {},
+    int cards = kAnimalCards);
 void RegisterCollectionsScene();
 
 }  // namespace Pigmo::Collections

@@ -20,7 +20,8 @@ public:
     void Initialize() override;
     void InitializeSectionViews();
     void InitializeAnimalsWindow();
-    void HandleSectionSelection(std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collectionConfig);
+    void HandleSectionSelection(
+        std::shared_ptr<Configs::Collectibles::CollectiblesCollectionConfig> collectionConfig);
 
     const std::vector<Engine::Ref<Views::SectionView>>& sectionViews() const { return _sectionViews; }
 

@@ -5,7 +5,8 @@
 
 namespace Pigmo::Extensions {
 
-void MeshRendererExtension::Rescale(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform) {
+void MeshRendererExtension::Rescale(Engine::Renderer& meshRenderer,
+                                    const Engine::UI::RectTransform& rectTransform) {
     auto size = meshRenderer.bounds().size();
     auto rect = rectTransform.rect();
     float side = size.x > size.y ? size.x : size.y;
@@ -15,12 +16,14 @@ void MeshRendererExtension::Rescale(Engine::Renderer& meshRenderer, const Engine
     t->set_localScale(t->localScale() * factor);
 }
 
-void MeshRendererExtension::Center(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform) {
+void MeshRendererExtension::Center(Engine::Renderer& meshRenderer,
+                                   const Engine::UI::RectTransform& rectTransform) {
     auto* t = meshRenderer.transform();
     t->set_position(t->position() + (rectTransform.position() - meshRenderer.bounds().center));
 }
 
-void MeshRendererExtension::InscribeInRect(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform) {
+void MeshRendererExtension::InscribeInRect(Engine::Renderer& meshRenderer,
+                                           const Engine::UI::RectTransform& rectTransform) {
     Rescale(meshRenderer, rectTransform);
     Center(meshRenderer, rectTransform);
 }

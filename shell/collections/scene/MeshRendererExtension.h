@@ -17,7 +17,8 @@ public:
     static constexpr float kUiUnitsPerWorldUnit = 100;
     static void Rescale(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform);
     static void Center(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform);
-    static void InscribeInRect(Engine::Renderer& meshRenderer, const Engine::UI::RectTransform& rectTransform);
+    static void InscribeInRect(Engine::Renderer& meshRenderer,
+                               const Engine::UI::RectTransform& rectTransform);
 };
 
 }  // namespace Pigmo::Extensions

@@ -15,9 +15,11 @@ void SectionView::InitializeCounter() {
     if (_collectionsController && collectiblesCollectionConfig)
         completed = _collectionsController->GetReceivedCollectibles(*collectiblesCollectionConfig);
     else
-        Engine::Log::Error("[SectionView] " + gameObject()->name() + ": no collection or no collections controller", this);
+        Engine::Log::Error(
+            "[SectionView] " + gameObject()->name() + ": no collection or no collections controller", this);
     for (size_t i = 0; i < _starImages.size(); ++i)
-        if (_starImages[i]) _starImages[i]->set_sprite(int(i) < completed ? _starActiveSprite : _starInactiveSprite);
+        if (_starImages[i])
+            _starImages[i]->set_sprite(int(i) < completed ? _starActiveSprite : _starInactiveSprite);
 }
 
 void SectionView::Select() {

@@ -7,8 +7,9 @@ namespace Pigmo::Views {
 void SkeletonRendererView::SetSkeletonDataAsset(std::shared_ptr<Engine::Asset> skeletonDataAsset) {
     auto data = std::dynamic_pointer_cast<Engine::SkeletonDataAsset>(skeletonDataAsset);
     if (skeletonDataAsset && !data) {
-        Engine::Log::Error("[SkeletonRendererView] " + name() + ": " + skeletonDataAsset->name() + " is not skeleton data",
-                           this);
+        Engine::Log::Error(
+            "[SkeletonRendererView] " + name() + ": " + skeletonDataAsset->name() + " is not skeleton data",
+            this);
         return;
     }
     _skeletonDataAsset = data;

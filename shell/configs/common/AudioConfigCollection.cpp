@@ -13,6 +13,8 @@ std::shared_ptr<Tavo::Audio::AudioConfig> AudioConfigCollection::operator[](int 
     return _audioConfigList[size_t(index)];
 }
 
-void AudioConfigCollection::Register() { Engine::ConfigRegistry::Register<AudioConfigCollection>("AudioConfigCollection"); }
+void AudioConfigCollection::Register() {
+    Engine::ConfigRegistry::Register<AudioConfigCollection>("AudioConfigCollection");
+}
 
 }  // namespace Pigmo::Configs::Common

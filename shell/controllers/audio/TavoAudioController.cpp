@@ -59,7 +59,8 @@ Tavo::Audio::TavoAudio* TavoAudioController::Audio() {
     Tavo::Audio::TavoAudio* audio = _tavoAudio.get();
     if (!audio && !_reportedMissingAudio) {
         _reportedMissingAudio = true;
-        Engine::Log::Error("[TavoAudioController] no TavoAudio below the controller; sounds are silent", this);
+        Engine::Log::Error("[TavoAudioController] no TavoAudio below the controller; sounds are silent",
+                           this);
     }
     return audio;
 }
@@ -82,7 +83,8 @@ std::shared_ptr<Tavo::Core::Asyncs::AsyncState> TavoAudioController::PlayAsync(c
     if (source && config) Tavo::Audio::AudioInfo(*config).SetupAudioSource(*source, _defaultOutput);
     if (auto previous = std::exchange(_state, nullptr)) previous->Terminate();
     if (!source) {
-        Engine::Log::Error("[TavoAudioController] no audio source on the controller; PlayAsync plays nothing", this);
+        Engine::Log::Error("[TavoAudioController] no audio source on the controller; PlayAsync plays nothing",
+                           this);
         _state = Tavo::Core::Asyncs::AsyncState::Empty();
         return _state;
     }

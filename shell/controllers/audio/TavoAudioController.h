@@ -44,7 +44,8 @@ public:
     // The game's controller below `parent`: its play-and-await source, and a TavoAudio with a
     // template source, on the groups and snapshots of the mixer at `mixerPath` (a missing
     // mixer is logged, and the game goes on silent).
-    static TavoAudioController* Build(Engine::Transform* parent, const std::string& mixerPath = "audio/GameMixer");
+    static TavoAudioController* Build(Engine::Transform* parent,
+                                      const std::string& mixerPath = "audio/GameMixer");
 
     Tavo::Audio::TavoAudio* tavoAudio() const { return _tavoAudio.get(); }
     Engine::AudioSource* asyncAudioSource() const { return _asyncAudioSource.get(); }

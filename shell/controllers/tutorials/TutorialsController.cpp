@@ -19,7 +19,8 @@ void TutorialsController::Inject(Engine::DiContainer& container) {
 
 void TutorialsController::Initialize() {
     if (auto* app = Engine::App::TryCurrent())
-        _unloadConnections.push_back(app->sceneUnloaded.Subscribe([this](Engine::Scene&) { HandleSceneUnloading(); }));
+        _unloadConnections.push_back(
+            app->sceneUnloaded.Subscribe([this](Engine::Scene&) { HandleSceneUnloading(); }));
 }
 
 std::shared_ptr<Configs::Saves::Main::MainData> TutorialsController::MainData() const {

@@ -19,7 +19,9 @@ public:
 
     const Engine::AssetRef& SceneReference() const { return sceneReference; }
     Configs::Tutorials::TutorialConfigPtr TutorialConfig() const { return tutorialConfig; }
-    void Read(Engine::FieldReader& r) { r("sceneReference", sceneReference)("tutorialConfig", tutorialConfig); }
+    void Read(Engine::FieldReader& r) {
+        r("sceneReference", sceneReference)("tutorialConfig", tutorialConfig);
+    }
 };
 
 class MinigameConfig : public Engine::Asset {
@@ -34,7 +36,8 @@ public:
     virtual void Initialize() {}
 
     virtual void Read(Engine::FieldReader& r) {
-        r("levelsReferences", levelsReferences)("minigameInfoConfig", minigameInfoConfig)("randomLevel", randomLevel);
+        r("levelsReferences", levelsReferences)("minigameInfoConfig", minigameInfoConfig)("randomLevel",
+                                                                                          randomLevel);
     }
 };
 

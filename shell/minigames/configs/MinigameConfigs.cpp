@@ -26,11 +26,13 @@ void MinigamesBlockConfig::LaunchMinigame(std::shared_ptr<MinigameConfig> miniga
     if (currentMinigame) currentMinigame->Initialize();
 }
 
-std::shared_ptr<MinigameConfig> MinigamesBlockConfig::GetFirstMinigame(Controllers::Minigames::MinigameLaunchingParams) const {
+std::shared_ptr<MinigameConfig> MinigamesBlockConfig::GetFirstMinigame(
+    Controllers::Minigames::MinigameLaunchingParams) const {
     return minigames.empty() ? nullptr : minigames.front();
 }
 
-std::shared_ptr<MinigameConfig> MinigamesBlockConfig::GetNextMinigame(Controllers::Minigames::MinigameLaunchingParams) const {
+std::shared_ptr<MinigameConfig> MinigamesBlockConfig::GetNextMinigame(
+    Controllers::Minigames::MinigameLaunchingParams) const {
     int i = GetCurrentMinigameIndex();
     if (i < 0 || i + 1 >= MinigamesCount()) return nullptr;
     return minigames[size_t(i + 1)];

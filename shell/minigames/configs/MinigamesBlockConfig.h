@@ -64,15 +64,19 @@ public:
     const std::shared_ptr<MinigamesBlockInfoConfig>& InfoConfig() const { return infoConfig; }
     int MinigamesCount() const { return int(minigames.size()); }
     bool IsLaunched() const { return currentMinigame != nullptr; }
-    bool LaunchNextMinigameAfterCompletion() const { return afterCompletion == AfterCompletionScenario::LaunchNext; }
+    bool LaunchNextMinigameAfterCompletion() const {
+        return afterCompletion == AfterCompletionScenario::LaunchNext;
+    }
     bool IsLast() const { return GetCurrentMinigameIndex() + 1 == MinigamesCount(); }
 
     std::string GetId() const override { return id; }
     virtual void LaunchMinigame(std::shared_ptr<MinigameConfig> minigame);
     // None for an empty block.
-    virtual std::shared_ptr<MinigameConfig> GetFirstMinigame(Controllers::Minigames::MinigameLaunchingParams = {}) const;
+    virtual std::shared_ptr<MinigameConfig> GetFirstMinigame(
+        Controllers::Minigames::MinigameLaunchingParams = {}) const;
     // None when the current one is the last (or none is current).
-    virtual std::shared_ptr<MinigameConfig> GetNextMinigame(Controllers::Minigames::MinigameLaunchingParams = {}) const;
+    virtual std::shared_ptr<MinigameConfig> GetNextMinigame(
+        Controllers::Minigames::MinigameLaunchingParams = {}) const;
     virtual std::shared_ptr<MinigameConfig> GetCurrentMinigame() const { return currentMinigame; }
     virtual int GetCurrentMinigameIndex() const;
     bool CheckMinigamesCount() const { return !minigames.empty(); }
@@ -80,7 +84,8 @@ public:
     void Read(Engine::FieldReader& r);
 };
 
-class MinigamesBlocksCollectionConfig : public Engine::Asset, public Utils::IndexGenerator::IIndexablesCollection {
+class MinigamesBlocksCollectionConfig : public Engine::Asset,
+                                        public Utils::IndexGenerator::IIndexablesCollection {
 public:
     std::vector<std::shared_ptr<MinigamesBlockConfig>> _minigamesBlocks;
     void Read(Engine::FieldReader& r) { r("_minigamesBlocks", _minigamesBlocks); }

@@ -37,15 +37,15 @@ void ProgressButton::SetProgress(float progress) {
     auto* image = _fillImage.get();
     if (!image) return;
     float target = progress >= 1 ? 1 : progress > 0 ? progress : 0;
-    _tween = Engine::Tweens::To([image] { return image->fillAmount(); }, [image](float v) { image->set_fillAmount(v); },
-                                target, kFillSeconds)
+    _tween = Engine::Tweens::To([image] { return image->fillAmount(); },
+                                [image](float v) { image->set_fillAmount(v); }, target, kFillSeconds)
                  ->SetTarget(image);
 }
 
 void ProgressButton::SetStepProgress(int32_t stepIndex, float stepProgress) {
     if (stepIndex < 0 || size_t(stepIndex) >= _progressSteps.size()) {
-        Engine::Log::Error("[ProgressButton] " + name() + ": no progress step " + std::to_string(stepIndex) + " of " +
-                               std::to_string(_progressSteps.size()),
+        Engine::Log::Error("[ProgressButton] " + name() + ": no progress step " + std::to_string(stepIndex) +
+                               " of " + std::to_string(_progressSteps.size()),
                            this);
         return;
     }

@@ -35,7 +35,8 @@ TexturePtr Tick(int size, float thickness) {
 
 ProgressButton* BuildProgressButton(Transform* parent, Vector2 position, float size) {
     int px = int(size);
-    auto* frame = AddImage("ProgressButton", parent, position, {size, size}, Color(1, 1, 1, 1), SpriteOf(Disc(px)));
+    auto* frame =
+        AddImage("ProgressButton", parent, position, {size, size}, Color(1, 1, 1, 1), SpriteOf(Disc(px)));
     auto* go = frame->gameObject();
     auto* button = go->AddComponent<Engine::UI::Button>();
     button->targetGraphic = frame;
@@ -43,8 +44,8 @@ ProgressButton* BuildProgressButton(Transform* parent, Vector2 position, float s
     AddImage("Back", frame->transform(), {0, 0}, {size * 0.86f, size * 0.86f}, Color(0.86f, 0.88f, 0.95f, 1),
              SpriteOf(Disc(px)))
         ->raycastTarget = false;
-    auto* fill = AddImage("Fill", frame->transform(), {0, 0}, {size * 0.86f, size * 0.86f}, Color(1, 0.78f, 0.2f, 1),
-                          SpriteOf(Disc(px)));
+    auto* fill = AddImage("Fill", frame->transform(), {0, 0}, {size * 0.86f, size * 0.86f},
+                          Color(1, 0.78f, 0.2f, 1), SpriteOf(Disc(px)));
     fill->set_type(Engine::UI::ImageType::Filled);
     fill->set_fillMethod(Engine::UI::FillMethod::Radial360);
     fill->raycastTarget = false;

@@ -16,8 +16,10 @@ void SceneButtonExtension::LoadScene() {
                            this);
         return;
     }
-    if (_useDefaultScreenType) _loadingControllerBase->LoadScene(_sceneReference);
-    else _loadingControllerBase->LoadScene(_sceneReference, _screenType);
+    if (_useDefaultScreenType)
+        _loadingControllerBase->LoadScene(_sceneReference);
+    else
+        _loadingControllerBase->LoadScene(_sceneReference, _screenType);
 }
 
 }  // namespace Pigmo::UI::Buttons

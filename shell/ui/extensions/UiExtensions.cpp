@@ -6,9 +6,12 @@ namespace Pigmo::Helpers {
 
 std::string AnimationsHelper::GetKey(Enums::AnimationKey key) {
     switch (key) {
-        case Enums::AnimationKey::None: return "None";
-        case Enums::AnimationKey::IsShowed: return "IsShowed";
-        case Enums::AnimationKey::Clicking: return "Clicking";
+        case Enums::AnimationKey::None:
+            return "None";
+        case Enums::AnimationKey::IsShowed:
+            return "IsShowed";
+        case Enums::AnimationKey::Clicking:
+            return "Clicking";
     }
     return std::to_string(int(key));
 }
@@ -17,19 +20,21 @@ std::string AnimationsHelper::GetKey(Enums::AnimationKey key) {
 
 namespace Pigmo::Extensions {
 
-using Engine::UI::RectTransform;
 using Engine::Vector2;
+using Engine::UI::RectTransform;
 
-Engine::TweenPtr TweenUIExt::DOOffsetMax(RectTransform* target, Vector2 endValue, float duration, bool snapping) {
-    return Engine::Tweens::To([target] { return target->offsetMax(); }, [target](Vector2 v) { target->set_offsetMax(v); },
-                              endValue, duration)
+Engine::TweenPtr TweenUIExt::DOOffsetMax(RectTransform* target, Vector2 endValue, float duration,
+                                         bool snapping) {
+    return Engine::Tweens::To([target] { return target->offsetMax(); },
+                              [target](Vector2 v) { target->set_offsetMax(v); }, endValue, duration)
         ->SetTarget(target)
         ->SetSnapping(snapping);
 }
 
-Engine::TweenPtr TweenUIExt::DOOffsetMin(RectTransform* target, Vector2 endValue, float duration, bool snapping) {
-    return Engine::Tweens::To([target] { return target->offsetMin(); }, [target](Vector2 v) { target->set_offsetMin(v); },
-                              endValue, duration)
+Engine::TweenPtr TweenUIExt::DOOffsetMin(RectTransform* target, Vector2 endValue, float duration,
+                                         bool snapping) {
+    return Engine::Tweens::To([target] { return target->offsetMin(); },
+                              [target](Vector2 v) { target->set_offsetMin(v); }, endValue, duration)
         ->SetTarget(target)
         ->SetSnapping(snapping);
 }

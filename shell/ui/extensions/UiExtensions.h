@@ -34,10 +34,10 @@ class TweenUIExt {
 public:
     // From the current upper-right (Max) or lower-left (Min) offset to `endValue` over `duration`;
     // with snapping the values are whole numbers.
-    static Engine::TweenPtr DOOffsetMax(Engine::UI::RectTransform* target, Engine::Vector2 endValue, float duration,
-                                        bool snapping = false);
-    static Engine::TweenPtr DOOffsetMin(Engine::UI::RectTransform* target, Engine::Vector2 endValue, float duration,
-                                        bool snapping = false);
+    static Engine::TweenPtr DOOffsetMax(Engine::UI::RectTransform* target, Engine::Vector2 endValue,
+                                        float duration, bool snapping = false);
+    static Engine::TweenPtr DOOffsetMin(Engine::UI::RectTransform* target, Engine::Vector2 endValue,
+                                        float duration, bool snapping = false);
 };
 
 class RectTransformExtension {

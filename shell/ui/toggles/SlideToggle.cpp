@@ -27,7 +27,8 @@ void SlideToggle::HandleValueChanged(bool value) {
         _animation->Insert(0, Engine::Tweens::AnchorPosX(handler, endX, _animationDuration));
     }
     if (auto* background = _background.get())
-        _animation->Insert(0, Engine::Tweens::ToColor(background, value ? _onBackColor : _offBackColor, _animationDuration));
+        _animation->Insert(
+            0, Engine::Tweens::ToColor(background, value ? _onBackColor : _offBackColor, _animationDuration));
     // An empty sequence still lasts the slide, so the lock always ends.
     if (_animation->ItemCount() == 0) _animation->AppendInterval(_animationDuration);
     Engine::Ref<Engine::UI::Toggle> toggle = _toggle;

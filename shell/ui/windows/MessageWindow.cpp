@@ -9,7 +9,8 @@ void MessageWindow::Awake() {
 
 void MessageWindow::UpdateView(const MessageWindowArgs& args) {
     for (size_t i = 0; i < _messageLabels.size(); ++i)
-        if (i < args.messageString.size() && _messageLabels[i]) _messageLabels[i]->set_text(args.messageString[i]);
+        if (i < args.messageString.size() && _messageLabels[i])
+            _messageLabels[i]->set_text(args.messageString[i]);
     OnWindowClose = args.OnWindowClose;
 }
 

@@ -24,19 +24,20 @@ MessageWindow* BuildMessageWindow(Transform* parent) {
     WindowTemplateParts parts;
     auto* window = BuildWindow<MessageWindow>("MessageWindow", parent, {1200, 640}, &parts);
     for (int i = 0; i < 3; ++i)
-        window->_messageLabels.emplace_back(
-            AddLabel("Line" + std::to_string(i + 1), parts.frame, {0, 190 - 110.0f * i}, {1040, 100}, "", 54,
-                     Palette::kInk));
+        window->_messageLabels.emplace_back(AddLabel("Line" + std::to_string(i + 1), parts.frame,
+                                                     {0, 190 - 110.0f * i}, {1040, 100}, "", 54,
+                                                     Palette::kInk));
     window->_closeButton = AddTextButton("Ok", parts.frame, {0, -210}, {320, 130}, Palette::kAccept, "", 60);
-    LocalizeLabel(window->_closeButton->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "Common/Ok");
+    LocalizeLabel(window->_closeButton->gameObject()->GetComponentInChildren<Engine::UI::Text>(true),
+                  "Common/Ok");
     return window;
 }
 
 WaitingWindow* BuildWaitingWindow(Transform* parent) {
     WindowTemplateParts parts;
     auto* window = BuildWindow<WaitingWindow>("WaitingWindow", parent, {420, 420}, &parts);
-    AddImage("Spinner", parts.frame, {0, 0}, {240, 240}, Palette::kButton, SpriteOf(Arc(240, 34, 300)))->raycastTarget =
-        false;
+    AddImage("Spinner", parts.frame, {0, 0}, {240, 240}, Palette::kButton, SpriteOf(Arc(240, 34, 300)))
+        ->raycastTarget = false;
     return window;
 }
 
@@ -60,8 +61,9 @@ Controllers::Windows::WindowsController* BuildWindowsController(Transform* appRo
     controller->_loadingWindow = BuildWaitingWindow(rect);
     controller->_noInternetWindow = BuildNoInternetWindow(rect);
     controller->_feedbackWindow = BuildFeedbackWindow(rect);
-    for (Window* w : {static_cast<Window*>(controller->_messageWindow.get()),
-                      static_cast<Window*>(controller->_loadingWindow.get()), controller->_noInternetWindow.get()})
+    for (Window* w :
+         {static_cast<Window*>(controller->_messageWindow.get()),
+          static_cast<Window*>(controller->_loadingWindow.get()), controller->_noInternetWindow.get()})
         w->showingAudioConfig = sound;
     return controller;
 }
@@ -69,7 +71,8 @@ Controllers::Windows::WindowsController* BuildWindowsController(Transform* appRo
 Controllers::Parental::ParentalController* BuildParentalController(Transform* appRoot) {
     auto* rect = AddStretched("ParentalController", appRoot);
     auto* controller = rect->gameObject()->AddComponent<Controllers::Parental::ParentalController>();
-    controller->_platforms = {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::LinuxPlayer};
+    controller->_platforms = {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer,
+                              RuntimePlatform::LinuxPlayer};
     controller->_window = Parental::BuildParentalWindow(rect);
     controller->_window->showingAudioConfig = WindowShowSound();
     return controller;

@@ -10,8 +10,10 @@ Window::Window()
     : visibleId(Engine::Animator::StringToHash("Visible")),
       showedId(Engine::Animator::StringToHash("Showed")),
       hidedId(Engine::Animator::StringToHash("Hided")) {
-    AddAnimationEventHandler("HandleShowingFinishing", [this](const Engine::AnimationEvent&) { HandleShowingFinishing(); });
-    AddAnimationEventHandler("HandleHidingFinishing", [this](const Engine::AnimationEvent&) { HandleHidingFinishing(); });
+    AddAnimationEventHandler("HandleShowingFinishing",
+                             [this](const Engine::AnimationEvent&) { HandleShowingFinishing(); });
+    AddAnimationEventHandler("HandleHidingFinishing",
+                             [this](const Engine::AnimationEvent&) { HandleHidingFinishing(); });
 }
 
 void Window::Inject(Engine::DiContainer& container) {
@@ -29,8 +31,9 @@ bool Window::HasAnimator() {
     if (_animator) return true;
     if (!_reportedMissingAnimator) {
         _reportedMissingAnimator = true;
-        Engine::Log::Error("[Window] " + name() + ": no animator on the window's object; it cannot be shown or hidden",
-                           this);
+        Engine::Log::Error(
+            "[Window] " + name() + ": no animator on the window's object; it cannot be shown or hidden",
+            this);
     }
     return false;
 }

@@ -64,12 +64,12 @@ WindowTemplateParts BuildWindowTree(const std::string& name, Transform* parent, 
     // Hidden until the animator first shows it, so a new window never flashes on screen.
     root->gameObject()->SetActive(false);
     parts.dim = AddImage("Dim", root, {0, 0}, {0, 0}, Color(0.08f, 0.06f, 0.2f, 0.6f));
-    dynamic_cast<Engine::UI::RectTransform*>(parts.dim->transform())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dynamic_cast<Engine::UI::RectTransform*>(parts.dim->transform())
+        ->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* edge = AddImage("Frame", root, {0, 0}, frameSize, Palette::kFrameEdge, Panel(frameSize, 64));
     parts.frame = dynamic_cast<Engine::UI::RectTransform*>(edge->transform());
     Vector2 paper{frameSize.x - 28, frameSize.y - 28};
-    AddImage("Paper", parts.frame, {0, 0}, paper, Palette::kPaper, Panel(paper, 52))
-        ->raycastTarget = false;
+    AddImage("Paper", parts.frame, {0, 0}, paper, Palette::kPaper, Panel(paper, 52))->raycastTarget = false;
     return parts;
 }
 
@@ -84,10 +84,12 @@ Engine::UI::Button* AddTextButton(const std::string& name, Transform* parent, Ve
 
 Engine::UI::Button* AddCloseButton(Engine::UI::RectTransform* frame) {
     Vector2 half = frame->sizeDelta() * 0.5f;
-    auto* image = AddImage("Close", frame, {half.x - 30, half.y - 30}, {130, 130}, Palette::kClose, SpriteOf(Disc(130)));
+    auto* image = AddImage("Close", frame, {half.x - 30, half.y - 30}, {130, 130}, Palette::kClose,
+                           SpriteOf(Disc(130)));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = image;
-    AddImage("X", image->transform(), {0, 0}, {80, 80}, Color::white(), SpriteOf(Cross(80, 16)))->raycastTarget = false;
+    AddImage("X", image->transform(), {0, 0}, {80, 80}, Color::white(), SpriteOf(Cross(80, 16)))
+        ->raycastTarget = false;
     return button;
 }
 
@@ -96,8 +98,8 @@ void LocalizeLabel(Engine::UI::Text* label, const std::string& term) {
     label->gameObject()->AddComponent<Localization::Localize>()->mTerm = term;
 }
 
-Engine::UI::Text* AddLocalizedLabel(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                                    const std::string& term, int fontSize, Color color) {
+Engine::UI::Text* AddLocalizedLabel(const std::string& name, Transform* parent, Vector2 position,
+                                    Vector2 size, const std::string& term, int fontSize, Color color) {
     auto* label = AddLabel(name, parent, position, size, term, fontSize, color);
     LocalizeLabel(label, term);
     return label;

@@ -38,7 +38,8 @@ inline const Engine::Color kAccept{0.42f, 0.8f, 0.42f, 1};
 // The window animator controller from content (null, with a logged error, when it is missing).
 Engine::AnimatorControllerPtr WindowAnimatorController();
 
-WindowTemplateParts BuildWindowTree(const std::string& name, Engine::Transform* parent, Engine::Vector2 frameSize);
+WindowTemplateParts BuildWindowTree(const std::string& name, Engine::Transform* parent,
+                                    Engine::Vector2 frameSize);
 
 template <class T>
 T* BuildWindow(const std::string& name, Engine::Transform* parent, Engine::Vector2 frameSize,
@@ -49,14 +50,16 @@ T* BuildWindow(const std::string& name, Engine::Transform* parent, Engine::Vecto
 }
 
 // A rounded button of `color` with a centred white label (its "Label" child).
-Engine::UI::Button* AddTextButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
-                                  Engine::Vector2 size, Engine::Color color, std::string text, int fontSize);
+Engine::UI::Button* AddTextButton(const std::string& name, Engine::Transform* parent,
+                                  Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
+                                  std::string text, int fontSize);
 // The round close button with its drawn "X", in the upper-right corner of `frame`.
 Engine::UI::Button* AddCloseButton(Engine::UI::RectTransform* frame);
 // Makes a label's text follow the localization term `term`.
 void LocalizeLabel(Engine::UI::Text* label, const std::string& term);
 // A label whose text follows the localization term `term`.
-Engine::UI::Text* AddLocalizedLabel(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
-                                    Engine::Vector2 size, const std::string& term, int fontSize, Engine::Color color);
+Engine::UI::Text* AddLocalizedLabel(const std::string& name, Engine::Transform* parent,
+                                    Engine::Vector2 position, Engine::Vector2 size, const std::string& term,
+                                    int fontSize, Engine::Color color);
 
 }  // namespace Pigmo::UI::Windows

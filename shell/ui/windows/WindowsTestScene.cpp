@@ -30,7 +30,8 @@ void BuildWindowsTest(Scene&) {
     Transform* root = canvasObject->transform();
 
     AddImage("Grass", root, {0, -430}, {1920, 220}, Color(0.5f, 0.82f, 0.4f, 1));
-    AddImage("Sun", root, {-760, 360}, {220, 220}, Color(1, 0.85f, 0.25f, 1), SpriteOf(Disc(220)))->raycastTarget = false;
+    AddImage("Sun", root, {-760, 360}, {220, 220}, Color(1, 0.85f, 0.25f, 1), SpriteOf(Disc(220)))
+        ->raycastTarget = false;
     const char* sections[] = {"Menu/Sections/FreeColoring", "Menu/Sections/NumberColoring",
                               "Menu/Sections/MusicColoring"};
     const Color colors[] = {{1, 0.55f, 0.55f, 1}, {0.6f, 0.5f, 0.95f, 1}, {1, 0.7f, 0.3f, 1}};
@@ -68,8 +69,11 @@ void BuildWindowsTest(Scene&) {
         windows->Show(modal);
     });
     gear->onClick.AddListener([windows, parental] {
-        parental->Show([windows] { windows->ShowMessageWindow({{"", "Hello, grown-up!", ""}, nullptr}); }, nullptr,
-                       nullptr);
+        parental->Show(
+            [windows] {
+                windows->ShowMessageWindow({{"", "Hello, grown-up!", ""}, nullptr});
+            },
+            nullptr, nullptr);
     });
     tiles[2]->onClick.AddListener([progress] {
         progress->SetProgress(progress->GetProgress() + 1.0f / 3);

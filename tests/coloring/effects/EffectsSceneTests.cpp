@@ -2,10 +2,10 @@
 // corners, and tapped parts of the flower appear in color. With PIGMO_SCREENSHOT_DIR set, the
 // frames are also written there.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "coloring/effects/EffectsTestScene.h"
 #include "coloring/effects/TavoColoringSprite.h"

@@ -1,9 +1,8 @@
-#include "coloring/effects/TavoColoring.h"
-
 #include <gtest/gtest.h>
 
 #include "coloring/effects/EffectKernels.h"
 #include "coloring/effects/Palette.h"
+#include "coloring/effects/TavoColoring.h"
 #include "coloring/effects/TavoColoringCreationConfig.h"
 #include "coloring/effects/TavoColoringSprite.h"
 #include "engine/assets/AssetSystem.h"
@@ -92,16 +91,17 @@ TEST(TavoColoring, GetAreaFindsPixelsInsideAndNothingOutside) {
         Engine::Vector3 point;
         int area;  // -1: none
     };
-    for (auto [point, area] : {Case{{0, 0, 0}, 2},           // pixel (256, 256)
-                               Case{{-2.5f, 0, 0}, 1},      // pixel (6, 256)
-                               Case{{-2.52f, 0, 0}, -1},    // pixel (4, 256): paper
+    for (auto [point, area] : {Case{{0, 0, 0}, 2},            // pixel (256, 256)
+                               Case{{-2.5f, 0, 0}, 1},        // pixel (6, 256)
+                               Case{{-2.52f, 0, 0}, -1},      // pixel (4, 256): paper
                                Case{{2.559f, 2.559f, 0}, 1},  // the last pixel
-                               Case{{0, 2.56f, 0}, -1},     // row 512 = height
-                               Case{{-2.6f, 0, 0}, -1},     // left of the picture: not mirrored inside
+                               Case{{0, 2.56f, 0}, -1},       // row 512 = height
+                               Case{{-2.6f, 0, 0}, -1},       // left of the picture: not mirrored inside
                                Case{{0, -2.57f, 0}, -1}}) {
         const TavoColoringArea* found = c->GetArea(point);
         int expected = area;
-        if (expected < 0) EXPECT_EQ(found, nullptr) << point.x << "," << point.y;
+        if (expected < 0)
+            EXPECT_EQ(found, nullptr) << point.x << "," << point.y;
         else {
             ASSERT_NE(found, nullptr) << point.x << "," << point.y;
             EXPECT_EQ(found->id(), expected);
@@ -156,7 +156,9 @@ protected:
         camera->set_orthographicSize(1.5f);  // 100 pixels a unit on this screen
         camera->set_backgroundColor(Color(0.2f, 0.2f, 0.2f, 1));
     }
-    ~ColoringSpriteTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~ColoringSpriteTest() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
     TavoColoringSprite* Show(const std::shared_ptr<TavoColoring>& picture, const char* name = "Picture") {
         Engine::App::BuildScope scope(app);
         auto* go = Engine::GameObject::Create(name);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "coloring/effects/BackgroundHorizontalScroll.h"
 #include "coloring/effects/BackgroundVerticalScroll.h"
@@ -25,7 +25,8 @@ protected:
         g->transform()->set_position(p);
         return g->transform();
     }
-    Engine::SpriteRenderer* Sprite(const char* name, Engine::Vector3 p, Engine::Transform* parent, int widthPx = 100) {
+    Engine::SpriteRenderer* Sprite(const char* name, Engine::Vector3 p, Engine::Transform* parent,
+                                   int widthPx = 100) {
         auto* t = At(name, p, parent);
         auto* r = t->gameObject()->AddComponent<Engine::SpriteRenderer>();
         r->set_sprite(Engine::Sprite::Create(Engine::Texture::Create(std::max(widthPx, 1), 10), 100));
@@ -227,7 +228,9 @@ TEST_F(SpriteEffectsTest, FeedersAndTheRenderersGroup) {
     }
     Frames(1);
     EXPECT_EQ(sprite->material()->GetVector("_Center"), (Engine::Vector4{1, 2, 3, 0}));
-    EXPECT_EQ(sprite->material()->GetMatrix(Engine::PropertyId("_TextureTransform")).MultiplyPoint3x4({1, 2, 3}), (Engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(
+        sprite->material()->GetMatrix(Engine::PropertyId("_TextureTransform")).MultiplyPoint3x4({1, 2, 3}),
+        (Engine::Vector3{0, 0, 0}));
     EXPECT_EQ(shared->GetColor("_Color"), (Engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(log.Contains("does not decode"));
 

@@ -1,7 +1,6 @@
-#include "coloring/fillmap/ColoringAssetTypes.h"
-
 #include <gtest/gtest.h>
 
+#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
 #include "coloring/tools/ToolOptions.h"
 #include "engine/assets/AssetSystem.h"
@@ -67,7 +66,8 @@ TEST_F(ColoringAssetsTest, FillMapLoadedByAddressGivesAlphaTexturesBottomRowFirs
 }
 
 TEST_F(ColoringAssetsTest, BrokenFillMapFailsItsLoadWithTheAssetNamed) {
-    Write("coloring/fillmaps/Torn.json", R"({"type": "TextureRLEAsset", "_width": 4, "_height": 2, "_bpp": 2, "_data": "%%"})");
+    Write("coloring/fillmaps/Torn.json",
+          R"({"type": "TextureRLEAsset", "_width": 4, "_height": 2, "_bpp": 2, "_data": "%%"})");
     auto handle = Load<TextureRLEAsset>("coloring/fillmaps/Torn");
     EXPECT_EQ(handle.Status(), Engine::AsyncOperationStatus::Failed);
     EXPECT_TRUE(log.Contains("[Assets] coloring/fillmaps/Torn: [FillMap] Torn: field _data"));
@@ -76,9 +76,14 @@ TEST_F(ColoringAssetsTest, BrokenFillMapFailsItsLoadWithTheAssetNamed) {
 TEST_F(ColoringAssetsTest, CollectionsReadColorsAndTextureReferences) {
     Engine::Image dots(2, 1, 4);
     dots.pixels.assign({255, 0, 0, 255, 0, 0, 255, 128});
-    Engine::Files::WriteAllBytes(content.path() / "coloring/patterns/Dots.png", Engine::ImageCodec::EncodePng(dots));
-    Write("coloring/Crayons.json", R"({"type": "ColorCollection", "_colors": [{"r": 1, "g": 0, "b": 0, "a": 1}, {"r": 0, "g": 0.5, "b": 1, "a": 1}]})");
-    Write("coloring/Patterns.json", R"({"type": "TextureCollection", "_textures": [{"ref": "coloring/patterns/Dots"}, {"ref": "coloring/patterns/Gone"}]})");
+    Engine::Files::WriteAllBytes(content.path() / "coloring/patterns/Dots.png",
+                                 Engine::ImageCodec::EncodePng(dots));
+    Write(
+        "coloring/Crayons.json",
+        R"({"type": "ColorCollection", "_colors": [{"r": 1, "g": 0, "b": 0, "a": 1}, {"r": 0, "g": 0.5, "b": 1, "a": 1}]})");
+    Write(
+        "coloring/Patterns.json",
+        R"({"type": "TextureCollection", "_textures": [{"ref": "coloring/patterns/Dots"}, {"ref": "coloring/patterns/Gone"}]})");
 
     ToolOptions tool;
     tool.colorCollection = Load<ColorCollection>("coloring/Crayons").Result();
@@ -96,7 +101,8 @@ TEST_F(ColoringAssetsTest, CollectionsReadColorsAndTextureReferences) {
 
 TEST_F(ColoringAssetsTest, SdfSettingsLoadByAddressAndBadStepsFailTheLoad) {
     using Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig;
-    Write("sdf/Settings.json", R"({"type": "TavoSdfCreationConfig", "_insideDistance": 8, "_postFix": "Field.png",
+    Write("sdf/Settings.json",
+          R"({"type": "TavoSdfCreationConfig", "_insideDistance": 8, "_postFix": "Field.png",
                                    "_preProcessors": [{"type": "TavoSdfSolidAlpha", "_alphaCutoff": 0.25}]})");
     Write("sdf/Wrong.json", R"({"type": "TavoSdfCreationConfig", "_preProcessors": [{"type": "Nope"}]})");
     auto config = Load<TavoSdfCreationConfig>("sdf/Settings").Result();
@@ -107,5 +113,6 @@ TEST_F(ColoringAssetsTest, SdfSettingsLoadByAddressAndBadStepsFailTheLoad) {
     EXPECT_EQ(config->_preProcessors.size(), 1u);
 
     EXPECT_EQ(Load<TavoSdfCreationConfig>("sdf/Wrong").Status(), Engine::AsyncOperationStatus::Failed);
-    EXPECT_TRUE(log.Contains("[Assets] sdf/Wrong: TavoSdfCreationConfig: unknown pre-processor type \"Nope\""));
+    EXPECT_TRUE(
+        log.Contains("[Assets] sdf/Wrong: TavoSdfCreationConfig: unknown pre-processor type \"Nope\""));
 }

@@ -2,13 +2,12 @@
 // decoder against the clamped memset loop, and the textures written straight from the values
 // against the Color32 conversions, on the demo pictures, the benchmark stress map and random maps.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "coloring/fillmap/RLECompression.h"
@@ -62,7 +61,8 @@ TEST(FillMapFastPaths, TexturesAndDecodingMatchTheStraightforwardForms) {
         EXPECT_EQ(FillMapFixtures::AlphaBytes(outline), Alphas(asset.Convert(values)));
         EXPECT_EQ(FillMapFixtures::AlphaBytes(colorMap), Alphas(asset.ConvertFills(values)));
         EXPECT_EQ(FillMapFixtures::AlphaBytes(asset.CreateTexture()), FillMapFixtures::AlphaBytes(outline));
-        EXPECT_EQ(FillMapFixtures::AlphaBytes(asset.CreateTextureFills()), FillMapFixtures::AlphaBytes(colorMap));
+        EXPECT_EQ(FillMapFixtures::AlphaBytes(asset.CreateTextureFills()),
+                  FillMapFixtures::AlphaBytes(colorMap));
         // The level's expansion against the plain per-pixel search.
         std::vector<uint8_t> g(values.size()), plain(values.size());
         LabelRegionsRuns(values.data(), asset.Width(), asset.Height(), g.data());
@@ -131,7 +131,9 @@ TEST(FillMapFastPaths, TheRunExpansionMatchesThePlainSearchOnRandomLabels) {
             SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " ink " << ink);
             std::vector<uint8_t> g(size_t(s.w) * s.h), a1(g.size()), a2(g.size());
             for (auto& v : g)
-                v = std::uniform_int_distribution<int>(0, 99)(rng) < ink ? 0 : uint8_t(std::uniform_int_distribution<int>(1, 255)(rng));
+                v = std::uniform_int_distribution<int>(0, 99)(rng) < ink
+                        ? 0
+                        : uint8_t(std::uniform_int_distribution<int>(1, 255)(rng));
             ExpandRegionsReference(g.data(), s.w, s.h, a1.data());
             ExpandRegions(g.data(), s.w, s.h, a2.data());
             ASSERT_EQ(a1, a2);

@@ -1,10 +1,10 @@
 // Every file in data/bad/ is a broken fill map; each must fail with FillMapError naming the asset
 // and the fault, before any image is made (ASan checks that nothing is read out of bounds).
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "coloring/fillmap/TextureRLEAsset.h"
 
@@ -37,7 +37,8 @@ TEST(TextureRLEAsset, BadFilesFailWithANamedError) {
         try {
             TextureRLEAsset asset = TextureRLEAsset::Load(entry.path());
             auto textures = asset.CreateColoringTextures();
-            ADD_FAILURE() << stem << " decoded to a " << textures.first->width() << "x" << textures.first->height() << " image";
+            ADD_FAILURE() << stem << " decoded to a " << textures.first->width() << "x"
+                          << textures.first->height() << " image";
         } catch (const FillMapError& e) {
             std::string message = e.what();
             EXPECT_NE(message.find("[FillMap] " + stem + ": "), std::string::npos) << message;

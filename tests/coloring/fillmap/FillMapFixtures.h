@@ -2,10 +2,10 @@
 // Small fill maps written as text, rows listed top-down as they look: '.' ink (0), '1' and '2'
 // edge values, '#' paper (3). Storage is bottom-up, so the last string is row y = 0.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "coloring/fillmap/RLECompression.h"
 #include "coloring/fillmap/TextureRLEAsset.h"

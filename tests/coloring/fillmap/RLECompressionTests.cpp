@@ -1,9 +1,9 @@
-#include "coloring/fillmap/RLECompression.h"
+#include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <random>
+#include "coloring/fillmap/RLECompression.h"
 
 using namespace Tavo::Game::Coloring::Core::RLECompression;
 using Bytes = std::vector<uint8_t>;

@@ -1,13 +1,11 @@
-#include "coloring/fillmap/TextureRLEAsset.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <random>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "coloring/fillmap/RegionLabels.h"
+#include "coloring/fillmap/TextureRLEAsset.h"
 #include "engine/core/Log.h"
 #include "tests/coloring/fillmap/FillMapFixtures.h"
 
@@ -50,7 +48,7 @@ TEST(TextureRLEAsset, SmallOutlineAveragesBlocksOfTheOutline) {
         const char* what;
         std::vector<std::string> rows;  // top row first
         int maxSide, width, height;
-        std::vector<uint8_t> pixels;    // top row first
+        std::vector<uint8_t> pixels;  // top row first
     };
     const Case cases[] = {
         // (255+255+0 + 0+170+255 + 255*3) / 9 and (0+255 + 255+85 + 255+0) / 6
@@ -80,7 +78,10 @@ TEST(TextureRLEAsset, RegionsAreFourConnectedAndNumberedFromTheBottomRow) {
         {"corner-touching areas are two", {"#.", ".#"}, {254, 0, 0, 255}, 2},
         {"edge pixels join", {"#1#", "#2#"}, {255, 255, 255, 255, 255, 255}, 1},
         {"ink separates", {"#.#"}, {255, 0, 254}, 2},
-        {"bottom row first, then left to right", {"#..", "..#", "#.#"}, {253, 0, 0, 0, 0, 254, 255, 0, 254}, 3},
+        {"bottom row first, then left to right",
+         {"#..", "..#", "#.#"},
+         {253, 0, 0, 0, 0, 254, 255, 0, 254},
+         3},
     };
     for (const Case& c : cases) {
         Engine::LogCapture log;
@@ -91,8 +92,9 @@ TEST(TextureRLEAsset, RegionsAreFourConnectedAndNumberedFromTheBottomRow) {
         for (int y = map.height - 1; y >= 0; --y)
             for (int x = 0; x < map.width; ++x) topDown.push_back(fills[size_t(y) * map.width + x].g);
         EXPECT_EQ(topDown, c.idsTopDown) << c.what;
-        EXPECT_EQ(log.Lines(Engine::LogLevel::Info),
-                  (std::vector<std::string>{fmt::format("Fill texture number of colors(shapes): {}", c.count)}))
+        EXPECT_EQ(
+            log.Lines(Engine::LogLevel::Info),
+            (std::vector<std::string>{fmt::format("Fill texture number of colors(shapes): {}", c.count)}))
             << c.what;
         for (auto& px : fills) EXPECT_TRUE(px.r == 0 && px.b == 0) << c.what;
     }
@@ -123,12 +125,12 @@ TEST(TextureRLEAsset, ExpansionTriesNearerDistancesFirstThenLeftRightBelowAbove)
         uint8_t expected;
     };
     const Case cases[] = {
-        {{{-3, 0, 250}, {0, 2, 251}}, 251},                           // distance 2 before 3
-        {{{-2, 0, 10}, {2, 0, 11}, {0, -2, 12}, {0, 2, 13}}, 10},      // left wins
-        {{{2, 0, 11}, {0, -2, 12}, {0, 2, 13}}, 11},                   // then right
-        {{{0, -2, 12}, {0, 2, 13}}, 12},                               // then below (y - d)
-        {{{0, 2, 13}}, 13},                                            // then above
-        {{{1, 1, 14}}, 0},                                             // diagonals never count
+        {{{-3, 0, 250}, {0, 2, 251}}, 251},                        // distance 2 before 3
+        {{{-2, 0, 10}, {2, 0, 11}, {0, -2, 12}, {0, 2, 13}}, 10},  // left wins
+        {{{2, 0, 11}, {0, -2, 12}, {0, 2, 13}}, 11},               // then right
+        {{{0, -2, 12}, {0, 2, 13}}, 12},                           // then below (y - d)
+        {{{0, 2, 13}}, 13},                                        // then above
+        {{{1, 1, 14}}, 0},                                         // diagonals never count
     };
     for (const Case& c : cases) {
         TextureRLEAsset asset("Grid");
@@ -184,8 +186,8 @@ TEST(RegionLabels, RunLabellingMatchesTheQueueFillOnRandomMaps) {
         int w, h;
     };
     // Widths on both sides of the 16-byte scan blocks.
-    for (Size s : {Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{15, 9}, Size{16, 9}, Size{17, 9}, Size{33, 20}, Size{37, 23},
-                   Size{64, 64}, Size{200, 150}}) {
+    for (Size s : {Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{15, 9}, Size{16, 9}, Size{17, 9}, Size{33, 20},
+                   Size{37, 23}, Size{64, 64}, Size{200, 150}}) {
         for (int density : {10, 45, 55, 90}) {
             const size_t n = size_t(s.w) * s.h;
             std::vector<uint8_t> r(n), g1(n), g2(n), a1(n), a2(n);
@@ -206,7 +208,8 @@ TEST(RegionLabels, SparseLabelsExpandLikeTheReference) {
     std::mt19937 rng(3);
     const int w = 120, h = 90;
     std::vector<uint8_t> g(size_t(w) * h), a1(g.size()), a2(g.size());
-    for (int i = 0; i < 60; ++i) g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)] = uint8_t(1 + i);
+    for (int i = 0; i < 60; ++i)
+        g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)] = uint8_t(1 + i);
     ExpandRegions(g.data(), w, h, a1.data());
     ExpandRegionsSweeps(g.data(), w, h, a2.data());
     EXPECT_EQ(a1, a2);

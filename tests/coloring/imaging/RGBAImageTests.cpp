@@ -1,7 +1,6 @@
-#include "coloring/imaging/RGBAImage.h"
-
 #include <gtest/gtest.h>
 
+#include "coloring/imaging/RGBAImage.h"
 #include "engine/image/ImageCodec.h"
 
 using namespace Tavo::Fx::Sprites;
@@ -11,7 +10,9 @@ namespace {
 RGBAImagePtr Gradient(int w, int h) {
     auto image = RGBAImage::Create(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) (*image)(x, y) = Color(0.1f * x, 0.05f * y, float((x * 7 + y * 3) % 11) / 11, 1 - 0.02f * (x + y));
+        for (int x = 0; x < w; ++x)
+            (*image)(x, y) =
+                Color(0.1f * x, 0.05f * y, float((x * 7 + y * 3) % 11) / 11, 1 - 0.02f * (x + y));
     return image;
 }
 
@@ -33,7 +34,8 @@ TEST(RGBAImage, ResizeToOwnSizeKeepsPixelsAndHalfSizeAveragesBlocks) {
     auto half = even->Resize(3, 2, Color());
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i) {
-            Color sum = (*even)(2 * i, 2 * j) + (*even)(2 * i + 1, 2 * j) + (*even)(2 * i, 2 * j + 1) + (*even)(2 * i + 1, 2 * j + 1);
+            Color sum = (*even)(2 * i, 2 * j) + (*even)(2 * i + 1, 2 * j) + (*even)(2 * i, 2 * j + 1) +
+                        (*even)(2 * i + 1, 2 * j + 1);
             ExpectNear((*half)(i, j), sum * 0.25f);
         }
 }
@@ -53,7 +55,8 @@ TEST(RGBAImage, SimpleBlurSpreadsOnePixelToItsFourNeighbours) {
     (*image)(1, 1) = Color(1, 1, 1, 1);
     auto blurred = image->SimpleBlur(Color(0, 0, 0, 0));
     EXPECT_FLOAT_EQ((*blurred)(1, 1).r, 2.0f / 6.0f);
-    for (auto [x, y] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 2}}) EXPECT_FLOAT_EQ((*blurred)(x, y).a, 1.0f / 6.0f);
+    for (auto [x, y] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 2}})
+        EXPECT_FLOAT_EQ((*blurred)(x, y).a, 1.0f / 6.0f);
     for (auto [x, y] : {std::pair{0, 0}, {2, 2}}) EXPECT_EQ((*blurred)(x, y), Color(0, 0, 0, 0));
 }
 
@@ -83,7 +86,8 @@ TEST(RGBAImage, PaddingAnImageWithNothingOpaqueIsRefused) {
     auto image = RGBAImage::Create(10, 10);
     (*image)(5, 5) = Color(1, 1, 1, 0.5f);
     // However large the padding: the crop would otherwise be cut from inside the picture.
-    for (int padding : {0, 4, 40}) EXPECT_THROW(image->SetTransparentPaddings(padding, 0.9f, Color(), true), TransparentImageException);
+    for (int padding : {0, 4, 40})
+        EXPECT_THROW(image->SetTransparentPaddings(padding, 0.9f, Color(), true), TransparentImageException);
     EXPECT_NO_THROW(image->SetTransparentPaddings(0, 0.5f, Color(), true));
 }
 
@@ -105,7 +109,8 @@ TEST(RGBAImage, DownSamplersReturnTheReceiverBelowLevelTwo) {
     EXPECT_EQ(area->width(), 2);
     ExpectNear((*area)(0, 0), image->CalcAreaColor({0, 0.5f}, {0, 0.5f}, Color()));
     auto even = Gradient(4, 4);
-    ExpectNear((*even->DownSample(2, Color()))(1, 0), ((*even)(2, 0) + (*even)(3, 0) + (*even)(2, 1) + (*even)(3, 1)) * 0.25f, 1e-5f);
+    ExpectNear((*even->DownSample(2, Color()))(1, 0),
+               ((*even)(2, 0) + (*even)(3, 0) + (*even)(2, 1) + (*even)(3, 1)) * 0.25f, 1e-5f);
 }
 
 TEST(RGBAImage, CropReadsOutsideAsTheDefaultAndSquareAlphaBends) {
@@ -140,7 +145,8 @@ TEST(RGBAImage, TextureRoundTripKeepsPixelsAtTheirCoordinates) {
     Engine::TexturePtr texture = image->ToTexture();
     EXPECT_EQ(texture->format(), Engine::TextureFormat::RGBA32);
     EXPECT_EQ(texture->filterMode(), Engine::FilterMode::Point);
-    EXPECT_EQ(texture->GetPixel32(0, 0), Engine::Color32(255, 0, 0, 255));  // y = 0 is the texture's bottom row
+    EXPECT_EQ(texture->GetPixel32(0, 0),
+              Engine::Color32(255, 0, 0, 255));  // y = 0 is the texture's bottom row
     EXPECT_EQ(texture->GetPixel32(2, 1), Engine::Color32(0, 128, 255, 64));
     EXPECT_EQ(RGBAImage(*texture).GetPixels32(), image->GetPixels32());
     EXPECT_THROW(RGBAImage::Create(0, 4)->ToTexture(), std::invalid_argument);

@@ -5,11 +5,11 @@
 // region of a finger's size, no region runs into two shapes, and no open line crosses from the
 // part it decorates into another.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <set>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "coloring/fillmap/RegionLabels.h"
@@ -37,7 +37,9 @@ std::vector<std::string> PictureNames() {
     return names;
 }
 
-nlohmann::json ReadJson(const std::filesystem::path& path) { return nlohmann::json::parse(Engine::Files::ReadAllText(path)); }
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    return nlohmann::json::parse(Engine::Files::ReadAllText(path));
+}
 
 std::string ShapeName(const nlohmann::json& source, int index) {
     if (index < 0) return "the background";
@@ -63,7 +65,8 @@ std::vector<std::string> PictureFaults(const nlohmann::json& source, int size, i
         if (paths[k].kind != LineArtPath::Kind::Outline) continue;
         outlinesOnly["shapes"].push_back(source["shapes"][k]);
         ForEachInteriorSpan(paths[k].points, size, [&](int y, int x0, int x1) {
-            std::fill(owner.begin() + ptrdiff_t(size_t(y) * size + x0), owner.begin() + ptrdiff_t(size_t(y) * size + x1 + 1), int(k));
+            std::fill(owner.begin() + ptrdiff_t(size_t(y) * size + x0),
+                      owner.begin() + ptrdiff_t(size_t(y) * size + x1 + 1), int(k));
         });
     }
     auto at = [&](int x, int y) { return size_t(size - 1 - y) * size + x; };  // image row y, map order
@@ -81,9 +84,12 @@ std::vector<std::string> PictureFaults(const nlohmann::json& source, int size, i
             if (pixels[size_t(label)]++ == 0) where[size_t(label)] = y * size + x;
             if (values[m] != 3) continue;  // edge pixels may sit on either side of the line
             const int k = owner[size_t(y) * size + x];
-            if (firstOwner[size_t(label)] == -2) firstOwner[size_t(label)] = k;
-            else if (firstOwner[size_t(label)] != k) otherOwner[size_t(label)] = k;
-            if (lastLabel[size_t(k + 1)] != label) labelsOfOwner[size_t(k + 1)].insert(label), lastLabel[size_t(k + 1)] = label;
+            if (firstOwner[size_t(label)] == -2)
+                firstOwner[size_t(label)] = k;
+            else if (firstOwner[size_t(label)] != k)
+                otherOwner[size_t(label)] = k;
+            if (lastLabel[size_t(k + 1)] != label)
+                labelsOfOwner[size_t(k + 1)].insert(label), lastLabel[size_t(k + 1)] = label;
         }
     for (int label = 1; label < 256; ++label) {
         if (pixels[size_t(label)] > 0 && pixels[size_t(label)] < minRegion)
@@ -91,12 +97,13 @@ std::vector<std::string> PictureFaults(const nlohmann::json& source, int size, i
                              std::to_string(where[size_t(label)] % size * 100 / size) + ", " +
                              std::to_string(where[size_t(label)] / size * 100 / size) + ")");
         if (otherOwner[size_t(label)] != -2)
-            faults.push_back("one region runs into " + ShapeName(source, firstOwner[size_t(label)]) + " and " +
-                             ShapeName(source, otherOwner[size_t(label)]));
+            faults.push_back("one region runs into " + ShapeName(source, firstOwner[size_t(label)]) +
+                             " and " + ShapeName(source, otherOwner[size_t(label)]));
     }
     for (size_t k = 1; k < labelsOfOwner.size(); ++k)
         if (labelsOfOwner[k].size() > 1)
-            faults.push_back(ShapeName(source, int(k) - 1) + " is cut into " + std::to_string(labelsOfOwner[k].size()) + " regions");
+            faults.push_back(ShapeName(source, int(k) - 1) + " is cut into " +
+                             std::to_string(labelsOfOwner[k].size()) + " regions");
 
     // An open line may touch the outlines it meets, but away from them it stays in one part.
     const Engine::Image outlines = RenderLineArt(outlinesOnly, size);
@@ -114,8 +121,8 @@ std::vector<std::string> PictureFaults(const nlohmann::json& source, int size, i
             }
         }
         if (parts.size() > 1)
-            faults.push_back(ShapeName(source, int(k)) + " runs from " + ShapeName(source, *parts.begin()) + " into " +
-                             ShapeName(source, *parts.rbegin()));
+            faults.push_back(ShapeName(source, int(k)) + " runs from " + ShapeName(source, *parts.begin()) +
+                             " into " + ShapeName(source, *parts.rbegin()));
     }
     return faults;
 }
@@ -135,10 +142,13 @@ TEST(DemoPictures, AtLeastTwelvePicturesEachWithItsFillMapLevelBlockAndButton) {
     const auto section = ReadJson(Content / "sections/StaticColoring.json");
     std::set<std::string> levels, buttons, blockIds;
     for (const auto& sub : blocks["subAssets"])
-        if (sub["type"] == "MinigameConfig") levels.insert(sub["levelsReferences"][0]["address"].get<std::string>());
-        else if (sub["type"] == "MinigamesBlockConfig") blockIds.insert(sub["id"].get<std::string>());
+        if (sub["type"] == "MinigameConfig")
+            levels.insert(sub["levelsReferences"][0]["address"].get<std::string>());
+        else if (sub["type"] == "MinigamesBlockConfig")
+            blockIds.insert(sub["id"].get<std::string>());
     for (const auto& row : section["_levelRows"])
-        for (const auto& level : row["Levels"]) buttons.insert(level["TextureRLEAsset"]["address"].get<std::string>());
+        for (const auto& level : row["Levels"])
+            buttons.insert(level["TextureRLEAsset"]["address"].get<std::string>());
     EXPECT_EQ(blocks["_minigamesBlocks"].size(), names.size());
     EXPECT_EQ(blockIds.size(), names.size()) << "each block has its own id";
     for (const std::string& name : names) {
@@ -170,7 +180,8 @@ TEST(DemoPictures, MakerOutputRoundTripsAndMatchesTheCommittedAsset) {
 
 TEST(DemoPictures, EveryPartIsOneClosedRegionOfAFingersSize) {
     for (const std::string& name : PictureNames()) {
-        auto faults = PictureFaults(ReadJson(Coloring / "lineart" / (name + ".json")), kMapSize, kMinRegionPixels);
+        auto faults =
+            PictureFaults(ReadJson(Coloring / "lineart" / (name + ".json")), kMapSize, kMinRegionPixels);
         EXPECT_TRUE(faults.empty()) << name << ":" << Joined(faults);
     }
 }
@@ -183,21 +194,27 @@ TEST(DemoPictures, TheCheckFindsSplitLeakingOvershootingAndTinyParts) {
         const char* fault;
     };
     const Case cases[] = {
-        {"a line across a wheel", R"([{"circle": [50, 50, 20]}, {"polyline": [[20, 50], [80, 50]]}])", "runs from"},
-        {"a wheel cut by a later part", R"([{"circle": [50, 50, 20]}, {"polyline": [[30, 50], [70, 50]]}])", "is cut into 2"},
+        {"a line across a wheel", R"([{"circle": [50, 50, 20]}, {"polyline": [[20, 50], [80, 50]]}])",
+         "runs from"},
+        {"a wheel cut by a later part", R"([{"circle": [50, 50, 20]}, {"polyline": [[30, 50], [70, 50]]}])",
+         "is cut into 2"},
         {"an outline too thin to hold paint", R"([{"circle": [50, 50, 20], "width": 0.02}])", "runs into"},
-        {"a fin line overshooting into the body", R"([{"circle": [50, 50, 20]}, {"polyline": [[50, 20], [50, 40]]}])", "runs from"},
-        {"a part too small to hit", R"([{"circle": [50, 50, 20]}, {"circle": [50, 50, 1.3]}])", "a region of only"},
+        {"a fin line overshooting into the body",
+         R"([{"circle": [50, 50, 20]}, {"polyline": [[50, 20], [50, 40]]}])", "runs from"},
+        {"a part too small to hit", R"([{"circle": [50, 50, 20]}, {"circle": [50, 50, 1.3]}])",
+         "a region of only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto faults = PictureFaults(nlohmann::json{{"strokeWidth", 0.7}, {"shapes", nlohmann::json::parse(c.shapes)}}, 512,
-                                    kMinRegionPixels / 16);
+        auto faults =
+            PictureFaults(nlohmann::json{{"strokeWidth", 0.7}, {"shapes", nlohmann::json::parse(c.shapes)}},
+                          512, kMinRegionPixels / 16);
         EXPECT_NE(Joined(faults).find(c.fault), std::string::npos) << Joined(faults);
     }
-    auto clean = PictureFaults(nlohmann::json::parse(R"({"shapes": [{"circle": [50, 50, 20]}, {"circle": [50, 50, 8]},
+    auto clean =
+        PictureFaults(nlohmann::json::parse(R"({"shapes": [{"circle": [50, 50, 20]}, {"circle": [50, 50, 8]},
         {"arc": [50, 58, 5, 20, 160]}, {"disc": [44, 46, 1.5]}]})"),
-                               512, kMinRegionPixels / 16);
+                      512, kMinRegionPixels / 16);
     EXPECT_TRUE(clean.empty()) << Joined(clean);
 }
 
@@ -219,7 +236,8 @@ TEST(LineArt, AClosedShapeHidesTheLinesItIsDrawnOver) {
 
 TEST(LineArt, SharpCornersLeaveNoCrumbsOfPaper) {
     // A small star's tips: light pixels cut off inside their ink would each be a region.
-    auto source = nlohmann::json::parse(R"({"strokeWidth": 0.8, "shapes": [{"polygon": [[15, 13], [16.35, 16.14],
+    auto source =
+        nlohmann::json::parse(R"({"strokeWidth": 0.8, "shapes": [{"polygon": [[15, 13], [16.35, 16.14],
         [19.76, 16.45], [17.19, 18.71], [17.94, 22.05], [15, 20.3], [12.06, 22.05], [12.81, 18.71], [10.24, 16.45], [13.65, 16.14]]},
         {"polygon": [[84, 15.8], [85.18, 18.38], [87.99, 18.7], [85.9, 20.62], [86.47, 23.4], [84, 22], [81.53, 23.4],
         [82.1, 20.62], [80.01, 18.7], [82.82, 18.38]]}]})");
@@ -233,7 +251,8 @@ TEST(DemoPictures, RunLabellingEqualsTheQueueFill) {
         TextureRLEAsset asset = TextureRLEAsset::Load(Coloring / "fillmaps" / (name + ".json"));
         std::vector<uint8_t> values = asset.Decompress();
         const int w = asset.Width(), h = asset.Height();
-        std::vector<uint8_t> r(values.size()), g1(values.size()), g2(values.size()), a1(values.size()), a2(values.size());
+        std::vector<uint8_t> r(values.size()), g1(values.size()), g2(values.size()), a1(values.size()),
+            a2(values.size());
         for (size_t i = 0; i < values.size(); ++i) r[i] = TextureRLEAsset::Scale(values[i], asset.BPP());
         int count = LabelRegionsQueueFill(r.data(), w, h, g1.data());
         EXPECT_EQ(LabelRegionsRuns(r.data(), w, h, g2.data()), count);
@@ -254,7 +273,10 @@ TEST(FillMapMaker, DarkIsInkTransparentIsPaperAndRowsFlip) {
     std::copy(std::begin(bottom), std::end(bottom), art.row(1));
     EXPECT_EQ(LineArtToFillValues(art), (std::vector<uint8_t>{3, 2, 1, 0, 2, 3}));
     EXPECT_THROW(LineArtToFillValues(Engine::Image()), std::invalid_argument);
-    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"star": [1]}]})"), 64), std::invalid_argument);
-    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"circle": [1, 2]}]})"), 64), std::invalid_argument);
-    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"rect": [1, 2, 3]}]})"), 64), std::invalid_argument);
+    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"star": [1]}]})"), 64),
+                 std::invalid_argument);
+    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"circle": [1, 2]}]})"), 64),
+                 std::invalid_argument);
+    EXPECT_THROW(RenderLineArt(nlohmann::json::parse(R"({"shapes": [{"rect": [1, 2, 3]}]})"), 64),
+                 std::invalid_argument);
 }

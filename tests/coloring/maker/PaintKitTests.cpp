@@ -2,9 +2,9 @@
 // must match the committed files; a malformed source names its fault; and the free coloring tool
 // set loads from content with its pictures, swatches and sounds.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "coloring/fillmap/ColoringAssetTypes.h"
@@ -22,7 +22,9 @@ namespace {
 const std::filesystem::path Content = std::filesystem::path(PIGMO_SOURCE_DIR) / "content";
 const std::filesystem::path Tools = Content / "coloring/tools";
 
-nlohmann::json Source() { return nlohmann::json::parse(Engine::Files::ReadAllText(Tools / "src/PaintKit.json")); }
+nlohmann::json Source() {
+    return nlohmann::json::parse(Engine::Files::ReadAllText(Tools / "src/PaintKit.json"));
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ TEST(PaintKit, CommittedPicturesAndListsMatchTheirSource) {
     ASSERT_GE(kit.images.size(), 9u);
     for (const auto& made : kit.images) {
         SCOPED_TRACE(made.name);
-        auto committed = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Tools / (made.name + ".png")));
+        auto committed =
+            Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Tools / (made.name + ".png")));
         EXPECT_EQ(committed.width, made.image.width);
         EXPECT_EQ(committed.channels, made.image.channels);
         EXPECT_TRUE(committed.pixels == made.image.pixels) << "regenerate with tools/paintkit";
@@ -45,7 +48,8 @@ TEST(PaintKit, CommittedPicturesAndListsMatchTheirSource) {
 
 TEST(PaintKit, TheBrushIsAnAlphaStampFromASolidMiddleToClearCorners) {
     auto kit = PaintKit::Make(Source(), "coloring/tools");
-    auto brush = std::find_if(kit.images.begin(), kit.images.end(), [](const auto& m) { return m.name == "SoftBrush"; });
+    auto brush = std::find_if(kit.images.begin(), kit.images.end(),
+                              [](const auto& m) { return m.name == "SoftBrush"; });
     ASSERT_NE(brush, kit.images.end());
     const auto& im = brush->image;
     EXPECT_EQ(im.channels, 1);
@@ -106,6 +110,7 @@ TEST_F(PaintToolSetTest, FreeColoringToolsLoadWithTheirPicturesSwatchesAndSounds
     for (const auto& t : tools[2].patternCollection->Textures()) EXPECT_TRUE(t);
     EXPECT_TRUE(tools[3]._once && tools[3]._tile);
     EXPECT_TRUE(tools[4]._erase);
-    EXPECT_EQ(Engine::Color32::FromColor(tools[0].Color()), Engine::Color32(237, 66, 66, 255)) << "colours read back to their bytes";
+    EXPECT_EQ(Engine::Color32::FromColor(tools[0].Color()), Engine::Color32(237, 66, 66, 255))
+        << "colours read back to their bytes";
     for (const auto& line : log.Lines(Engine::LogLevel::Error)) ADD_FAILURE() << line;
 }

@@ -1,11 +1,11 @@
-#include "coloring/painter/CanvasRing.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "coloring/painter/CanvasRing.h"
 
 namespace Pigmo::Minigames::Coloring {
 namespace {
@@ -41,15 +41,18 @@ TEST(CanvasRing, EveryEntryHoldsWhatFullCopiesWouldThroughDrawingSnapshotsAndUnd
             const int op = int(rng() % 10);
             if (op < 6) {
                 const int x = int(rng() % W), y = int(rng() % H);
-                const int w = 1 + int(rng() % uint32_t(W - x)) % 80, h = 1 + int(rng() % uint32_t(H - y)) % 40;
+                const int w = 1 + int(rng() % uint32_t(W - x)) % 80,
+                          h = 1 + int(rng() % uint32_t(H - y)) % 40;
                 const int kind = int(rng() % 3);
                 const uint8_t c = uint8_t(rng());
                 uint8_t* live = ring.Live()->data();
                 for (int yy = y; yy < y + h; ++yy)
                     for (int xx = x; xx < x + w; ++xx) {
                         uint8_t* p = live + (size_t(yy) * W + size_t(xx)) * 4;
-                        if (kind == 0) p[0] = p[1] = p[2] = p[3] = c;
-                        else if (kind == 1) p[0] = uint8_t(xx), p[1] = uint8_t(yy), p[2] = c, p[3] = 255;
+                        if (kind == 0)
+                            p[0] = p[1] = p[2] = p[3] = c;
+                        else if (kind == 1)
+                            p[0] = uint8_t(xx), p[1] = uint8_t(yy), p[2] = c, p[3] = 255;
                     }
                 ring.MarkDirty({x, y, w, h});
                 model.slots[0] = Of(*ring.Live());
@@ -67,7 +70,8 @@ TEST(CanvasRing, EveryEntryHoldsWhatFullCopiesWouldThroughDrawingSnapshotsAndUnd
             // Reading every entry unpacks it; check only now and then so that most steps run
             // on packed entries.
             if (step % 7 == 0) {
-                for (int i = 1; i < count; ++i) ASSERT_EQ(Of(*ring.At(i)), model.slots[size_t(i)]) << step << " " << i;
+                for (int i = 1; i < count; ++i)
+                    ASSERT_EQ(Of(*ring.At(i)), model.slots[size_t(i)]) << step << " " << i;
             }
         }
         // A blank ring holds about one canvas, not one a step.
@@ -90,8 +94,10 @@ void Paint(CanvasRing& ring, int step, bool noise) {
                 t.SetPixel32(x, y, {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 255});
             else if (std::abs(x - 10 * step) < 3)
                 t.SetPixel32(x, y, {uint8_t(40 * step), 20, 200, 255});
-    if (noise) ring.MarkAllDirty();
-    else ring.MarkDirty({std::max(0, 10 * step - 2), 0, 5, t.height()});
+    if (noise)
+        ring.MarkAllDirty();
+    else
+        ring.MarkDirty({std::max(0, 10 * step - 2), 0, 5, t.height()});
 }
 
 // Every undo gives back the very bytes of its step, whether the picture packs (flat colour) or

@@ -1,7 +1,6 @@
-#include "coloring/painter/PaintController.h"
-
 #include <gtest/gtest.h>
 
+#include "coloring/painter/PaintController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
@@ -48,13 +47,15 @@ TEST_F(PainterTest, TouchBetweenTwoRegionsPaintsOneOfThemNeverAThird) {
 
 TEST(RegionMap, MaskValueKeepsABlendOnlyWhenItIsOneOfItsTexels) {
     // One row of ids: 255 | 253 | 253 | 200.
-    std::vector<Engine::Color32> px{{255, 255, 255, 255}, {255, 255, 255, 253}, {255, 255, 255, 253}, {255, 255, 255, 200}};
+    std::vector<Engine::Color32> px{
+        {255, 255, 255, 255}, {255, 255, 255, 253}, {255, 255, 255, 253}, {255, 255, 255, 200}};
     auto map = Engine::Texture::FromPixels(4, 1, px);
     map->set_filterMode(Engine::FilterMode::Bilinear);
     struct Case {
         float u;
         int expected;
-    } cases[] = {{0.125f, 255}, {0.25f, 253}, {0.3f, 253}, {0.5f, 253}, {0.75f, 200}, {-3.0f, 255}, {7.0f, 200}};
+    } cases[] = {{0.125f, 255}, {0.25f, 253}, {0.3f, 253}, {0.5f, 253},
+                 {0.75f, 200},  {-3.0f, 255}, {7.0f, 200}};
     for (auto c : cases) EXPECT_EQ(RegionMap::MaskValue(*map, {c.u, 0.5f}), c.expected) << c.u;
     EXPECT_EQ(PaintController::Mod(-1, 4), 3);
 }
@@ -65,7 +66,8 @@ TEST_F(PainterTest, FillPatternAndEraseGiveTheExpectedPixels) {
     Tap(WorldOfPixel(24, 3));  // fill B in blue
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(Px(x, y), Region(x, y) == B ? (Engine::Color32{0, 0, 255, 255}) : (Engine::Color32{255, 255, 255, 0}))
+            ASSERT_EQ(Px(x, y), Region(x, y) == B ? (Engine::Color32{0, 0, 255, 255})
+                                                  : (Engine::Color32{255, 255, 255, 0}))
                 << x << "," << y;
 
     // A pattern fill of C: 2 x 2 checks of red and transparent, one pattern repeat per 4 canvas px.
@@ -82,10 +84,10 @@ TEST_F(PainterTest, FillPatternAndEraseGiveTheExpectedPixels) {
     painter->_toolOptions.push_back(patternFill);
     painter->SetToolIndex(2);
     Tap(WorldOfPixel(24, 13));
-    EXPECT_EQ(Px(17, 12), (Engine::Color32{255, 0, 0, 255}));   // pattern texel (0, 0)
+    EXPECT_EQ(Px(17, 12), (Engine::Color32{255, 0, 0, 255}));    // pattern texel (0, 0)
     EXPECT_EQ(Px(18, 12), (Engine::Color32{255, 255, 255, 0}));  // texel (1, 0): transparent, nothing painted
-    EXPECT_EQ(Px(18, 14), (Engine::Color32{255, 0, 0, 255}));   // texel (1, 1)
-    EXPECT_EQ(Px(24, 3), (Engine::Color32{0, 0, 255, 255}));    // B untouched
+    EXPECT_EQ(Px(18, 14), (Engine::Color32{255, 0, 0, 255}));    // texel (1, 1)
+    EXPECT_EQ(Px(24, 3), (Engine::Color32{0, 0, 255, 255}));     // B untouched
 
     // Erasing B with a fill-sized eraser brings back the blank canvas there.
     ToolOptions eraser = FillTool();
@@ -151,9 +153,10 @@ TEST_F(PainterTest, ClearWithoutAllCanBeUndoneAndClearAllWipesEveryCanvas) {
     painter->Clear(true);
     EXPECT_EQ(painter->UndoCount(), 1) << "clearing everything keeps the count";
     for (int i = 0; i < painter->Canvases().Size(); ++i)
-        EXPECT_EQ(std::vector<uint8_t>(painter->Canvases().At(i)->data(),
-                                       painter->Canvases().At(i)->data() + painter->Canvases().At(i)->byteSize()),
-                  blank)
+        EXPECT_EQ(
+            std::vector<uint8_t>(painter->Canvases().At(i)->data(),
+                                 painter->Canvases().At(i)->data() + painter->Canvases().At(i)->byteSize()),
+            blank)
             << i;
 }
 
@@ -232,7 +235,8 @@ TEST_F(PainterTest, ARefusedStrokeLeavesNoTraceAndPropertiesRaiseAsTheyShould) {
         asked.push_back(mask);
         ok = true;
     });
-    [[maybe_unused]] auto c2 = painter->OnCheckMaskIndex.Subscribe([&](int mask, bool& ok) { ok = mask != int(B); });  // the last answer counts
+    [[maybe_unused]] auto c2 = painter->OnCheckMaskIndex.Subscribe(
+        [&](int mask, bool& ok) { ok = mask != int(B); });  // the last answer counts
     [[maybe_unused]] auto c3 = painter->OnPaintBegin.Subscribe([&] { ++begins; });
     Stroke(WorldOfPixel(24, 3), WorldOfPixel(26, 3));
     ASSERT_FALSE(asked.empty());  // asked again each frame the finger stays down

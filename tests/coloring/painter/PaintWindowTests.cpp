@@ -1,13 +1,12 @@
 // The painter in a real window under Xvfb: an xdotool mouse drag over the picture of
 // "Scenes/PaintTest" paints a brush stroke, and only the rows around the stroke change.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include "engine/image/ImageCodec.h"
@@ -29,11 +28,12 @@ TEST(PaintWindow, AMouseDragPaintsAStrokeOnThePicture) {
     TestSupport::TempDir dir;
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     auto shots = dir.path() / "window";
-    TestSupport::Child game({exe.string(), "--scene", "Scenes/PaintTest", "--data-dir", (dir.path() / "data").string(),
-                             "--screenshot-dir", shots.string()},
+    TestSupport::Child game({exe.string(), "--scene", "Scenes/PaintTest", "--data-dir",
+                             (dir.path() / "data").string(), "--screenshot-dir", shots.string()},
                             dir.path() / "window.txt");
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return std::filesystem::exists(shots / "001-Scenes_PaintTest.png"); }, 30s))
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return std::filesystem::exists(shots / "001-Scenes_PaintTest.png"); }, 30s))
         << TestSupport::ReadText(dir.path() / "window.txt");
     std::this_thread::sleep_for(500ms);  // the picture opens in the scene's first frames
     std::string id;

@@ -1,16 +1,16 @@
 #pragma once
 // A painter on a tiny picture, played through touches on a 192 x 108 screen (10 px a world unit
-// from the centre; small, so compositing the screen each frame stays cheap). The picture is 32 x 16 fill-map pixels shown 1:1 on a 32 x 16 canvas
-// over a 16 x 8 paint area (2 canvas px a world unit):
+// from the centre; small, so compositing the screen each frame stays cheap). The picture is 32 x 16 fill-map
+// pixels shown 1:1 on a 32 x 16 canvas over a 16 x 8 paint area (2 canvas px a world unit):
 //   region A = 255: the left half;  ink column at x 15..16;
 //   region B = 254: the right half below the ink row at y 7..8;  region C = 253: above it.
 // A and C meet across the ink column in the top half, so a blend of their ids names B.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "coloring/painter/PainterRig.h"
 #include "engine/input/InputEvent.h"
@@ -73,10 +73,12 @@ protected:
         colors->_colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
         painter->_toolOptions = {BrushTool(), FillTool()};
         level = std::make_shared<ColoringLevelConfig>();
-        level->_textureRLEAsset =
-            std::make_shared<TextureRLEAsset>(FillMapFixtures::MakeAsset(FillMapFixtures::FromRows(PictureRows()), "Tiny"));
+        level->_textureRLEAsset = std::make_shared<TextureRLEAsset>(
+            FillMapFixtures::MakeAsset(FillMapFixtures::FromRows(PictureRows()), "Tiny"));
     }
-    ~PainterTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~PainterTest() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
 
     ToolOptions BrushTool() {
         ToolOptions t;
@@ -123,7 +125,8 @@ protected:
         Push(Engine::InputEventType::PointerDown, from);
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            Push(Engine::InputEventType::PointerMove, Engine::Vector2::LerpUnclamped(from, to, float(i) / float(steps)));
+            Push(Engine::InputEventType::PointerMove,
+                 Engine::Vector2::LerpUnclamped(from, to, float(i) / float(steps)));
             Frames(1);
         }
         Push(Engine::InputEventType::PointerUp, to);
@@ -141,7 +144,8 @@ protected:
         std::vector<int> out;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 32; ++x)
-                if (Painted(x, y) && std::find(out.begin(), out.end(), Region(x, y)) == out.end()) out.push_back(Region(x, y));
+                if (Painted(x, y) && std::find(out.begin(), out.end(), Region(x, y)) == out.end())
+                    out.push_back(Region(x, y));
         std::sort(out.begin(), out.end());
         return out;
     }

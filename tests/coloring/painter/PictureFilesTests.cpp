@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "coloring/painter/PictureCodec.h"
 #include "engine/image/ImageCodec.h"
@@ -33,9 +33,7 @@ protected:
         Tap(WorldOfPixel(24, 3));
         painter->SetToolIndex(0);
     }
-    int ErrorLines() const {
-        return int(log.Count(Engine::LogLevel::Error));
-    }
+    int ErrorLines() const { return int(log.Count(Engine::LogLevel::Error)); }
 };
 
 }  // namespace
@@ -85,7 +83,8 @@ TEST_F(PictureFilesTest, AKillDuringASaveLeavesThePreviousFilesIntact) {
     auto previewBefore = Engine::Files::ReadAllBytes(Folder() + "/Tiny_Preview.png");
 
     Stroke(WorldOfPixel(2, 12), WorldOfPixel(10, 12));
-    Engine::Files::SetBeforeRenameHookForTests([](const fs::path&) { throw std::runtime_error("power cut"); });
+    Engine::Files::SetBeforeRenameHookForTests(
+        [](const fs::path&) { throw std::runtime_error("power cut"); });
     auto save = painter->Save(Folder());
     bool settled = Settle(save);
     Engine::Files::SetBeforeRenameHookForTests(nullptr);
@@ -113,8 +112,10 @@ TEST_F(PictureFilesTest, ADamagedForeignOrHugePictureGivesABlankCanvasAndOneErro
             EXPECT_EQ(painter->Canvases().At(i)->GetPixel32(24, 3), (Engine::Color32{255, 255, 255, 0})) << i;
         EXPECT_EQ(ErrorLines(), 1);
         // The child's file is copied aside before anything could replace it.
-        EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.unreadable.png"), Engine::Files::ReadAllBytes(bad / file));
-        EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.png"), Engine::Files::ReadAllBytes(bad / file));
+        EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.unreadable.png"),
+                  Engine::Files::ReadAllBytes(bad / file));
+        EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.png"),
+                  Engine::Files::ReadAllBytes(bad / file));
     }
 }
 
@@ -131,7 +132,8 @@ TEST(PictureCodec, BandedEncodingDecodesToTheSameImage) {
     for (int y = 0; y < im.height; ++y)
         for (int x = 0; x < im.width; ++x) {
             uint8_t* p = im.row(y) + x * 4;
-            p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 6), p[2] = uint8_t((x / 8 + y / 8) % 2 * 255), p[3] = uint8_t(x < 20 ? 0 : 255);
+            p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 6), p[2] = uint8_t((x / 8 + y / 8) % 2 * 255),
+            p[3] = uint8_t(x < 20 ? 0 : 255);
         }
     for (int bands : {1, 2, 3, 7}) {
         auto bytes = Pigmo::Minigames::Coloring::PictureCodec::EncodePng(im, bands);

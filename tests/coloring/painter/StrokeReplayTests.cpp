@@ -2,9 +2,9 @@
 // bytes. A changed hash means the painting a child gets has changed: look at the pixels, then
 // update the hash on purpose. bench/ replays the same file for its frame-step figure.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
@@ -56,7 +56,8 @@ TEST_F(StrokeReplayTest, SoftGlitterAndPaperStrokesGiveTheRecordedCanvas) {
     std::vector<Engine::Color32> grain(16);
     for (size_t i = 0; i < grain.size(); ++i) grain[i] = {255, 255, 255, uint8_t(200 + (i * 37) % 56)};
     painter->_paperTexture = Engine::Texture::FromPixels(4, 4, grain, "Paper");
-    std::vector<Engine::Color32> sparkle{{255, 240, 120, 255}, {255, 255, 255, 90}, {200, 160, 255, 200}, {0, 0, 0, 0}};
+    std::vector<Engine::Color32> sparkle{
+        {255, 240, 120, 255}, {255, 255, 255, 90}, {200, 160, 255, 200}, {0, 0, 0, 0}};
     auto glitter = std::make_shared<TextureCollection>();
     glitter->_textures = {Engine::Texture::FromPixels(2, 2, sparkle, "Glitter")};
     brush.patternCollection = glitter;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "coloring/sdf/SdfImage.h"
@@ -15,7 +14,8 @@ namespace {
 RGBAImagePtr Step(int width, int height, int transparentColumns) {
     auto image = RGBAImage::Create(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) (*image)(x, y) = Color(0.2f, 0.4f, 0.6f, x < transparentColumns ? 0.0f : 1.0f);
+        for (int x = 0; x < width; ++x)
+            (*image)(x, y) = Color(0.2f, 0.4f, 0.6f, x < transparentColumns ? 0.0f : 1.0f);
     return image;
 }
 
@@ -152,8 +152,9 @@ TEST(TavoSdfCreationConfig, ReadsItsStepsAndRunsThemInOrder) {
     EXPECT_EQ(result->width(), 7);  // one pixel kept, padded by 3
     EXPECT_EQ((*result)(3, 3).r, 0.0f);
     EXPECT_GT((*result)(3, 3).a, 0.5f);
-    EXPECT_THROW(TavoSdfCreationConfig::FromJson(nlohmann::json::parse(R"({"_preProcessors": [{"type": "Nope"}]})")),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        TavoSdfCreationConfig::FromJson(nlohmann::json::parse(R"({"_preProcessors": [{"type": "Nope"}]})")),
+        std::invalid_argument);
     TavoSdfExpand expand;
     EXPECT_THROW(expand.Process(*RGBAImage::Create(4, 4)), TransparentImageException);
 }

@@ -4,12 +4,12 @@
 // taps finish; the flow decides on the reward, saves the records and returns to the section, and
 // reopening the level shows the saved painting. The canvas is checked after each step.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "coloring/staticcoloring/PaintControllerStatic.h"
 #include "coloring/staticcoloring/StaticColoringScenario.h"
@@ -69,7 +69,8 @@ protected:
         ASSERT_TRUE(Section()->waitingForTap());
     }
     Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController* Section() {
-        return app.FindObjectOfType<Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController>(true);
+        return app.FindObjectOfType<Pigmo::Sections::StaticColoring::StaticColoringSectionSceneController>(
+            true);
     }
 
     Vector2 ScreenOf(Engine::Vector3 world) const {
@@ -127,7 +128,8 @@ protected:
         for (int y = 0; y < 2048; ++y)
             for (int x = 0; x < 2048; ++x) {
                 size_t i = (size_t(y) * 2048 + size_t(x)) * 4;
-                if (std::equal(before.begin() + long(i), before.begin() + long(i) + 4, after.data() + i)) continue;
+                if (std::equal(before.begin() + long(i), before.begin() + long(i) + 4, after.data() + i))
+                    continue;
                 ++changed;
                 if (painter->Regions()->IdAt(x, y) != region) ++outside;
             }
@@ -163,7 +165,8 @@ protected:
     Pigmo::Minigames::Components::TutorialFocusController* focus = nullptr;
 };
 
-const Vector2 kSky{-4.0f, 4.0f}, kWall{-2.4f, -3.0f}, kWall2{-2.4f, -2.2f}, kRoof{1.2f, 1.0f}, kRoof2{1.8f, 1.0f};
+const Vector2 kSky{-4.0f, 4.0f}, kWall{-2.4f, -3.0f}, kWall2{-2.4f, -2.2f}, kRoof{1.2f, 1.0f},
+    kRoof2{1.8f, 1.0f};
 
 }  // namespace
 
@@ -192,9 +195,10 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
         std::printf("[layout] color %zu at (%.0f, %.0f)\n", i, p.x, p.y);
     }
     Vector2 finish = Reference(CentreOf(painter->_progressButton));
-    std::printf("[layout] finish at (%.0f, %.0f); undo at (%.0f, %.0f); trash at (%.0f, %.0f)\n", finish.x, finish.y,
-                Reference(CentreOf(panel->_undoButton)).x, Reference(CentreOf(panel->_undoButton)).y,
-                Reference(CentreOf(panel->_trashButton)).x, Reference(CentreOf(panel->_trashButton)).y);
+    std::printf("[layout] finish at (%.0f, %.0f); undo at (%.0f, %.0f); trash at (%.0f, %.0f)\n", finish.x,
+                finish.y, Reference(CentreOf(panel->_undoButton)).x,
+                Reference(CentreOf(panel->_undoButton)).y, Reference(CentreOf(panel->_trashButton)).x,
+                Reference(CentreOf(panel->_trashButton)).y);
 
     // Tutorial step 0: the frame shows the fifth color; a tap elsewhere hits the frame, not a color.
     ASSERT_TRUE(scenario->TutorialStarted());
@@ -237,7 +241,8 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     Frames(40);
     EXPECT_FALSE(focus->Visible());
     auto main = saves->GetMainData();
-    EXPECT_NE(std::find(main->completedTutorials.begin(), main->completedTutorials.end(), "tutorial.minigame.static"),
+    EXPECT_NE(std::find(main->completedTutorials.begin(), main->completedTutorials.end(),
+                        "tutorial.minigame.static"),
               main->completedTutorials.end());
 
     // The pattern brush on the roof, undone.
@@ -271,7 +276,8 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     // Strokes up to the tenth light the finish button.
     TapUI(panel->_toolButtons[0]);
     Frames(20);
-    for (int i = painter->PaintCount(); i < 9; ++i) Stroke(kWall + Vector2{0.3f * float(i), 0}, kWall2 + Vector2{0.3f * float(i), 0});
+    for (int i = painter->PaintCount(); i < 9; ++i)
+        Stroke(kWall + Vector2{0.3f * float(i), 0}, kWall2 + Vector2{0.3f * float(i), 0});
     EXPECT_EQ(painter->PaintCount(), 9);
     Frames(40);
     EXPECT_FALSE(FinishInteractable());
@@ -298,7 +304,8 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     EXPECT_EQ(preview.width, 512);
     auto back = Engine::Texture::FromImage(picture);
     ASSERT_EQ(back->byteSize(), painted.size());
-    EXPECT_TRUE(std::equal(painted.begin(), painted.end(), back->data())) << "the saved picture is the painting";
+    EXPECT_TRUE(std::equal(painted.begin(), painted.end(), back->data()))
+        << "the saved picture is the painting";
     auto progress = saves->GetProgressData();
     auto entry = std::find_if(progress->minigamesData.begin(), progress->minigamesData.end(),
                               [](const auto& m) { return m.id == "static.house"; });

@@ -1,7 +1,6 @@
-#include "coloring/staticcoloring/StaticColoringTutorial.h"
-
 #include <gtest/gtest.h>
 
+#include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
 

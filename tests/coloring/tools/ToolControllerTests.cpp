@@ -1,7 +1,6 @@
-#include "coloring/tools/ToolController.h"
-
 #include <gtest/gtest.h>
 
+#include "coloring/tools/ToolController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/common/TestApp.h"
@@ -15,12 +14,15 @@ protected:
     ToolControllerTest() {
         controller = Engine::GameObject::Create("Tools")->AddComponent<ToolController>();
         for (int i = 0; i < 4; ++i)
-            controller->_spriteRenderers.push_back(Engine::GameObject::Create("Stamp")->AddComponent<Engine::SpriteRenderer>());
+            controller->_spriteRenderers.push_back(
+                Engine::GameObject::Create("Stamp")->AddComponent<Engine::SpriteRenderer>());
         controller->_drawMaterial = Engine::Material::Create("Paint/Stamp");
         controller->_eraseMaterial = Engine::Material::Create("Paint/Erase");
         controller->Initialize();
     }
-    Engine::Vector3 Pos(int i) { return controller->_spriteRenderers[size_t(i)]->transform()->localPosition(); }
+    Engine::Vector3 Pos(int i) {
+        return controller->_spriteRenderers[size_t(i)]->transform()->localPosition();
+    }
     bool Shown(int i) { return controller->_spriteRenderers[size_t(i)]->enabled(); }
 
     ToolController* controller;

@@ -1,7 +1,3 @@
-#include "components/demo/ComponentsTestScene.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "components/demo/ComponentsTestScene.h"
 #include "components/demo/ComponentsTestToys.h"
 #include "components/drag/DropController.h"
 #include "components/help/HelpHandController.h"
@@ -33,8 +32,11 @@ namespace {
 class RecordingAudio : public Pigmo::Controllers::Audio::AudioControllerBase {
 public:
     std::vector<std::string> played;
-    void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override { played.push_back(c ? c->name() : ""); }
-    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
+    void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
+        played.push_back(c ? c->name() : "");
+    }
+    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
+        const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
         Play(c);
         return Tavo::Core::Asyncs::AsyncState::Empty();
     }
@@ -104,7 +106,8 @@ protected:
         TestSupport::PushTouch(Engine::InputEventType::PointerMove, S(from));
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            TestSupport::PushTouch(Engine::InputEventType::PointerMove, S(from + (to - from) * (float(i) / steps)));
+            TestSupport::PushTouch(Engine::InputEventType::PointerMove,
+                                   S(from + (to - from) * (float(i) / steps)));
             Frames(1);
         }
         TestSupport::PushTouch(Engine::InputEventType::PointerUp, S(to));
@@ -222,7 +225,7 @@ TEST_F(ComponentsSceneTest, EveryToyAnswersAFingerAsAChildWouldTryIt) {
     auto* pot = Find("Pot0");
     ASSERT_EQ(pot->transform()->childCount(), 1);
     EXPECT_NEAR(pot->transform()->GetChild(0)->position().x, -6.2f, 1e-3f);  // snapped to the centre
-    EXPECT_NEAR(XY("SeedBag").x, -8.4f, 1e-3f);                               // the bag is back
+    EXPECT_NEAR(XY("SeedBag").x, -8.4f, 1e-3f);                              // the bag is back
     // The grass takes the can where it was let go (it kept the quarter unit it was pressed off
     // its centre).
     EXPECT_NEAR(XY("Can").x, -2.95f, 0.05f);

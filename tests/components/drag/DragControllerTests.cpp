@@ -1,9 +1,8 @@
-#include "components/drag/DragController.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "components/drag/DragController.h"
 #include "components/drag/DropController.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
@@ -28,21 +27,24 @@ protected:
         auto* box = AddBox(name, at, {3, 3}, TestSupport::kLayerDropTarget);
         return box->gameObject()->AddComponent<DropController>();
     }
-    DragController* AddDraggable(const std::string& name, Vector3 at, bool clone = false, bool endDestroy = true) {
+    DragController* AddDraggable(const std::string& name, Vector3 at, bool clone = false,
+                                 bool endDestroy = true) {
         auto* box = AddBox(name, at, {1, 1}, TestSupport::kLayerButton);
         return AddConfigured<DragController>(box->gameObject(), [&](DragController& d) {
             d._endDestroy = endDestroy;
             if (clone)
-                d._cloneTemplate = {"copy", [this](Engine::Transform* parent) {
-                                        auto* g = AddBox("copy", {}, {1, 1}, TestSupport::kLayerButton, parent);
-                                        g->gameObject()->AddComponent<DragController>();
-                                        return g->gameObject();
-                                    }};
+                d._cloneTemplate = {
+                    "copy", [this](Engine::Transform* parent) {
+                        auto* g = AddBox("copy", {}, {1, 1}, TestSupport::kLayerButton, parent);
+                        g->gameObject()->AddComponent<DragController>();
+                        return g->gameObject();
+                    }};
         });
     }
     void Watch(DragController* d) {
         d->OnBeginDrag.Subscribe([this](DragController* x) { trace("begin " + Name(x)); });
-        d->OnDrop.Subscribe([this](DragController* x, DropController* z) { trace("drop " + Name(x) + " " + Name(z)); });
+        d->OnDrop.Subscribe(
+            [this](DragController* x, DropController* z) { trace("drop " + Name(x) + " " + Name(z)); });
         d->OnEndDrag.Subscribe([this](DragController* x) { trace("end " + Name(x)); });
         d->OnContinueDrag.Subscribe([this](DragController*, DropController* z) { lastOver = Name(z); });
     }

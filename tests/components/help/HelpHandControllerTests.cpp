@@ -1,10 +1,9 @@
-#include "components/help/HelpHandController.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 
+#include <gtest/gtest.h>
+
+#include "components/help/HelpHandController.h"
 #include "components/help/HelpHandTemplate.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -67,7 +66,8 @@ TEST_F(HelpHandTest, TapNumberStopsAfterItsCountOfTapCyclesWhileFollowingAMoving
     EXPECT_FALSE(Bool("Tap"));
     EXPECT_EQ(hand->OnceCount(), 0);
     EXPECT_FALSE(hand->IsTimerRunning());
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, Engine::Animator::StringToHash("Hidden"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash,
+              Engine::Animator::StringToHash("Hidden"));
 
     // A plain tap never counts down to a stop.
     hand->StartTap(false);
@@ -82,17 +82,19 @@ TEST_F(HelpHandTest, RandomTapsHopInsideTheAreaAtGroundLevel) {
     hand->StartRandomTap(false);
     Vector3 last = At();
     int hops = 0;
-    RunUntil([&] {
-        Vector3 p = At();
-        EXPECT_GE(p.x, 1.0f);
-        EXPECT_LE(p.x, 19.0f);
-        EXPECT_GE(p.y, -1.0f);
-        EXPECT_LE(p.y, 11.0f);
-        EXPECT_EQ(p.z, 0.0f);
-        if (Vector3::Distance(p, last) > 1e-3f) ++hops;
-        last = p;
-        return false;
-    }, 6);
+    RunUntil(
+        [&] {
+            Vector3 p = At();
+            EXPECT_GE(p.x, 1.0f);
+            EXPECT_LE(p.x, 19.0f);
+            EXPECT_GE(p.y, -1.0f);
+            EXPECT_LE(p.y, 11.0f);
+            EXPECT_EQ(p.z, 0.0f);
+            if (Vector3::Distance(p, last) > 1e-3f) ++hops;
+            last = p;
+            return false;
+        },
+        6);
     EXPECT_GT(hops, 10);  // several 0.25 s hops, one per 0.8 s cycle
 
     hand->StopRandomTap(false);

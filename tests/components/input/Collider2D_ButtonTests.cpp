@@ -1,10 +1,9 @@
-#include "components/input/Collider2D_Button.h"
-
-#include <gtest/gtest.h>
-
 #include <any>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "components/input/Collider2D_Button.h"
 #include "components/input/Collider2D_DragAndDrop.h"
 #include "tests/components/ComponentsFixture.h"
 
@@ -15,7 +14,8 @@ namespace {
 
 class ButtonTest : public TestSupport::ComponentsTest {
 protected:
-    Collider2D_Button* AddButton(const std::string& name, Engine::Vector3 pos, int layer = TestSupport::kLayerButton) {
+    Collider2D_Button* AddButton(const std::string& name, Engine::Vector3 pos,
+                                 int layer = TestSupport::kLayerButton) {
         auto* box = AddBox(name, pos, {2, 2}, layer);
         auto* b = box->gameObject()->AddComponent<Collider2D_Button>();
         b->Initialize();

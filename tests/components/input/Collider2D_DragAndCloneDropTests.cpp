@@ -1,10 +1,9 @@
-#include "components/input/Collider2D_DragAndCloneDrop.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "components/input/Collider2D_Button.h"
+#include "components/input/Collider2D_DragAndCloneDrop.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
 
@@ -32,7 +31,8 @@ protected:
             [this](ICollider2D_Drag*, ICollider2D_Drop* s) { trace("DropComplete " + NameOf(s)); });
         surface->DragBeforeCancel.Subscribe(
             [this](ICollider2D_Drag*, bool w) { trace(w ? "DragBeforeCancel(wrong)" : "DragBeforeCancel"); });
-        surface->DragCancel.Subscribe([this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
+        surface->DragCancel.Subscribe(
+            [this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
         palette = Engine::GameObject::Create("Palette")->transform();
         palette->set_position({-6, -3, 0});
     }
@@ -51,10 +51,11 @@ protected:
     }
     // A ShouldCancel that keeps objects (or not) and records what it was asked.
     void Keep(bool keep) {
-        surface->ShouldCancel.Subscribe([this, keep](ICollider2D_Drag*, ICollider2D_Drop* drop, bool& cancel) {
-            trace("ShouldCancel(" + NameOf(drop) + (cancel ? ",true)" : ",false)"));
-            if (keep) cancel = false;
-        });
+        surface->ShouldCancel.Subscribe(
+            [this, keep](ICollider2D_Drag*, ICollider2D_Drop* drop, bool& cancel) {
+                trace("ShouldCancel(" + NameOf(drop) + (cancel ? ",true)" : ",false)"));
+                if (keep) cancel = false;
+            });
     }
 
     Collider2D_DragAndCloneDrop* surface = nullptr;
@@ -80,9 +81,10 @@ TEST_F(CloneDropTest, WithoutShouldCancelADropJumpsBackPopsInFromNothingAndThenR
     EXPECT_EQ(trace.calls.size(), 4u);
     EXPECT_FALSE(ColliderOn(piece));
     Frames(4, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(),
-              "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete picture,picture:drop,item:complete,"
-              "DropComplete picture");
+    EXPECT_EQ(
+        trace.Joined(),
+        "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete picture,picture:drop,item:complete,"
+        "DropComplete picture");
     EXPECT_EQ(piece->transform()->localScale(), (Vector3{1, 1, 1}));  // not its old 0.6
     EXPECT_TRUE(ColliderOn(piece));
 }
@@ -95,7 +97,8 @@ TEST_F(CloneDropTest, AKeptDropStaysWhereReleasedAndEveryShouldCancelSeesTheValu
     Carry({-6, -3}, {4.5f, 1.5f});
     EXPECT_EQ(trace.Joined(),
               "sticker:begin,StartDrag sticker,sticker:beforeComplete,DropBeforeComplete picture,"
-              "ShouldCancel(picture,true),ShouldCancel(picture,false),picture:drop,sticker:complete,DropComplete picture");
+              "ShouldCancel(picture,true),ShouldCancel(picture,false),picture:drop,sticker:complete,"
+              "DropComplete picture");
     EXPECT_AT(piece, 4.5f, 1.5f);
     EXPECT_EQ(piece->transform()->parent(), palette);  // never re-parented
     EXPECT_TRUE(ColliderOn(piece));
@@ -109,9 +112,11 @@ TEST_F(CloneDropTest, ACancelFliesBackOrStaysAndShouldCancelGetsNoTarget) {
     };
     const Case cases[] = {
         {false,
-         "item:begin,StartDrag item,item:beforeCancel,DragBeforeCancel,ShouldCancel(none,true),item:cancel,DragCancel"},
+         "item:begin,StartDrag "
+         "item,item:beforeCancel,DragBeforeCancel,ShouldCancel(none,true),item:cancel,DragCancel"},
         {true,
-         "item:begin,StartDrag item,item:beforeCancel,DragBeforeCancel,ShouldCancel(none,true),item:cancel,DragCancel"},
+         "item:begin,StartDrag "
+         "item,item:beforeCancel,DragBeforeCancel,ShouldCancel(none,true),item:cancel,DragCancel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keep);
@@ -186,7 +191,9 @@ TEST_F(CloneDropTest, ATargetDestroyedDuringThePopEndsTheDropAsACancel) {
     Carry({-6, -3}, {4, 2});
     Engine::Destroy(picture->gameObject());
     Frames(40, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(), "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete picture,item:cancel,DragCancel");
+    EXPECT_EQ(
+        trace.Joined(),
+        "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete picture,item:cancel,DragCancel");
     EXPECT_TRUE(ColliderOn(piece));
     EXPECT_TRUE(log.Contains("destroyed before the drop ended"));
 }
@@ -203,7 +210,9 @@ TEST_F(CloneDropTest, AnObjectDestroyedMidDragOrInsideDragCancelEndsTheDragClean
 
     // The owner throws a returned sticker away as soon as it is back.
     auto* sticker = AddPiece("sticker", {});
-    surface->DragCancel.Subscribe([](ICollider2D_Drag* d, bool) { Engine::Destroy(dynamic_cast<Engine::Component*>(d)->gameObject()); });
+    surface->DragCancel.Subscribe([](ICollider2D_Drag* d, bool) {
+        Engine::Destroy(dynamic_cast<Engine::Component*>(d)->gameObject());
+    });
     Engine::Ref<Engine::GameObject> gone = sticker->gameObject();
     Carry({-6, -3}, {3, 6});
     Frames(30, 1.0f / 60);
@@ -215,18 +224,22 @@ TEST_F(CloneDropTest, ATargetTheVetoRefusesIsSkippedAndWhenAllRefuseTheCancelIsW
     AddTarget("low", {4, 2, 0});
     AddTarget("high", {4.5f, 2, 0});  // later-created: first in the query
     std::string refuse = "high";
-    surface->DropIsPossible.Subscribe([&](ICollider2D_Drag*, ICollider2D_Drop* d) { return NameOf(d) != refuse; });
+    surface->DropIsPossible.Subscribe(
+        [&](ICollider2D_Drag*, ICollider2D_Drop* d) { return NameOf(d) != refuse; });
     Keep(true);
     Carry({-6, -3}, {4.2f, 2});
     EXPECT_EQ(trace.Joined(),
-              "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete low,ShouldCancel(low,true),low:drop,"
+              "item:begin,StartDrag item,item:beforeComplete,DropBeforeComplete "
+              "low,ShouldCancel(low,true),low:drop,"
               "item:complete,DropComplete low");
 
     trace.Clear();
     refuse = "";
-    surface->DropIsPossible.Subscribe([](ICollider2D_Drag*, ICollider2D_Drop*) { return false; });  // the last answer counts
+    surface->DropIsPossible.Subscribe(
+        [](ICollider2D_Drag*, ICollider2D_Drop*) { return false; });  // the last answer counts
     Carry({4.2f, 2}, {4.3f, 2.5f});
-    EXPECT_EQ(trace.Joined(),
-              "item:begin,StartDrag item,item:beforeCancel(wrong),DragBeforeCancel(wrong),ShouldCancel(none,true),"
-              "item:cancel(wrong),DragCancel(wrong)");
+    EXPECT_EQ(
+        trace.Joined(),
+        "item:begin,StartDrag item,item:beforeCancel(wrong),DragBeforeCancel(wrong),ShouldCancel(none,true),"
+        "item:cancel(wrong),DragCancel(wrong)");
 }

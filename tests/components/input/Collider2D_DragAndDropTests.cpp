@@ -1,9 +1,8 @@
-#include "components/input/Collider2D_DragAndDrop.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "components/input/Collider2D_DragAndDrop.h"
 #include "tests/components/ComponentsFixture.h"
 
 using namespace Pigmo::Minigames::Components;
@@ -17,7 +16,9 @@ struct Piece : Engine::Component, ICollider2D_Drag {
     TestSupport::Trace* trace = nullptr;
     void Say(const std::string& what) { (*trace)(name() + ":" + what); }
     void OnPointerBeginDrag() override { Say("begin"); }
-    void OnPointerDragBeforeCancel(bool wrong) override { Say(wrong ? "beforeCancel(wrong)" : "beforeCancel"); }
+    void OnPointerDragBeforeCancel(bool wrong) override {
+        Say(wrong ? "beforeCancel(wrong)" : "beforeCancel");
+    }
     void OnPointerDragCancel(bool wrong) override { Say(wrong ? "cancel(wrong)" : "cancel"); }
     void OnPointerDragBeforeComplete(ICollider2D_Drop*) override { Say("beforeComplete"); }
     void OnPointerDragComplete(ICollider2D_Drop*) override { Say("complete"); }
@@ -36,7 +37,8 @@ protected:
         auto* box = AddBox("Surface", {0, 0, 5}, {30, 20}, TestSupport::kLayerSurface);
         surface = box->gameObject()->AddComponent<Collider2D_DragAndDrop>();
         surface->_raycastMask = Bit(TestSupport::kLayerDraggable) | Bit(TestSupport::kLayerDropTarget);
-        surface->StartDrag.Subscribe([this](ICollider2D_Drag* d) { trace("StartDrag " + NameOf(dynamic_cast<Piece*>(d))); });
+        surface->StartDrag.Subscribe(
+            [this](ICollider2D_Drag* d) { trace("StartDrag " + NameOf(dynamic_cast<Piece*>(d))); });
         surface->Drag.Subscribe([this](ICollider2D_Drag*) { ++drags; });
         surface->DragBeforeComplete.Subscribe([this](ICollider2D_Drag*, ICollider2D_Drop* s) {
             trace("DragBeforeComplete " + NameOf(dynamic_cast<Slot*>(s)));
@@ -44,8 +46,10 @@ protected:
         surface->DragComplete.Subscribe([this](ICollider2D_Drag*, ICollider2D_Drop* s) {
             trace("DragComplete " + NameOf(dynamic_cast<Slot*>(s)));
         });
-        surface->DragBeforeCancel.Subscribe([this](ICollider2D_Drag*, bool w) { trace(w ? "DragBeforeCancel(wrong)" : "DragBeforeCancel"); });
-        surface->DragCancel.Subscribe([this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
+        surface->DragBeforeCancel.Subscribe(
+            [this](ICollider2D_Drag*, bool w) { trace(w ? "DragBeforeCancel(wrong)" : "DragBeforeCancel"); });
+        surface->DragCancel.Subscribe(
+            [this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
         tray = Engine::GameObject::Create("Tray")->transform();
         tray->set_position({-6, -3, 0});
     }
@@ -96,7 +100,8 @@ TEST_F(DragAndDropTest, ADropOnAnAcceptingSlotRunsTheProtocolInOrderAndLandsAfte
     EXPECT_FALSE(ColliderOn(slot));  // the slot is closed at once
     EXPECT_TRUE(surface->IsFree());
     Frames(8, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(), "piece:beforeComplete,DragBeforeComplete slot,slot:drop,piece:complete,DragComplete slot");
+    EXPECT_EQ(trace.Joined(),
+              "piece:beforeComplete,DragBeforeComplete slot,slot:drop,piece:complete,DragComplete slot");
     ExpectAt(piece, {4, 2});
     EXPECT_EQ(piece->transform()->parent(), slot->transform());
     EXPECT_FALSE(ColliderOn(piece));  // a placed piece is not picked up again
@@ -106,7 +111,8 @@ TEST_F(DragAndDropTest, ADropOnAnAcceptingSlotRunsTheProtocolInOrderAndLandsAfte
     auto* other = AddPiece("other", {0, 2, 0}, tray);
     DragTo({-6, -1}, {4, 2});
     Frames(25, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(), "other:begin,StartDrag other,other:beforeCancel,DragBeforeCancel,other:cancel,DragCancel");
+    EXPECT_EQ(trace.Joined(),
+              "other:begin,StartDrag other,other:beforeCancel,DragBeforeCancel,other:cancel,DragCancel");
     ExpectAt(other, {-6, -3});  // back to the tray's position, not where it was picked up
     EXPECT_TRUE(ColliderOn(other));
 }
@@ -137,7 +143,8 @@ TEST_F(DragAndDropTest, TheVetoIsAskedPerCandidateAndTheLastSubscriberDecides) {
     EXPECT_TRUE(ColliderOn(next));  // at once, before the return ends
     Frames(25, 1.0f / 60);
     EXPECT_EQ(trace.Joined(),
-              "next:begin,StartDrag next,next:beforeCancel(wrong),DragBeforeCancel(wrong),next:cancel(wrong),DragCancel(wrong)");
+              "next:begin,StartDrag "
+              "next,next:beforeCancel(wrong),DragBeforeCancel(wrong),next:cancel(wrong),DragCancel(wrong)");
     ExpectAt(next, {-6, -3});
 }
 
@@ -165,9 +172,10 @@ TEST_F(DragAndDropTest, WithoutTheMoveEverythingCompletesInsideTheRelease) {
     auto* piece = AddPiece("piece", {}, tray);
     auto* slot = AddSlot("slot", {3, 0, 0});
     DragTo({-6, -3}, {3.5f, 0.4f});
-    EXPECT_EQ(trace.Joined(),
-              "piece:begin,StartDrag piece,piece:beforeComplete,DragBeforeComplete slot,slot:drop,piece:complete,"
-              "DragComplete slot");
+    EXPECT_EQ(
+        trace.Joined(),
+        "piece:begin,StartDrag piece,piece:beforeComplete,DragBeforeComplete slot,slot:drop,piece:complete,"
+        "DragComplete slot");
     ExpectAt(piece, {3.38f, 0.4f});  // where it was released, the grab offset kept
     EXPECT_EQ(piece->transform()->parent(), slot->transform());
 
@@ -177,7 +185,8 @@ TEST_F(DragAndDropTest, WithoutTheMoveEverythingCompletesInsideTheRelease) {
     auto* other = AddPiece("other", {}, tray);
     auto* open = AddSlot("open", {-3, 3, 0});
     surface->AutoDrag(other, open);
-    EXPECT_EQ(trace.Joined(), "other:beforeComplete,DragBeforeComplete open,open:drop,other:complete,DragComplete open");
+    EXPECT_EQ(trace.Joined(),
+              "other:beforeComplete,DragBeforeComplete open,open:drop,other:complete,DragComplete open");
     EXPECT_FALSE(ColliderOn(open));
 }
 
@@ -200,8 +209,9 @@ TEST_F(DragAndDropTest, AMissingParentOrAVanishedTargetSendsThePieceBackUnharmed
     DragTo({-6, -3}, {2, 2});
     Frames(30, 1.0f / 60);
     EXPECT_TRUE(log.Contains("the drop target was destroyed before the piece landed"));
-    EXPECT_EQ(trace.Joined(),
-              "piece:begin,StartDrag piece,piece:beforeComplete,DragBeforeComplete slot,piece:cancel,DragCancel");
+    EXPECT_EQ(
+        trace.Joined(),
+        "piece:begin,StartDrag piece,piece:beforeComplete,DragBeforeComplete slot,piece:cancel,DragCancel");
     ExpectAt(piece, {-6, -3});
     EXPECT_EQ(piece->transform()->parent(), tray);
     EXPECT_TRUE(ColliderOn(piece));

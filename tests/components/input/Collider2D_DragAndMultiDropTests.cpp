@@ -1,10 +1,9 @@
-#include "components/input/Collider2D_DragAndMultiDrop.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "components/input/Collider2D_DragAndMultiDrop.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
 
@@ -43,15 +42,18 @@ protected:
         auto* box = AddBox("Surface", {0, 0, 5}, {30, 20}, TestSupport::kLayerSurface);
         surface = box->gameObject()->AddComponent<Collider2D_DragAndMultiDrop>();
         surface->_raycastMask = Bit(TestSupport::kLayerDraggable) | Bit(TestSupport::kLayerDropTarget);
-        surface->DropBeforeComplete.Subscribe([this](ICollider2D_Drag* d, ICollider2D_MultiDrop* m, Engine::Transform* s) {
-            trace("DropBeforeComplete " + NameOf(d) + " " + NameOf(m) + " " + s->name());
-        });
-        surface->DropComplete.Subscribe([this](ICollider2D_Drag* d, ICollider2D_MultiDrop* m, Engine::Transform* s) {
-            trace("DropComplete " + NameOf(d) + " " + NameOf(m) + " " + s->name());
-        });
+        surface->DropBeforeComplete.Subscribe(
+            [this](ICollider2D_Drag* d, ICollider2D_MultiDrop* m, Engine::Transform* s) {
+                trace("DropBeforeComplete " + NameOf(d) + " " + NameOf(m) + " " + s->name());
+            });
+        surface->DropComplete.Subscribe(
+            [this](ICollider2D_Drag* d, ICollider2D_MultiDrop* m, Engine::Transform* s) {
+                trace("DropComplete " + NameOf(d) + " " + NameOf(m) + " " + s->name());
+            });
         surface->DragBeforeCancel.Subscribe(
             [this](ICollider2D_Drag*, bool w) { trace(w ? "DragBeforeCancel(wrong)" : "DragBeforeCancel"); });
-        surface->DragCancel.Subscribe([this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
+        surface->DragCancel.Subscribe(
+            [this](ICollider2D_Drag*, bool w) { trace(w ? "DragCancel(wrong)" : "DragCancel"); });
         tray = Engine::GameObject::Create("Tray")->transform();
         tray->set_position({-6, -4, 0});
 
@@ -89,13 +91,15 @@ TEST_F(MultiDropTest, ObjectsDroppedInTurnEachFlyToTheirSlotAndStayWhileTheTarge
         Vector2 at = TestSupport::XY(pieces[i]);
         Carry(at, {dropX[i], 3.2f});
         std::string n = pieces[i]->name();
-        EXPECT_EQ(trace.Joined(), n + ":begin," + n + ":beforeComplete,DropBeforeComplete " + n + " shelf " + slotOf[i]);
+        EXPECT_EQ(trace.Joined(),
+                  n + ":begin," + n + ":beforeComplete,DropBeforeComplete " + n + " shelf " + slotOf[i]);
         EXPECT_TRUE(ColliderOn(shelf));
         Frames(4, 1.0f / 60);
         EXPECT_EQ(trace.calls.size(), 3u);  // 0.07 s of the 0.1 s flight
         Frames(3, 1.0f / 60);
-        EXPECT_EQ(trace.Joined(), n + ":begin," + n + ":beforeComplete,DropBeforeComplete " + n + " shelf " + slotOf[i] +
-                                      ",shelf:drop " + n + "," + n + ":complete,DropComplete " + n + " shelf " + slotOf[i]);
+        EXPECT_EQ(trace.Joined(), n + ":begin," + n + ":beforeComplete,DropBeforeComplete " + n + " shelf " +
+                                      slotOf[i] + ",shelf:drop " + n + "," + n + ":complete,DropComplete " +
+                                      n + " shelf " + slotOf[i]);
         EXPECT_EQ(pieces[i]->transform()->parent()->name(), slotOf[i]);
         EXPECT_FALSE(ColliderOn(pieces[i]));
     }
@@ -106,11 +110,13 @@ TEST_F(MultiDropTest, ObjectsDroppedInTurnEachFlyToTheirSlotAndStayWhileTheTarge
 
 TEST_F(MultiDropTest, NoSlotAtTheDropPointRefusesLikeAVetoAndTheSlotIsAskedEvenAfterAVeto) {
     auto* piece = AddPiece("a", 0);
-    auto veto = surface->DropIsPossible.Subscribe([](ICollider2D_Drag*, ICollider2D_MultiDrop*) { return false; });
+    auto veto =
+        surface->DropIsPossible.Subscribe([](ICollider2D_Drag*, ICollider2D_MultiDrop*) { return false; });
     Carry({-6, -4}, {2, 3});
     EXPECT_EQ(shelf->asked, 1);
     Frames(20, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(), "a:begin,a:beforeCancel(wrong),DragBeforeCancel(wrong),a:cancel(wrong),DragCancel(wrong)");
+    EXPECT_EQ(trace.Joined(),
+              "a:begin,a:beforeCancel(wrong),DragBeforeCancel(wrong),a:cancel(wrong),DragCancel(wrong)");
     EXPECT_AT(piece, -6, -4);  // back to the tray
 
     // No veto, but the shelf is full: it names no slot and refuses all the same.
@@ -128,8 +134,9 @@ TEST_F(MultiDropTest, InPlaceWithReParentTheObjectEndsUnderTheTargetItselfAtOnce
     surface->_noMoveOnComplete = true;
     auto* piece = AddPiece("a", 0);
     Carry({-6, -4}, {0.3f, 3.4f});
-    EXPECT_EQ(trace.Joined(), "a:begin,a:beforeComplete,DropBeforeComplete a shelf slot0,shelf:drop a,a:complete,"
-                              "DropComplete a shelf slot0");
+    EXPECT_EQ(trace.Joined(),
+              "a:begin,a:beforeComplete,DropBeforeComplete a shelf slot0,shelf:drop a,a:complete,"
+              "DropComplete a shelf slot0");
     EXPECT_EQ(piece->transform()->parent(), shelf->transform());
     EXPECT_AT(piece, 0.3f, 3.4f);
 }
@@ -139,7 +146,8 @@ TEST_F(MultiDropTest, ASlotDestroyedWhileTheObjectFliesSendsItBack) {
     Carry({-6, -4}, {0.2f, 3});
     Engine::Destroy(shelf->slots[0]->gameObject());
     Frames(30, 1.0f / 60);
-    EXPECT_EQ(trace.Joined(), "a:begin,a:beforeComplete,DropBeforeComplete a shelf slot0,a:cancel,DragCancel");
+    EXPECT_EQ(trace.Joined(),
+              "a:begin,a:beforeComplete,DropBeforeComplete a shelf slot0,a:cancel,DragCancel");
     EXPECT_AT(piece, -6, -4);
     EXPECT_TRUE(ColliderOn(piece));
     EXPECT_TRUE(log.Contains("slot was destroyed"));

@@ -1,7 +1,6 @@
-#include "components/input/Collider2D_Drag.h"
-
 #include <gtest/gtest.h>
 
+#include "components/input/Collider2D_Drag.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
 

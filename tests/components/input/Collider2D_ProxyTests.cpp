@@ -1,9 +1,8 @@
-#include "components/input/Collider2D_Proxy.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "components/input/Collider2D_Proxy.h"
 #include "tests/components/ComponentsFixture.h"
 
 using namespace Pigmo::Minigames::Components;
@@ -43,8 +42,9 @@ TEST_F(ProxyTest, EveryNotificationIsPassedOnAsAWorldPosition) {
     Move({3, 1});
     Up({3, 2});
     // Press and drag on the same surface: the release clicks before the end-drag.
-    EXPECT_EQ(trace.Joined(),
-              "enter(1,1),down(1,1),move(3,1),beginDrag(3,1),drag(3,1),up(3,2),click(3,2),endDrag(3,2),exit(3,2)");
+    EXPECT_EQ(
+        trace.Joined(),
+        "enter(1,1),down(1,1),move(3,1),beginDrag(3,1),drag(3,1),up(3,2),click(3,2),endDrag(3,2),exit(3,2)");
     EXPECT_EQ(proxy->DragPointerId(), kNoPointer);
     EXPECT_EQ(proxy->ClickPointerId(), kNoPointer);
 }

@@ -1,9 +1,8 @@
-#include "components/input/Collider2D_Touch.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "components/input/Collider2D_Touch.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
 
@@ -52,7 +51,8 @@ TEST_F(TouchTest, AFingerSlidingOverAnObjectTouchesItOnEveryStepAndBothOfTwoUnde
     Move({4, 0});
     Up({4, 0});
     EXPECT_EQ(trace.Joined(),
-              "DragBegin,Touch high,high:touch,Touch low,low:touch,Touch high,high:touch,Touch low,low:touch,DragEnd");
+              "DragBegin,Touch high,high:touch,Touch low,low:touch,Touch high,high:touch,Touch "
+              "low,low:touch,DragEnd");
 }
 
 TEST_F(TouchTest, TwoFingersTouchIndependentlyAndAPressAloneTouches) {

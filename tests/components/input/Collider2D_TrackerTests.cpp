@@ -1,11 +1,10 @@
-#include "components/input/Collider2D_Tracker.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "components/input/Collider2D_Tracker.h"
 #include "tests/components/ComponentsFixture.h"
 #include "tests/components/input/DragTestObjects.h"
 

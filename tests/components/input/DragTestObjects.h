@@ -18,15 +18,21 @@ struct TracedPiece : Engine::Component, Pigmo::Minigames::Components::ICollider2
     Trace* trace = nullptr;
     void Say(const std::string& what) { (*trace)(name() + ":" + what); }
     void OnPointerBeginDrag() override { Say("begin"); }
-    void OnPointerDragBeforeCancel(bool wrong) override { Say(wrong ? "beforeCancel(wrong)" : "beforeCancel"); }
+    void OnPointerDragBeforeCancel(bool wrong) override {
+        Say(wrong ? "beforeCancel(wrong)" : "beforeCancel");
+    }
     void OnPointerDragCancel(bool wrong) override { Say(wrong ? "cancel(wrong)" : "cancel"); }
-    void OnPointerDragBeforeComplete(Pigmo::Minigames::Components::ICollider2D_Drop*) override { Say("beforeComplete"); }
+    void OnPointerDragBeforeComplete(Pigmo::Minigames::Components::ICollider2D_Drop*) override {
+        Say("beforeComplete");
+    }
     void OnPointerDragComplete(Pigmo::Minigames::Components::ICollider2D_Drop*) override { Say("complete"); }
 };
 
 struct TracedSlot : Engine::Component, Pigmo::Minigames::Components::ICollider2D_Drop {
     Trace* trace = nullptr;
-    void OnPointerDrop(Pigmo::Minigames::Components::ICollider2D_Drag*) override { (*trace)(name() + ":drop"); }
+    void OnPointerDrop(Pigmo::Minigames::Components::ICollider2D_Drag*) override {
+        (*trace)(name() + ":drop");
+    }
 };
 
 // The name of the component behind an interface pointer, "none" for none.
@@ -44,9 +50,9 @@ inline bool ColliderOn(Engine::Component* c) { return c->GetComponent<Engine::Co
 
 }  // namespace TestSupport
 
-#define EXPECT_AT(component, x_, y_)                                           \
-    do {                                                                       \
-        Engine::Vector2 at_ = TestSupport::XY(component);                      \
-        EXPECT_NEAR(at_.x, (x_), 2e-3f) << (component)->name();                \
-        EXPECT_NEAR(at_.y, (y_), 2e-3f) << (component)->name();                \
+#define EXPECT_AT(component, x_, y_)                            \
+    do {                                                        \
+        Engine::Vector2 at_ = TestSupport::XY(component);       \
+        EXPECT_NEAR(at_.x, (x_), 2e-3f) << (component)->name(); \
+        EXPECT_NEAR(at_.y, (y_), 2e-3f) << (component)->name(); \
     } while (0)

@@ -1,13 +1,11 @@
-#include "components/objects/AnimatedObject.h"
-
-#include <gtest/gtest.h>
-
 #include <any>
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "components/objects/AnimatedObject.h"
 #include "engine/animation/AnimatorController.h"
 #include "tests/common/TestApp.h"
 
@@ -95,7 +93,8 @@ TEST_F(AnimatedObjectTest, AnimatorModeWaitsForTheStateToBeEntered) {
     // The immediate forms jump without a transition.
     o->Show();
     Frames(1);
-    EXPECT_EQ(o->Animator()->GetCurrentAnimatorStateInfo(0).shortNameHash, Engine::Animator::StringToHash("Visible"));
+    EXPECT_EQ(o->Animator()->GetCurrentAnimatorStateInfo(0).shortNameHash,
+              Engine::Animator::StringToHash("Visible"));
     EXPECT_TRUE(o->Animator()->GetBool("Visible"));
 }
 
@@ -106,7 +105,8 @@ TEST_F(AnimatedObjectTest, WhatTheModeNeedsMissingIsLoggedAndCompletesAtOnce) {
     EXPECT_TRUE(noGroup->ShowAsync(0.5f).IsCompleted());
     EXPECT_TRUE(log.Contains("ShowAsync needs a child \"Group\""));
 
-    auto* noAnimator = AddConfigured<AnimatedObject>(Engine::GameObject::Create("Bare"), [](AnimatedObject&) {});
+    auto* noAnimator =
+        AddConfigured<AnimatedObject>(Engine::GameObject::Create("Bare"), [](AnimatedObject&) {});
     noAnimator->Initialize({});
     EXPECT_TRUE(noAnimator->HideAsync(0.5f).IsCompleted());
     EXPECT_TRUE(noAnimator->AnimatorTrigger("Go", "Done", 0).IsCompleted());

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "components/skeleton/SkeletonAnimationPlayer.h"
@@ -53,7 +52,8 @@ public:
     void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
         played.push_back(names.count(c.get()) ? names[c.get()] : "<unnamed>");
     }
-    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
+    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
+        const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
         Play(c);
         return Tavo::Core::Asyncs::AsyncState::Empty();
     }
@@ -63,7 +63,6 @@ public:
     void Clear() override {}
     void EnableSounds(bool) override {}
 };
-
 
 class SkeletonPlayersTest : public TestSupport::AppTest {
 protected:
@@ -171,7 +170,8 @@ TEST_F(SkeletonPlayersTest, TheGraphicPlayerCyclesTheUserInterfaceSkeleton) {
     WatchStarts(g->GetComponent<Engine::UI::SkeletonGraphic>()->state());
     Frames(60 * 3, 1.0f / 60);
     ASSERT_GE(starts.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(starts.begin(), starts.begin() + 3), (std::vector<std::string>{"C", "B", "C"}));
+    EXPECT_EQ(std::vector<std::string>(starts.begin(), starts.begin() + 3),
+              (std::vector<std::string>{"C", "B", "C"}));
 }
 
 TEST_F(SkeletonPlayersTest, SoundEventsMatchTheEventsStringValueAndTheFirstEntryWins) {

@@ -1,7 +1,6 @@
-#include "components/timer/SimpleTimer.h"
-
 #include <gtest/gtest.h>
 
+#include "components/timer/SimpleTimer.h"
 #include "engine/app/Time.h"
 #include "tests/common/TestApp.h"
 
@@ -80,5 +79,4 @@ TEST_F(SimpleTimerTest, StandsStillAtTimeScaleZero) {
     Engine::Time::set_timeScale(1);
     Frames(1, 0.1f);
     EXPECT_EQ(fired, 1);
-
 }

@@ -1,7 +1,6 @@
-#include "components/tutorial/TutorialFocusController.h"
-
 #include <gtest/gtest.h>
 
+#include "components/tutorial/TutorialFocusController.h"
 #include "components/tutorial/TutorialFocusTemplate.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +33,9 @@ protected:
         focus = CreateTutorialFocus(canvas->transform());
         Frames(1);
     }
-    ~FocusTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~FocusTest() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
 
     void Tap(Vector2 p) {
         TestSupport::PushTouch(Engine::InputEventType::PointerDown, p);
@@ -143,7 +144,8 @@ TEST_F(FocusTest, AZeroSizedTargetCollapsesTheWindowToItsPoint) {
     target->transform()->set_position(button->position());
     auto shown = focus->Focus(marker);
     ExpectOffsets(focus->_centralRectImage, {960, 540}, {-960, -540});
-    EXPECT_NEAR(Rect(focus->_topRectImage)->rect().height + Rect(focus->_bottomRectImage)->rect().height, 1080, 1e-3f);
+    EXPECT_NEAR(Rect(focus->_topRectImage)->rect().height + Rect(focus->_bottomRectImage)->rect().height,
+                1080, 1e-3f);
 }
 
 TEST_F(FocusTest, WithoutACanvasTheErrorIsLoggedAndEveryOperationCompletesAtOnce) {

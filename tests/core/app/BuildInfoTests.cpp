@@ -1,7 +1,6 @@
-#include "core/app/BuildInfo.h"
-
 #include <gtest/gtest.h>
 
+#include "core/app/BuildInfo.h"
 #include "core/app/TavoPlatform.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/platform/Platform.h"
@@ -38,8 +37,11 @@ TEST(TavoPlatform, ConversionsBothWays) {
     struct Case {
         TavoPlatform platform;
         int runtime;
-    } cases[] = {{TavoPlatform::Android, 11}, {TavoPlatform::iOS, 8}, {TavoPlatform::WebGL, 17},
-                 {TavoPlatform::None, 7}, {TavoPlatform(9), 7}};
+    } cases[] = {{TavoPlatform::Android, 11},
+                 {TavoPlatform::iOS, 8},
+                 {TavoPlatform::WebGL, 17},
+                 {TavoPlatform::None, 7},
+                 {TavoPlatform(9), 7}};
     for (auto c : cases) EXPECT_EQ(TavoPlatformExtension::ToRuntimePlatform(c.platform), c.runtime);
     EXPECT_EQ(TavoPlatformExtension::ToTavoPlatform(8), TavoPlatform::iOS);
     EXPECT_EQ(TavoPlatformExtension::ToTavoPlatform(11), TavoPlatform::Android);

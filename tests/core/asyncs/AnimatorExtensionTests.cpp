@@ -1,7 +1,6 @@
-#include "core/asyncs/AnimatorExtension.h"
-
 #include <gtest/gtest.h>
 
+#include "core/asyncs/AnimatorExtension.h"
 #include "core/asyncs/TavoAsyncAnimatorProxy.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
@@ -37,7 +36,8 @@ protected:
             layer.states.push_back(s);
         }
         // B -> C on the trigger, over 0.05 s: B stays current for the first check.
-        layer.states[1].transitions.push_back({"C", {{Engine::AnimatorConditionMode::If, "Go", 0}}, false, 1, 0.05f});
+        layer.states[1].transitions.push_back(
+            {"C", {{Engine::AnimatorConditionMode::If, "Go", 0}}, false, 1, 0.05f});
         ctl->parameters.push_back({"Go", Engine::AnimatorParameterType::Trigger});
         ctl->layers.push_back(layer);
         animator = Engine::GameObject::Create("animated")->AddComponent<Animator>();
@@ -68,7 +68,8 @@ TEST_F(AnimatorWaitTest, WaitStateCompletesAtTheNextCheckNotInsideTheCall) {
 
 TEST_F(AnimatorWaitTest, BareNameAndFullPathMatchTheSameState) {
     Await(AnimatorExtension::WaitStateAsync(animator, "Base Layer.B", 0), &trace, "path").Forget();
-    Await(AnimatorExtension::WaitStateAsync(animator, Animator::StringToHash("B"), 0), &trace, "hash").Forget();
+    Await(AnimatorExtension::WaitStateAsync(animator, Animator::StringToHash("B"), 0), &trace, "hash")
+        .Forget();
     Step();
     EXPECT_EQ(trace.Joined(), "");
     Step("B");

@@ -1,9 +1,8 @@
-#include "core/asyncs/Collider2DPromiseExtension.h"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "core/asyncs/Collider2DPromiseExtension.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"

@@ -1,11 +1,10 @@
-#include "core/asyncs/Planner.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/Exceptions.h"
+#include "core/asyncs/Planner.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "engine/app/Time.h"
 #include "engine/audio/AudioSystem.h"
@@ -136,9 +135,9 @@ TEST_F(PlannerTest, TerminateAllSparesLoadingChains) {
 TEST_F(PlannerTest, ThrowingActionEndsTheChainWithTheLogLines) {
     int completes = 0;
     auto chain = Planner::Chain()
-                      .WithId("intro")
-                      .AddAction([] { throw std::runtime_error("action broke"); })
-                      .AddAction(Record("never"));
+                     .WithId("intro")
+                     .AddAction([] { throw std::runtime_error("action broke"); })
+                     .AddAction(Record("never"));
     chain->onComplete.Subscribe([&] { ++completes; });
     Planner::Chain().AddAction([] { throw std::runtime_error("x"); });
     Frames(2);
@@ -155,11 +154,12 @@ TEST_F(PlannerTest, ThrowingActionEndsTheChainWithTheLogLines) {
 
 TEST_F(PlannerTest, InvokeOnTerminateActionRunsWhenTheChainIsTerminated) {
     auto chain = Planner::Chain()
-                      .AddNever()
-                      .AddAction(Record("plain"))
-                      .AddAction(std::function<void(std::string)>([this](std::string s) { trace(s); }),
-                                 std::string("on terminate"), CommandAttributes::InvokeOnTerminate)
-                      .AddAction([] { throw std::runtime_error("bad terminate action"); }, CommandAttributes::InvokeOnTerminate);
+                     .AddNever()
+                     .AddAction(Record("plain"))
+                     .AddAction(std::function<void(std::string)>([this](std::string s) { trace(s); }),
+                                std::string("on terminate"), CommandAttributes::InvokeOnTerminate)
+                     .AddAction([] { throw std::runtime_error("bad terminate action"); },
+                                CommandAttributes::InvokeOnTerminate);
     Frames(1);
     chain.Terminate();
     EXPECT_EQ(trace.Joined(), "on terminate");
@@ -172,9 +172,9 @@ TEST_F(PlannerTest, ActionCallingTerminateAllStopsItsOwnChain) {
     int completes = 0;
     auto other = Planner::Chain().AddNever();
     auto self = Planner::Chain()
-                     .AddAction([] { Planner::TerminateAll(); })
-                     .JoinState(AsyncState::Never())
-                     .AddAction(Record("later step"));
+                    .AddAction([] { Planner::TerminateAll(); })
+                    .JoinState(AsyncState::Never())
+                    .AddAction(Record("later step"));
     self->onComplete.Subscribe([&] { ++completes; });
     (void)other;
     Frames(1);
@@ -201,7 +201,9 @@ TEST_F(PlannerTest, CutSceneStartAndFinishEventsFireOnce) {
 
 TEST_F(PlannerTest, FuncNoneAndStateCommands) {
     // A function that gives no state waits for one empty chain of its own.
-    Planner::Chain().AddFunc(std::function<std::shared_ptr<AsyncState>()>([] { return nullptr; })).AddAction(Record("after none"));
+    Planner::Chain()
+        .AddFunc(std::function<std::shared_ptr<AsyncState>()>([] { return nullptr; }))
+        .AddAction(Record("after none"));
     auto inner = Planner::Timeout(0.05f).shared();
     Planner::Chain().AddChain(inner).AddAction(Record("after inner chain"));
     Frames(1);
@@ -234,11 +236,13 @@ TEST_F(PlannerTest, FrameRoutineStates) {
     const Case cases[] = {
         {"three yields", [](AsyncChain& c) { c.AddFrameRoutine(YieldThrice()); }, 4},
         {"end of frame", [](AsyncChain& c) { c.AddFrameRoutine(Engine::WaitForEndOfFrame{}); }, 2},
-        {"done operation", [](AsyncChain& c) {
+        {"done operation",
+         [](AsyncChain& c) {
              auto op = std::make_shared<Engine::AsyncOperation>();
              op->Complete();
              c.AddFrameRoutine(op);
-         }, 1},
+         },
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +290,8 @@ TEST_F(PlannerTest, AwaitingStates) {
     trace.Clear();
     int terminated = 0;
     auto never = std::make_shared<Internal::AsyncStateNever>();
-    auto c2 = Planner::Chain().AddState(never).AddAction(Record("terminated action"), CommandAttributes::InvokeOnTerminate);
+    auto c2 = Planner::Chain().AddState(never).AddAction(Record("terminated action"),
+                                                         CommandAttributes::InvokeOnTerminate);
     auto r2 = AwaitState(c2.shared(), &trace, "never");
     c2->onComplete.Subscribe([&] { ++terminated; });
     Frames(1);
@@ -325,7 +330,7 @@ TEST_F(AudioPlannerTest, PlayOneShotAsyncCompletesWhenTheSoundHasStopped) {
     auto clip = Engine::AudioClip::Tone("tone", 440, 0.2f, 0.5f, 8000);
     auto r = AwaitState(AudioExtensions::PlayOneShotAsync(source, clip, 0.5f), &trace, "sound ended");
     EXPECT_FALSE(source->isPlaying());  // the chain's step starts at the next pass
-    Frames(6);  // 0.1 s
+    Frames(6);                          // 0.1 s
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(trace.Joined(), "");
     Frames(8);

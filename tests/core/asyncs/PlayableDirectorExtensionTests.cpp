@@ -1,9 +1,8 @@
-#include "core/asyncs/PlayableDirectorExtension.h"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "core/asyncs/PlayableDirectorExtension.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
 #include "tests/core/asyncs/RoutineFramesFixture.h"

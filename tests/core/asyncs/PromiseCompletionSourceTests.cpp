@@ -1,13 +1,12 @@
-#include "core/asyncs/PromiseCompletionSource.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/asyncs/AsyncAwaiter.h"
 #include "core/asyncs/EventAwaiter.h"
 #include "core/asyncs/Exceptions.h"
+#include "core/asyncs/PromiseCompletionSource.h"
 #include "engine/math/Vector.h"
 #include "tests/common/TestApp.h"
 #include "tests/core/asyncs/RoutineFramesFixture.h"
@@ -48,7 +47,9 @@ public:
     void OnTerminatePromise() override { (*_t)("stop"); }
 
 protected:
-    void Completed() override { (*_t)(std::string("completed, continuation posted: ") + (HasContinuation() ? "yes" : "no")); }
+    void Completed() override {
+        (*_t)(std::string("completed, continuation posted: ") + (HasContinuation() ? "yes" : "no"));
+    }
 
 private:
     Trace* _t;
@@ -94,7 +95,8 @@ TEST_F(CompletionSourceTest, SafeCompleteAndNull) {
     // A completion that stores a new source in the same variable keeps it.
     var = PromiseCompletionSource<>::Create();
     auto first = var;
-    first.promise().GetAwaiter()->OnCompleted(Continuation([&] { var = PromiseCompletionSource<>::Create(); }));
+    first.promise().GetAwaiter()->OnCompleted(
+        Continuation([&] { var = PromiseCompletionSource<>::Create(); }));
     PromiseCompletionSource<>::SafeCompleteAndNull(var);
     ASSERT_TRUE(var);
     EXPECT_NE(var, first);

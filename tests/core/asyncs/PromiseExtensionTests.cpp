@@ -1,11 +1,10 @@
-#include "core/asyncs/PromiseExtension.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/PromiseCompletionSource.h"
+#include "core/asyncs/PromiseExtension.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
 #include "core/asyncs/Timeline.h"
 #include "tests/common/TestApp.h"
@@ -134,8 +133,9 @@ TEST_F(PromiseRunnerTest, PromiseAllEndsWhenEveryRoutineHasEnded) {
     other->t = &trace;
     // The same method on another target is another routine (one method on one target is one).
     auto rb = RoutineOf<&Scenario::WaitSource>(other, b, std::string("b"));
-    auto all = PromiseExtension::PromiseAll(
-        o->gameObject(), {RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")), rb, RoutineOf<&Scenario::FailAfter>(o, c)});
+    auto all = PromiseExtension::PromiseAll(o->gameObject(),
+                                            {RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")), rb,
+                                             RoutineOf<&Scenario::FailAfter>(o, c)});
     a.SetResult();
     EXPECT_FALSE(all.IsCompleted());
     PromiseExtension::CancelPromise(o->gameObject(), rb);  // terminated counts as ended
@@ -190,8 +190,10 @@ TEST_F(PromiseRunnerTest, ComponentProxyKeepsEarlierRunsUntilTheObjectGoes) {
     o->t = &trace;
     auto a = PromiseCompletionSource<>::Create();
     auto b = PromiseCompletionSource<>::Create();
-    PromiseExtension::Promise(static_cast<const Engine::Component*>(o), RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")));
-    PromiseExtension::Promise(static_cast<const Engine::Component*>(o), RoutineOf<&Scenario::WaitSource>(o, b, std::string("b")));
+    PromiseExtension::Promise(static_cast<const Engine::Component*>(o),
+                              RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")));
+    PromiseExtension::Promise(static_cast<const Engine::Component*>(o),
+                              RoutineOf<&Scenario::WaitSource>(o, b, std::string("b")));
     auto* proxy = o->gameObject()->GetComponent<PromiseRunnerComponentProxy>();
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->Count(), 2u);

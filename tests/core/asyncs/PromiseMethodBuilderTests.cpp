@@ -1,12 +1,11 @@
-#include "core/asyncs/PromiseMethodBuilder.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/AsyncAwaiter.h"
 #include "core/asyncs/PromiseCompletionSource.h"
+#include "core/asyncs/PromiseMethodBuilder.h"
 #include "tests/common/TestApp.h"
 #include "tests/core/asyncs/RoutineFramesFixture.h"
 
@@ -142,12 +141,18 @@ TEST_F(PromiseMethodBuilderTest, ListenerBookkeeping) {
 TEST_F(PromiseMethodBuilderTest, TerminatedRoutineIsNeverResumed) {
     struct Case {
         const char* name;
-        std::function<void(PromiseCompletionSource<>&, Promise<>& inner, PromiseCancellationToken& innerToken)> later;
+        std::function<void(PromiseCompletionSource<>&, Promise<>& inner,
+                           PromiseCancellationToken& innerToken)>
+            later;
     };
     const Case cases[] = {
         {"leaf completes", [](auto& s, auto&, auto&) { s.SetResult(); }},
-        {"leaf fails", [](auto& s, auto&, auto&) { s.promise().SetException(std::make_exception_ptr(std::runtime_error("x"))); }},
-        {"inner fails", [](auto&, auto& inner, auto&) { inner.SetException(std::make_exception_ptr(std::runtime_error("x"))); }},
+        {"leaf fails",
+         [](auto& s, auto&, auto&) {
+             s.promise().SetException(std::make_exception_ptr(std::runtime_error("x")));
+         }},
+        {"inner fails", [](auto&, auto& inner,
+                           auto&) { inner.SetException(std::make_exception_ptr(std::runtime_error("x"))); }},
         {"inner's own token cancels", [](auto&, auto&, auto& k) { k.Cancel(); }},
         {"leaf terminated", [](auto& s, auto&, auto&) { s.promise().Terminate(); }},
     };
@@ -156,7 +161,8 @@ TEST_F(PromiseMethodBuilderTest, TerminatedRoutineIsNeverResumed) {
         trace.Clear();
         auto s = PromiseCompletionSource<>::Create();
         auto outer = Outer(s, &trace);
-        auto inner = Promise<>(std::static_pointer_cast<PromiseAwaiter<void>>(outer.GetAwaiter()->terminateListeners()[0]));
+        auto inner = Promise<>(
+            std::static_pointer_cast<PromiseAwaiter<void>>(outer.GetAwaiter()->terminateListeners()[0]));
         auto innerToken = PromiseCancellationToken::Create();
         (void)inner.WithToken(innerToken);
         auto waiter = AwaitAndRecord(outer, &trace, "waiter resumed");
@@ -331,7 +337,8 @@ TEST_F(PromiseMethodBuilderTest, DroppedSourceReclaimsTheFramesNothingCanEnd) {
         result = {};
         Drain();
         EXPECT_EQ(RoutineFrames::Live(), 0u);
-        EXPECT_EQ(trace.Joined(), c.nested ? "inner frame destroyed,outer frame destroyed" : "inner frame destroyed");
+        EXPECT_EQ(trace.Joined(),
+                  c.nested ? "inner frame destroyed,outer frame destroyed" : "inner frame destroyed");
     }
 }
 

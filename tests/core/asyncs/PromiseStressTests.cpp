@@ -2,11 +2,11 @@
 // that no routine ever resumes after its own promise was terminated and that every frame is
 // reclaimed (LeakSanitizer checks the rest).
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/asyncs/AsyncAwaiter.h"
 #include "core/asyncs/PromiseCompletionSource.h"
@@ -87,7 +87,8 @@ void RandomEvent(World& w, Engine::App& app) {
             if (!w.sources.empty()) w.sources[w.Pick(int(w.sources.size()))].SetResult();
             break;
         case 2:
-            if (!w.typedSources.empty()) w.typedSources[w.Pick(int(w.typedSources.size()))].SetResult(w.Pick(10));
+            if (!w.typedSources.empty())
+                w.typedSources[w.Pick(int(w.typedSources.size()))].SetResult(w.Pick(10));
             break;
         case 3:
             if (!w.oneShots.empty()) {
@@ -104,8 +105,12 @@ void RandomEvent(World& w, Engine::App& app) {
                 if (auto& p = w.nodes[w.Pick(int(w.nodes.size()))])
                     p.SetException(std::make_exception_ptr(std::runtime_error("injected")));
             break;
-        case 6: w.tokens[w.Pick(int(w.tokens.size()))].Cancel(); break;
-        default: app.RunFrame(1.0f / 60); break;
+        case 6:
+            w.tokens[w.Pick(int(w.tokens.size()))].Cancel();
+            break;
+        default:
+            app.RunFrame(1.0f / 60);
+            break;
     }
 }
 

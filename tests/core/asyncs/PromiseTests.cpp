@@ -1,14 +1,13 @@
-#include "core/asyncs/Promise.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/Exceptions.h"
+#include "core/asyncs/Promise.h"
 #include "core/asyncs/PromiseCompletionSource.h"
 #include "tests/common/TestApp.h"
 
@@ -61,20 +60,62 @@ TEST_F(PromiseTest, StateTable) {
     const Case cases[] = {
         {"pending", [](Promise<>&) {}, false, false, false, 0, 0},
         {"completed", [](Promise<>& p) { p.SetResult(); }, true, false, false, 1, 0},
-        {"completed twice dispatches twice", [](Promise<>& p) { p.SetResult(); p.SetResult(); }, true, false, false, 2, 0},
+        {"completed twice dispatches twice",
+         [](Promise<>& p) {
+             p.SetResult();
+             p.SetResult();
+         },
+         true, false, false, 2, 0},
         {"failed", [&](Promise<>& p) { p.SetException(err); }, true, false, true, 1, 0},
-        {"failed then completed keeps failure", [&](Promise<>& p) { p.SetException(err); p.SetResult(); }, true, false, true, 2, 0},
+        {"failed then completed keeps failure",
+         [&](Promise<>& p) {
+             p.SetException(err);
+             p.SetResult();
+         },
+         true, false, true, 2, 0},
         {"terminated", [](Promise<>& p) { p.Terminate(); }, true, true, false, 1, 1},
-        {"SetResult on terminated is ignored", [](Promise<>& p) { p.Terminate(); p.SetResult(); }, true, true, false, 1, 1},
-        {"terminated again repeats all steps", [](Promise<>& p) { p.Terminate(); p.Terminate(); }, true, true, false, 2, 2},
-        {"completed then terminated", [](Promise<>& p) { p.SetResult(); p.Terminate(); }, true, true, false, 2, 1},
-        {"failed after terminate", [&](Promise<>& p) { p.Terminate(); p.SetException(err); }, true, true, true, 2, 1},
+        {"SetResult on terminated is ignored",
+         [](Promise<>& p) {
+             p.Terminate();
+             p.SetResult();
+         },
+         true, true, false, 1, 1},
+        {"terminated again repeats all steps",
+         [](Promise<>& p) {
+             p.Terminate();
+             p.Terminate();
+         },
+         true, true, false, 2, 2},
+        {"completed then terminated",
+         [](Promise<>& p) {
+             p.SetResult();
+             p.Terminate();
+         },
+         true, true, false, 2, 1},
+        {"failed after terminate",
+         [&](Promise<>& p) {
+             p.Terminate();
+             p.SetException(err);
+         },
+         true, true, true, 2, 1},
         {"cut off", [](Promise<>& p) { p.GetAwaiter()->OnTerminatePromise(); }, false, true, false, 0, 1},
         {"SetResult on cut off is ignored",
-         [](Promise<>& p) { p.GetAwaiter()->OnTerminatePromise(); p.SetResult(); }, false, true, false, 0, 1},
-        {"cut off then failed", [&](Promise<>& p) { p.GetAwaiter()->OnTerminatePromise(); p.SetException(err); },
+         [](Promise<>& p) {
+             p.GetAwaiter()->OnTerminatePromise();
+             p.SetResult();
+         },
+         false, true, false, 0, 1},
+        {"cut off then failed",
+         [&](Promise<>& p) {
+             p.GetAwaiter()->OnTerminatePromise();
+             p.SetException(err);
+         },
          true, true, true, 1, 1},
-        {"cut off then terminated completes", [](Promise<>& p) { p.GetAwaiter()->OnTerminatePromise(); p.Terminate(); },
+        {"cut off then terminated completes",
+         [](Promise<>& p) {
+             p.GetAwaiter()->OnTerminatePromise();
+             p.Terminate();
+         },
          true, true, false, 1, 2},
     };
     for (const auto& c : cases) {
@@ -100,10 +141,30 @@ TEST_F(PromiseTest, TypedValueByState) {
     const Case cases[] = {
         {"pending reads the default", [](Promise<int>&) {}, 0},
         {"completed", [](Promise<int>& p) { p.SetResult(7); }, 7},
-        {"completed again replaces", [](Promise<int>& p) { p.SetResult(7); p.SetResult(8); }, 8},
-        {"terminated reads the default", [](Promise<int>& p) { p.SetResult(7); p.Terminate(); }, 0},
-        {"SetResult on terminated keeps the default", [](Promise<int>& p) { p.Terminate(); p.SetResult(5); }, 0},
-        {"SetResult on cut off is ignored", [](Promise<int>& p) { p.GetAwaiter()->OnTerminatePromise(); p.SetResult(5); }, 0},
+        {"completed again replaces",
+         [](Promise<int>& p) {
+             p.SetResult(7);
+             p.SetResult(8);
+         },
+         8},
+        {"terminated reads the default",
+         [](Promise<int>& p) {
+             p.SetResult(7);
+             p.Terminate();
+         },
+         0},
+        {"SetResult on terminated keeps the default",
+         [](Promise<int>& p) {
+             p.Terminate();
+             p.SetResult(5);
+         },
+         0},
+        {"SetResult on cut off is ignored",
+         [](Promise<int>& p) {
+             p.GetAwaiter()->OnTerminatePromise();
+             p.SetResult(5);
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,12 +267,12 @@ TEST_F(PromiseTest, WorkedExampleCancelTravelsDownDepthFirst) {
     auto k = PromiseCancellationToken::Create();
     auto other = PromiseCancellationToken::Create();
     auto a = RoutineA(s, &trace).WithToken(k).WithToken(other);
-    auto b = Promise<>(std::static_pointer_cast<PromiseAwaiter<void>>(a.GetAwaiter()->terminateListeners().at(0)));
+    auto b =
+        Promise<>(std::static_pointer_cast<PromiseAwaiter<void>>(a.GetAwaiter()->terminateListeners().at(0)));
     auto waiter = WaiterOfA(a, &trace);
 
-    a.GetAwaiter()->terminate().Subscribe([&] {
-        trace("A terminate, tokens left " + std::to_string(a.GetAwaiter()->TokenCount()));
-    });
+    a.GetAwaiter()->terminate().Subscribe(
+        [&] { trace("A terminate, tokens left " + std::to_string(a.GetAwaiter()->TokenCount())); });
     b.terminate().Subscribe([&] { trace("B terminate"); });
     s.promise().terminate().Subscribe([&] { trace("S promise terminate"); });
     s.terminate().Subscribe([&] { trace("S terminate"); });
@@ -219,7 +280,8 @@ TEST_F(PromiseTest, WorkedExampleCancelTravelsDownDepthFirst) {
 
     k.Cancel();
     EXPECT_EQ(trace.Joined("|"),
-              "A terminate, tokens left 0|B terminate|S terminate|S promise terminate|A finish|waiter of A goes on");
+              "A terminate, tokens left 0|B terminate|S terminate|S promise terminate|A finish|waiter of A "
+              "goes on");
     EXPECT_TRUE(k.cancel().Empty());
     EXPECT_TRUE(other.cancel().Empty());
     EXPECT_TRUE(a.IsCompleted() && a.IsTerminated());
@@ -237,7 +299,8 @@ TEST_F(PromiseTest, WorkedExampleCancelTravelsDownDepthFirst) {
 TEST_F(PromiseTest, TwoTokensWhicheverCancelsFirstWins) {
     for (int first = 0; first < 2; ++first) {
         SCOPED_TRACE(first);
-        PromiseCancellationToken tokens[2] = {PromiseCancellationToken::Create(), PromiseCancellationToken::Create()};
+        PromiseCancellationToken tokens[2] = {PromiseCancellationToken::Create(),
+                                              PromiseCancellationToken::Create()};
         auto p = Promise<>::Create().WithToken(tokens[0]).WithToken(tokens[1]);
         Counts counts;
         Watch(p, counts);

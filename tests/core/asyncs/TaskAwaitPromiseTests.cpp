@@ -1,10 +1,10 @@
 // Engine::Task and Engine::FireAndForget coroutines waiting on promises.
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+
+#include <gtest/gtest.h>
 
 #include "core/asyncs/Promise.h"
 #include "core/asyncs/PromiseCompletionSource.h"
@@ -67,10 +67,12 @@ struct Case {
 const Case kCases[] = {
     {"completed later", Outcome::Complete, false, "resumed", "got 7", Engine::TaskStatus::RanToCompletion, 8},
     {"failed later", Outcome::Fail, false, "error broken", "", Engine::TaskStatus::Faulted, 0},
-    {"terminated later", Outcome::Terminate, false, "resumed", "got 0", Engine::TaskStatus::RanToCompletion, 1},
+    {"terminated later", Outcome::Terminate, false, "resumed", "got 0", Engine::TaskStatus::RanToCompletion,
+     1},
     {"completed before", Outcome::Complete, true, "resumed", "got 7", Engine::TaskStatus::RanToCompletion, 8},
     {"failed before", Outcome::Fail, true, "error broken", "", Engine::TaskStatus::Faulted, 0},
-    {"terminated before", Outcome::Terminate, true, "resumed", "got 0", Engine::TaskStatus::RanToCompletion, 1},
+    {"terminated before", Outcome::Terminate, true, "resumed", "got 0", Engine::TaskStatus::RanToCompletion,
+     1},
 };
 
 class TaskAwaitPromiseTest : public TestSupport::AppTest {};

@@ -1,10 +1,9 @@
-#include "core/asyncs/TaskExtension.h"
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "core/asyncs/AsyncOperationExtension.h"
+#include "core/asyncs/TaskExtension.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
 #include "tests/core/asyncs/RoutineFramesFixture.h"
@@ -92,7 +91,8 @@ TEST_F(TaskBridgeTest, EngineOperationsAsPromises) {
 
     auto polled = std::make_shared<Engine::AsyncOperation>();
     std::vector<float> reports;
-    auto q = PromiseFrameRoutinesExtension::ToPromise<int>(polled, 3, [&](int, float f) { reports.push_back(f); });
+    auto q =
+        PromiseFrameRoutinesExtension::ToPromise<int>(polled, 3, [&](int, float f) { reports.push_back(f); });
     polled->SetProgress(0.5f);
     app.mainContext()->Drain();
     polled->Complete();

@@ -1,14 +1,13 @@
-#include "core/asyncs/Timeline.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/Exceptions.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
+#include "core/asyncs/Timeline.h"
 #include "engine/app/Time.h"
 #include "tests/common/TestApp.h"
 
@@ -42,7 +41,8 @@ public:
         posted = true;
         uint64_t frame = Engine::Time::frameCount();
         Timeline::Post(TimeLineUpdateMode::Late, [this, frame] {
-            (*t)("late ran in frame " + std::to_string(Engine::Time::frameCount()) + " posted in " + std::to_string(frame));
+            (*t)("late ran in frame " + std::to_string(Engine::Time::frameCount()) + " posted in " +
+                 std::to_string(frame));
         });
     }
 };
@@ -55,11 +55,15 @@ TEST(CurrentTime, FromSecondsRoundsTheFloatProductHalfToEven) {
         uint64_t ticks;
     };
     const Case cases[] = {
-        {1.0f, 65535}, {0.5f, 32768}, {0.1f, 6554}, {1.5f, 98302}, {1.0f / 30, 2184}, {0.2f, 13107},
-        {0.0f, 0},     {-0.5f, 0},    {-1e30f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1.0f, 65535},     {0.5f, 32768},
+        {0.1f, 6554},      {1.5f, 98302},
+        {1.0f / 30, 2184}, {0.2f, 13107},
+        {0.0f, 0},         {-0.5f, 0},
+        {-1e30f, 0},       {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(CurrentTime::FromSeconds(c.seconds), c.ticks) << c.seconds;
-    EXPECT_EQ(CurrentTime::FromSeconds(std::numeric_limits<float>::infinity()), std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(CurrentTime::FromSeconds(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<uint64_t>::max());
 }
 
 TEST_F(TimelineTest, ServiceIsAHiddenPersistentObjectCreatedOnFirstUse) {
@@ -208,9 +212,12 @@ TEST_F(TimelineTest, TerminatedDelayLeavesItsEntryAndNeverResumes) {
 
 TEST_F(TimelineTest, ArgumentForms) {
     Timeline::Service();
-    Timeline::Post<int>(TimeLineUpdateMode::Default, [&](int v) { trace("post " + std::to_string(v)); }, 1);
-    Timeline::PostDelayed<std::string>(2, [&](std::string s) { trace(s); }, "frames");
-    Timeline::PostDelayed<std::string>(0.02f, [&](std::string s) { trace(s); }, "seconds", false);
+    Timeline::Post<int>(
+        TimeLineUpdateMode::Default, [&](int v) { trace("post " + std::to_string(v)); }, 1);
+    Timeline::PostDelayed<std::string>(
+        2, [&](std::string s) { trace(s); }, "frames");
+    Timeline::PostDelayed<std::string>(
+        0.02f, [&](std::string s) { trace(s); }, "seconds", false);
     Frames(1);
     EXPECT_EQ(trace.Joined(), "post 1");
     Frames(1);

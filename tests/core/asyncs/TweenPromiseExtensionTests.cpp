@@ -1,7 +1,6 @@
-#include "core/asyncs/TweenPromiseExtension.h"
-
 #include <gtest/gtest.h>
 
+#include "core/asyncs/TweenPromiseExtension.h"
 #include "engine/tween/Tweens.h"
 #include "tests/common/TestApp.h"
 

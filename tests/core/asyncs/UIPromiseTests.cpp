@@ -1,12 +1,11 @@
-#include "core/asyncs/UIPromise.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/asyncs/PromiseExtension.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
+#include "core/asyncs/UIPromise.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -16,8 +15,8 @@
 
 using namespace Tavo::Core::Asyncs;
 using namespace Tavo::Core::Asyncs::UI;
-using Engine::UI::Button;
 using Engine::Vector2;
+using Engine::UI::Button;
 using TestSupport::Trace;
 
 namespace {
@@ -67,7 +66,8 @@ protected:
     }
     Button* AddButton(const std::string& name, Vector2 pos) {
         auto* g = Engine::GameObject::Create(name, canvas->transform());
-        g->AddComponent<Engine::UI::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 100});
+        g->AddComponent<Engine::UI::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos,
+                                                          {200, 100});
         auto* image = g->AddComponent<Engine::UI::Image>();
         auto* b = g->AddComponent<Button>();
         b->targetGraphic = image;
@@ -153,7 +153,8 @@ TEST_F(ButtonWaitTest, NoButtonsCompletesAtOnceAndMissingButtonsFail) {
     PromiseExtension::Promise(menu->gameObject(), RoutineOf<&Menu::WaitPlay>(menu, nullptr));
     auto lines = log.Lines(Engine::LogLevel::Exception);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("ButtonExtension.WaitClickAsync: the button is null or destroyed"), std::string::npos);
+    EXPECT_NE(lines[0].find("ButtonExtension.WaitClickAsync: the button is null or destroyed"),
+              std::string::npos);
 }
 
 // A terminated wait never resumes, even when clicked before its frame is reclaimed, and once
@@ -183,13 +184,15 @@ TEST_F(ButtonWaitTest, TerminatedWaitsLeaveTheirButtons) {
             choice.Terminate();
         } else {
             PromiseExtension::Promise(owner->gameObject(), RoutineOf<&Menu::WaitPlay>(owner, play));
-            PromiseExtension::Promise(owner->gameObject(), RoutineOf<&Menu::Choose>(owner, std::vector{yes, no}));
+            PromiseExtension::Promise(owner->gameObject(),
+                                      RoutineOf<&Menu::Choose>(owner, std::vector{yes, no}));
             ASSERT_EQ(counts(), "111");
             if (kind == Kind::CancelAll) PromiseExtension::CancelAllPromises(owner->gameObject());
             if (kind == Kind::DestroyOwner) Engine::DestroyImmediate(owner->gameObject());
             if (kind == Kind::Restart) {
                 PromiseExtension::Promise(owner->gameObject(), RoutineOf<&Menu::WaitPlay>(owner, play));
-                PromiseExtension::Promise(owner->gameObject(), RoutineOf<&Menu::Choose>(owner, std::vector{yes, no}));
+                PromiseExtension::Promise(owner->gameObject(),
+                                          RoutineOf<&Menu::Choose>(owner, std::vector{yes, no}));
             }
         }
         EXPECT_GT(RoutineFrames::Retired(), 0u);  // terminated, not yet reclaimed

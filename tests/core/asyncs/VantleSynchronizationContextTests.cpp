@@ -1,13 +1,12 @@
-#include "core/asyncs/VantleSynchronizationContext.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/asyncs/VantleSynchronizationContext.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Core::Asyncs;

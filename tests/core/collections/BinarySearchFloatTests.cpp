@@ -1,6 +1,6 @@
-#include "core/collections/BinarySearchFloat.h"
-
 #include <gtest/gtest.h>
+
+#include "core/collections/BinarySearchFloat.h"
 
 using Tavo::Core::RangeFloat;
 using Tavo::Core::BinarySearch::BinarySearchFloat;
@@ -43,7 +43,7 @@ TEST(BinarySearchFloat, EntriesSitInTheDeepestNodeThatHoldsThemWhole) {
 TEST(BinarySearchFloat, MiddlePointGoesLeftAndResultsArePreOrder) {
     BinarySearchFloat<std::string> tree(2);
     tree.AddEntry({0, 8}, "hull");
-    tree.AddEntry({4, 4}, "mid");      // fits both children of the root: goes left, then right of left
+    tree.AddEntry({4, 4}, "mid");  // fits both children of the root: goes left, then right of left
     tree.AddEntry({5, 7}, "rightish");
     tree.AddEntry({1, 1.5f}, "leftleft");
     tree.Build();

@@ -1,12 +1,12 @@
-#include "core/collections/ListExtension.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <list>
 #include <memory>
 #include <set>
+
+#include <gtest/gtest.h>
+
+#include "core/collections/ListExtension.h"
 
 using Tavo::Core::Collections::ListExtension;
 using Tavo::Core::Collections::RandomQueue;

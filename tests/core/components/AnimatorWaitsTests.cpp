@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "core/asyncs/Promise.h"
@@ -33,7 +32,8 @@ protected:
     AnimatorWaitsTest() {
         go = GameObject::Create("hero");
         animator = go->AddComponent<Animator>();
-        animator->set_runtimeAnimatorController(Engine::AnimatorController::FromJson(nlohmann::json::parse(kController)));
+        animator->set_runtimeAnimatorController(
+            Engine::AnimatorController::FromJson(nlohmann::json::parse(kController)));
     }
     int FramesUntil(const Tavo::Core::Asyncs::Promise<>& p, int limit = 60) {
         for (int i = 1; i <= limit; ++i) {

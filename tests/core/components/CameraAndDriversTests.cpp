@@ -1,9 +1,7 @@
-#include "core/components/AnimatorDrivers.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
+#include "core/components/AnimatorDrivers.h"
 #include "core/components/WorldOrthoCameraScale.h"
 #include "core/extensions/RenderExtensions.h"
 #include "engine/render/Camera.h"
@@ -24,8 +22,8 @@ TEST_F(CameraFitTest, SizesAtTheReferenceAspectsAndBeyond) {
     go->AddComponent<WorldOrthoCameraScale>();
     struct Case {
         float aspect, size;
-    } cases[] = {{4.0f / 3, 10.24f}, {1.5f, 9.28f}, {16.0f / 9, 7.68f}, {2.0f, 7.68f}, {1.0f, 10.24f},
-                 {(4.0f / 3 + 16.0f / 9) / 2, 8.96f}};
+    } cases[] = {{4.0f / 3, 10.24f}, {1.5f, 9.28f},  {16.0f / 9, 7.68f},
+                 {2.0f, 7.68f},      {1.0f, 10.24f}, {(4.0f / 3 + 16.0f / 9) / 2, 8.96f}};
     for (auto c : cases) {
         camera->set_aspect(c.aspect);
         app.RunFrame(0.02f);
@@ -81,7 +79,8 @@ protected:
     DriversTest() {
         go = GameObject::Create("hero");
         animator = go->AddComponent<Animator>();
-        animator->set_runtimeAnimatorController(Engine::AnimatorController::FromJson(nlohmann::json::parse(kIndexed)));
+        animator->set_runtimeAnimatorController(
+            Engine::AnimatorController::FromJson(nlohmann::json::parse(kIndexed)));
     }
     template <class T, class F>
     T* Add(F&& setup) {
@@ -113,8 +112,9 @@ TEST_F(DriversTest, TypedStatesMapThroughTheTable) {
     using Info = StateAnimatorInfo<Mood>;
     auto* moods = go->AddComponent<StateAnimator<Mood>>();
     moods->_stateInfos = {Info{Mood::Calm, "S0", 0}, Info{Mood::Happy, "S1", 1}};
-    moods->stateChanged.Subscribe(
-        [&](Engine::Component*, const StateChangedArgs<Mood>& a) { trace("changed " + std::to_string(int(a.state))); });
+    moods->stateChanged.Subscribe([&](Engine::Component*, const StateChangedArgs<Mood>& a) {
+        trace("changed " + std::to_string(int(a.state)));
+    });
     EXPECT_EQ(moods->GetState(), Mood::Calm);
     moods->SetState(Mood::Sad);  // no info holds it: nothing changes
     EXPECT_EQ(animator->GetInteger("StateIndex"), 0);

@@ -1,7 +1,6 @@
-#include "core/components/EnableFollowers.h"
-
 #include <gtest/gtest.h>
 
+#include "core/components/EnableFollowers.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Core;

@@ -1,7 +1,6 @@
-#include "core/components/TavoFpsCounter.h"
-
 #include <gtest/gtest.h>
 
+#include "core/components/TavoFpsCounter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,7 +27,8 @@ TEST_F(TavoFpsCounterTest, ShowsTheRateEveryTenFramesRoundedHalfToEven) {
     struct Case {
         float frameTime;
         const char* label;
-    } cases[] = {{0.025f, "40"}, {0.4f, "2"}, {1.0f / 60, "60"}, {0.0f, "60"}};  // a zero timer keeps the label
+    } cases[] = {
+        {0.025f, "40"}, {0.4f, "2"}, {1.0f / 60, "60"}, {0.0f, "60"}};  // a zero timer keeps the label
     for (auto c : cases) {
         app.RunFrames(9, c.frameTime);
         std::string before = text->text();

@@ -1,7 +1,6 @@
-#include "core/components/UiFollowers.h"
-
 #include <gtest/gtest.h>
 
+#include "core/components/UiFollowers.h"
 #include "core/extensions/RenderExtensions.h"
 #include "core/extensions/TransformExtension.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,10 +25,13 @@ protected:
         cam->AddComponent<Engine::Camera>()->set_orthographicSize(5.4f);
         canvas = GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
     }
-    ~UiFollowersTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~UiFollowersTest() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
 
     RectTransform* AddRect(const std::string& name, Engine::Transform* parent, Engine::Vector2 size,
-                           Engine::Vector2 anchorMin = {0.5f, 0.5f}, Engine::Vector2 anchorMax = {0.5f, 0.5f}) {
+                           Engine::Vector2 anchorMin = {0.5f, 0.5f},
+                           Engine::Vector2 anchorMax = {0.5f, 0.5f}) {
         auto* rt = GameObject::Create(name, parent)->AddComponent<RectTransform>();
         rt->Set(anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, size);
         return rt;

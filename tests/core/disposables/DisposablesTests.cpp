@@ -1,7 +1,6 @@
-#include "core/disposables/Disposables.h"
-
 #include <gtest/gtest.h>
 
+#include "core/disposables/Disposables.h"
 #include "core/disposables/Locks.h"
 #include "tests/common/TestApp.h"
 

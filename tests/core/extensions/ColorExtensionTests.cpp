@@ -1,21 +1,24 @@
-#include "core/extensions/ColorExtension.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include <gtest/gtest.h>
+
+#include "core/extensions/ColorExtension.h"
 #include "core/extensions/StringExtension.h"
 #include "engine/core/Random.h"
 
-using Tavo::Core::ColorExtension;
 using Engine::Color;
+using Tavo::Core::ColorExtension;
 
 TEST(ColorExtension, ToByteTruncatesClampsAndMapsNaNToZero) {
     struct Case {
         float in;
         int out;
-    } cases[] = {{0.999f, 254}, {1.0f, 255}, {0.5f, 127}, {-0.2f, 0}, {7.0f, 255},
+    } cases[] = {{0.999f, 254},
+                 {1.0f, 255},
+                 {0.5f, 127},
+                 {-0.2f, 0},
+                 {7.0f, 255},
                  {std::numeric_limits<float>::quiet_NaN(), 0},
                  {std::numeric_limits<float>::infinity(), 255},
                  {-std::numeric_limits<float>::infinity(), 0}};
@@ -74,12 +77,19 @@ TEST(StringExtension, TruncateCountsUtf16UnitsAndNeverSplitsACodePoint) {
         {"ab", 0, ""},
         {"\xD0\xBF\xD1\x80\xD0\xB8", 2, "\xD0\xBF\xD1\x80"},  // Cyrillic: one unit each, two bytes
         // An emoji (two units) right at the cut is left out whole.
-        {"ab\xF0\x9F\x98\x80" "c", 3, "ab"},
-        {"ab\xF0\x9F\x98\x80" "c", 4, "ab\xF0\x9F\x98\x80"},
+        {"ab\xF0\x9F\x98\x80"
+         "c",
+         3, "ab"},
+        {"ab\xF0\x9F\x98\x80"
+         "c",
+         4, "ab\xF0\x9F\x98\x80"},
         // A stray byte counts as one unit and is never merged with its neighbours.
-        {"a\xFF" "bc", 2, "a\xFF"},
+        {"a\xFF"
+         "bc",
+         2, "a\xFF"},
         {"a\xE2\x82", 2, "a\xE2"},
     };
-    for (auto& c : cases) EXPECT_EQ(StringExtension::Truncate(c.text, c.max), c.out) << c.text << " " << c.max;
+    for (auto& c : cases)
+        EXPECT_EQ(StringExtension::Truncate(c.text, c.max), c.out) << c.text << " " << c.max;
     EXPECT_THROW(StringExtension::Truncate("abc", -1), std::out_of_range);
 }

@@ -1,6 +1,6 @@
-#include "core/extensions/CompositeFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "core/extensions/CompositeFormat.h"
 
 using Tavo::Core::Args;
 using Tavo::Core::CompositeFormat;

@@ -1,13 +1,12 @@
-#include "core/extensions/TransformExtension.h"
+#include <map>
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "core/extensions/AssetsHelper.h"
 #include "core/extensions/BoundsIntExtension.h"
 #include "core/extensions/ContainerExtensions.h"
 #include "core/extensions/SceneObjectLookup.h"
+#include "core/extensions/TransformExtension.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Core;
@@ -145,10 +144,22 @@ TEST(DictionaryExtension, GetOrAddStoresTheNewValue) {
     DictionaryExtension::AddIfNot(names, 1, "uno");
     EXPECT_EQ(names[1], "one");
     int made = 0;
-    EXPECT_EQ(DictionaryExtension::GetOrAdd(names, 2, [&] { ++made; return std::string("two"); }), "two");
-    EXPECT_EQ(DictionaryExtension::GetOrAdd(names, 2, [&] { ++made; return std::string("zwei"); }), "two");
+    EXPECT_EQ(DictionaryExtension::GetOrAdd(names, 2,
+                                            [&] {
+                                                ++made;
+                                                return std::string("two");
+                                            }),
+              "two");
+    EXPECT_EQ(DictionaryExtension::GetOrAdd(names, 2,
+                                            [&] {
+                                                ++made;
+                                                return std::string("zwei");
+                                            }),
+              "two");
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(DictionaryExtension::GetOrAdd(names, 3, [](int& n) { return std::to_string(n); }, 33), "33");
+    EXPECT_EQ(DictionaryExtension::GetOrAdd(
+                  names, 3, [](int& n) { return std::to_string(n); }, 33),
+              "33");
     EXPECT_EQ(DictionaryExtension::GetOrDefault(names, 4), "");
     EXPECT_EQ(DictionaryExtension::GetOrDefault(names, 4, "none"), "none");
     EXPECT_EQ(names.size(), 3u);

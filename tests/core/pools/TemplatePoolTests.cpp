@@ -1,15 +1,14 @@
-#include "core/pools/TemplatePool.h"
-
 #include <gtest/gtest.h>
 
 #include "core/collections/SingletonBinder.h"
 #include "core/pools/RuntimeSpawner.h"
+#include "core/pools/TemplatePool.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::CoreUtils::Sources::Core::Collections::TemplatesPool;
+using Engine::GameObject;
 using Tavo::CoreUtils::Sources::Core::ProtoSpawnerExtensions;
 using Tavo::CoreUtils::Sources::Core::RuntimeSpawner;
-using Engine::GameObject;
 
 namespace {
 TestSupport::Trace* g_trace = nullptr;
@@ -19,8 +18,12 @@ struct Recorder : Engine::Component,
                   ITemplatesPoolCreateListener,
                   ITemplatesPoolSpawnListener,
                   ITemplatesPoolDieListener {
-    void OnCreate(const void*, TemplatesPoolEventArgs& a) override { (*g_trace)("create:" + a.instance->name()); }
-    void OnSpawn(const void*, TemplatesPoolEventArgs& a) override { (*g_trace)("spawn:" + a.instance->name()); }
+    void OnCreate(const void*, TemplatesPoolEventArgs& a) override {
+        (*g_trace)("create:" + a.instance->name());
+    }
+    void OnSpawn(const void*, TemplatesPoolEventArgs& a) override {
+        (*g_trace)("spawn:" + a.instance->name());
+    }
     void OnDie(const void*, TemplatesPoolEventArgs&) override { (*g_trace)("die:" + name()); }
 };
 
@@ -89,7 +92,8 @@ TEST_F(TemplatePoolTest, ReturningTwiceOrAForeignItemIsLoggedAndIgnored) {
     TemplatePoolRuntime<int> other(prototype, parent->transform());
     other.Return(other.Spawn());
     pool.Return(std::make_shared<TemplatesPoolItem<int>>(nullptr, nullptr));
-    EXPECT_EQ(log.Lines(Engine::LogLevel::Error), std::vector<std::string>{"TemplatePoolRuntime: bastard instance"});
+    EXPECT_EQ(log.Lines(Engine::LogLevel::Error),
+              std::vector<std::string>{"TemplatePoolRuntime: bastard instance"});
     EXPECT_EQ(pool.deadCount(), 1u);
     EXPECT_EQ(pool.aliveCount(), 0u);
 }
@@ -111,7 +115,10 @@ TEST_F(TemplatePoolTest, ListenerComponentRaisesEventsAndDestroyedListenersAreSk
     prototype.build = [this](Engine::Transform* p) {
         auto* g = GameObject::Create("bubble" + std::to_string(++made), p);
         g->AddComponent<TemplatesPoolListener>();
-        GameObject::Create("hidden", g->transform())->AddComponent<Recorder>()->gameObject()->SetActive(false);
+        GameObject::Create("hidden", g->transform())
+            ->AddComponent<Recorder>()
+            ->gameObject()
+            ->SetActive(false);
         g->AddComponent<Recorder>();
         return g;
     };
@@ -172,7 +179,8 @@ TEST_F(TemplatePoolTest, SingletonBinderMakesOneSurvivingInstanceAndRemakesItAft
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->args, 5);
     EXPECT_EQ(s->gameObject()->scene(), &app.persistentScene());
-    auto* second = GameObject::Create("other")->AddComponent<Tavo::Core::Patterns::SingletonBinder<Settings, int>>();
+    auto* second =
+        GameObject::Create("other")->AddComponent<Tavo::Core::Patterns::SingletonBinder<Settings, int>>();
     EXPECT_EQ(second->instance(), s);  // shared by every binder of the type
     Engine::DestroyImmediate(s->gameObject());
     EXPECT_NE(binder->instance(), nullptr);

@@ -1,10 +1,9 @@
-#include "core/reachability/InternetReachability.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "core/reachability/InternetReachability.h"
 #include "engine/platform/Platform.h"
 #include "tests/common/TestApp.h"
 #include "tests/common/WebTestSupport.h"
@@ -23,7 +22,8 @@ protected:
         config._checkInternetUrl = url;
         config._checkInternetTimeout = timeoutSeconds;
         auto task = config.CheckInternet();
-        TestSupport::FramesUntil(app, [&] { return task.IsCompleted(); }, 15000);
+        TestSupport::FramesUntil(
+            app, [&] { return task.IsCompleted(); }, 15000);
         EXPECT_TRUE(task.IsCompleted());
         return task.IsCompleted() && task.Result();
     }
@@ -33,7 +33,9 @@ protected:
 
 TEST_F(ReachabilityTest, AnyAnswerFromALivePeerCountsAndNoAnswerDoesNot) {
     HttpPeer peer;
-    peer.Respond([](const TestSupport::RecordedRequest& r) { return PeerResponse{r.path.find("broken") != std::string::npos ? 500 : 200}; });
+    peer.Respond([](const TestSupport::RecordedRequest& r) {
+        return PeerResponse{r.path.find("broken") != std::string::npos ? 500 : 200};
+    });
     EXPECT_TRUE(Probe(peer.Url("/?ticks={0}")));
     EXPECT_TRUE(Probe(peer.Url("/broken?ticks={0}")));  // an error status is still an answer
     EXPECT_TRUE(log.Contains("start request to " + peer.Url("/?ticks=")));
@@ -76,7 +78,9 @@ TEST_F(ReachabilityTest, EachProbeAsksADifferentAddressAndTheAddressIsNoFormat) 
 
 TEST_F(ReachabilityTest, ReleaseLogNamesHeadersButNotTheirValues) {
     HttpPeer peer;
-    peer.Respond([](const TestSupport::RecordedRequest&) { return PeerResponse{200, "", "text/plain", {{"Set-Cookie", "secret=1"}}}; });
+    peer.Respond([](const TestSupport::RecordedRequest&) {
+        return PeerResponse{200, "", "text/plain", {{"Set-Cookie", "secret=1"}}};
+    });
     bool verbose = Tavo::Core::EngineWebRequestRunner::verboseLog;
     Tavo::Core::EngineWebRequestRunner::verboseLog = false;
     EXPECT_TRUE(Probe(peer.Url("/?ticks={0}")));

@@ -1,9 +1,7 @@
-#include "core/states/StateEvents.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
+#include "core/states/StateEvents.h"
 #include "core/states/StateSubscribers.h"
 #include "core/triggers/AnimatorTriggersAdapter.h"
 #include "tests/common/TestApp.h"
@@ -48,13 +46,15 @@ protected:
         StateEventsReporter::Register();
         go = GameObject::Create("Hero");
         animator = go->AddComponent<Animator>();
-        animator->set_runtimeAnimatorController(Engine::AnimatorController::FromJson(nlohmann::json::parse(kChain)));
+        animator->set_runtimeAnimatorController(
+            Engine::AnimatorController::FromJson(nlohmann::json::parse(kChain)));
         listener = go->AddComponent<StateEventsListener>();
         listener->onStateEnter.Subscribe([this](Animator& a, const StateEventArgs& e) {
             EXPECT_EQ(&a, animator);
             trace("enter " + StateName(e));
         });
-        listener->onStateExit.Subscribe([this](Animator&, const StateEventArgs& e) { trace("exit " + StateName(e)); });
+        listener->onStateExit.Subscribe(
+            [this](Animator&, const StateEventArgs& e) { trace("exit " + StateName(e)); });
     }
     // Adds a component whose designer fields are set before it wakes.
     template <class T, class F>

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "core/triggers/AnimatorTriggersAdapter.h"
@@ -21,7 +20,8 @@ protected:
     TriggerAdapterTest() {
         auto* go = GameObject::Create("hero");
         animator = go->AddComponent<Engine::Animator>();
-        animator->set_runtimeAnimatorController(Engine::AnimatorController::FromJson(nlohmann::json::parse(kTriggers)));
+        animator->set_runtimeAnimatorController(
+            Engine::AnimatorController::FromJson(nlohmann::json::parse(kTriggers)));
         component = go->AddComponent<AnimatorTriggersAdapter>();
         component->animator = animator;
         component->allTriggers = {"A", "B", "AB"};

@@ -1,7 +1,6 @@
-#include "core/triggers/TriggerListener.h"
-
 #include <gtest/gtest.h>
 
+#include "core/triggers/TriggerListener.h"
 #include "core/triggers/TriggersFilter.h"
 #include "tests/common/TestApp.h"
 
@@ -25,8 +24,9 @@ protected:
             EXPECT_EQ(sender, listener);
             trace("enter:" + args.other->gameObject()->name());
         });
-        listener->onExit.Subscribe(
-            [this](Engine::Component*, TriggerEventArgs& args) { trace("exit:" + args.other->gameObject()->name()); });
+        listener->onExit.Subscribe([this](Engine::Component*, TriggerEventArgs& args) {
+            trace("exit:" + args.other->gameObject()->name());
+        });
         ball = MakeBody("ball", "Ball");
         rock = MakeBody("rock", "Untagged");
     }
@@ -95,7 +95,11 @@ TEST(AnimatorTriggerMix, CompareNeedsTheSameCountAndOnlyMixNames) {
     struct Case {
         std::vector<std::string> list;
         bool match;
-    } cases[] = {{{"B", "A"}, true}, {{"A", "A"}, true}, {{"A"}, false}, {{"A", "B", "C"}, false}, {{"A", "C"}, false}};
+    } cases[] = {{{"B", "A"}, true},
+                 {{"A", "A"}, true},
+                 {{"A"}, false},
+                 {{"A", "B", "C"}, false},
+                 {{"A", "C"}, false}};
     for (auto& c : cases) EXPECT_EQ(mix.Compare(&c.list), c.match) << c.list.size();
     EXPECT_FALSE(mix.Compare(nullptr));
 }

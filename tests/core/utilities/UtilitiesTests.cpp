@@ -1,8 +1,7 @@
-#include "core/utilities/Utilities.h"
-
 #include <gtest/gtest.h>
 
 #include "core/motions/Motions.h"
+#include "core/utilities/Utilities.h"
 #include "core/values/ValueTypes.h"
 #include "tests/common/TestApp.h"
 
@@ -10,7 +9,8 @@ using namespace Tavo::CoreUtils::Sources::Core;
 
 TEST(DebugDraw, CircleIsThirtyTwoSegmentsOnItsRadius) {
     std::vector<std::pair<Engine::Vector3, Engine::Vector3>> lines;
-    auto c = DebugDraw::lines().Subscribe([&](Engine::Vector3 a, Engine::Vector3 b) { lines.emplace_back(a, b); });
+    auto c =
+        DebugDraw::lines().Subscribe([&](Engine::Vector3 a, Engine::Vector3 b) { lines.emplace_back(a, b); });
     DebugDraw::DrawCircle({1, 2, 3}, 2);
     DebugDraw::lines().Unsubscribe(c);
     ASSERT_EQ(lines.size(), 32u);
@@ -28,7 +28,8 @@ TEST(IndependentTimeHelper, ElapsedDaysCompareCalendarDates) {
         return t;
     };
     IndependentTime lateEvening = at(1, 23), earlyMorning = at(2, 1);
-    EXPECT_TRUE(IndependentTimeHelper::IsEllapsedDays(&earlyMorning, &lateEvening, 1));  // two hours, next date
+    EXPECT_TRUE(
+        IndependentTimeHelper::IsEllapsedDays(&earlyMorning, &lateEvening, 1));  // two hours, next date
     EXPECT_FALSE(IndependentTimeHelper::IsEllapsedDays(&lateEvening, &earlyMorning, 1));
     EXPECT_TRUE(IndependentTimeHelper::IsEllapsedDays(nullptr, &lateEvening, 5));
     EXPECT_EQ(IndependentTimeHelper::CalcTicks(123'456'789), 12'345);

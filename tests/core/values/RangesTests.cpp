@@ -1,10 +1,9 @@
-#include "core/values/Ranges.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "core/values/Noise.h"
+#include "core/values/Ranges.h"
 #include "core/values/ValueTypes.h"
 
 using Tavo::Core::RangeFloat;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationEventReceiver.h"
@@ -46,7 +45,8 @@ struct Recorder : StateMachineBehaviour {
 struct StepListener : Component, AnimationEventReceiver {
     std::vector<int> steps;
     StepListener() {
-        AddAnimationEventHandler("Step", [this](const AnimationEvent& e) { steps.push_back(e.intParameter); });
+        AddAnimationEventHandler("Step",
+                                 [this](const AnimationEvent& e) { steps.push_back(e.intParameter); });
     }
 };
 
@@ -81,7 +81,8 @@ TEST_F(AnimatorTest, HashesMatchByShortNameAndFullPath) {
     EXPECT_NE(Animator::StringToHash("Idle"), Animator::StringToHash("idle"));
     animator->SetInteger("Index", 2);
     app.RunFrame(0.1f);
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Base Layer.Sub.Hidden"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash,
+              Animator::StringToHash("Base Layer.Sub.Hidden"));
 }
 
 TEST_F(AnimatorTest, TriggerThenExitTimeTransitionWithDurationAndStateOrder) {
@@ -91,7 +92,7 @@ TEST_F(AnimatorTest, TriggerThenExitTimeTransitionWithDurationAndStateOrder) {
     app.RunFrame(0.125f);
     EXPECT_TRUE(In("Run"));
     EXPECT_FALSE(animator->GetBool("Run"));  // the transition used the trigger up
-    app.RunFrames(3, 0.125f);                 // 0.375 s into Run
+    app.RunFrames(3, 0.125f);                // 0.375 s into Run
     EXPECT_FALSE(animator->IsInTransition(0));
     app.RunFrame(0.125f);  // normalized time reaches 1: the 0.1 s transition starts
     EXPECT_TRUE(animator->IsInTransition(0));
@@ -153,7 +154,9 @@ TEST_F(AnimatorTest, LoopingClipEventsFireEveryLoopAndUnknownNamesWarnOnce) {
     int ticks = 0;
     struct Ticker : Component, AnimationEventReceiver {
         int* n;
-        explicit Ticker(int* c) : n(c) { AddAnimationEventHandler("Tick", [this](const AnimationEvent&) { ++*n; }); }
+        explicit Ticker(int* c) : n(c) {
+            AddAnimationEventHandler("Tick", [this](const AnimationEvent&) { ++*n; });
+        }
     };
     auto* g = GameObject::Create("loop");
     g->AddComponent<Ticker>(&ticks);
@@ -213,12 +216,15 @@ TEST(AnimatorController, BadJsonFailsWithTheReason) {
     };
     const Case cases[] = {
         {R"({"name":"c","layers":[]})", "has no layer"},
-        {R"({"name":"c","layers":[{"states":[{"name":"A","transitions":[{"to":"B"}]}]}]})", "missing state 'B'"},
+        {R"({"name":"c","layers":[{"states":[{"name":"A","transitions":[{"to":"B"}]}]}]})",
+         "missing state 'B'"},
         {R"({"name":"c","layers":[{"states":[{"name":"A","transitions":[{"to":"A","conditions":[{"parameter":"p"}]}]}]}]})",
          "missing parameter 'p'"},
         {R"({"name":"c","layers":[{"states":[{"name":"A","clip":"x"}]}]})", "missing clip 'x'"},
-        {R"({"name":"c","parameters":[{"name":"p","type":"Str"}],"layers":[{"states":[{"name":"A"}]}]})", "'Str'"},
-        {R"({"name":"c","layers":[{"states":[{"name":"A","behaviours":["Ghost"]}]}]})", "'Ghost' is not registered"},
+        {R"({"name":"c","parameters":[{"name":"p","type":"Str"}],"layers":[{"states":[{"name":"A"}]}]})",
+         "'Str'"},
+        {R"({"name":"c","layers":[{"states":[{"name":"A","behaviours":["Ghost"]}]}]})",
+         "'Ghost' is not registered"},
         {R"({"name":"c","layers":[{"states":[{"nome":"A"}]}]})", "bad JSON"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,9 @@
-#include "engine/animation/PlayableDirector.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include <gtest/gtest.h>
+
+#include "engine/animation/PlayableDirector.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
 
@@ -74,7 +73,8 @@ TEST_F(DirectorTest, DisablingOrDestroyingAPlayingDirectorStopsIt) {
 }
 
 TEST_F(DirectorTest, BadDurationsAreReportedAndTakenAsZero) {
-    for (double bad : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         log.Clear();
         director->set_duration(bad);
         EXPECT_EQ(director->duration(), 0);

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -15,7 +15,9 @@ namespace {
 
 // Records its own creation and destruction, to check the order an app keeps.
 struct Recorded {
-    Recorded(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) { log->push_back("+" + name); }
+    Recorded(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {
+        log->push_back("+" + name);
+    }
     ~Recorded() { log->push_back("-" + name); }
     std::vector<std::string>* log;
     std::string name;

@@ -1,12 +1,12 @@
 #pragma once
 // Configuration types and a fixture whose content root is tests/engine/data.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/BuiltinAssets.h"
@@ -28,7 +28,9 @@ class TestInfoConfig : public Engine::Asset {
 public:
     bool returnToMainMenu = false;
     Engine::AssetRef menuSceneReference;
-    void Read(Engine::FieldReader& r) { r("returnToMainMenu", returnToMainMenu)("menuSceneReference", menuSceneReference); }
+    void Read(Engine::FieldReader& r) {
+        r("returnToMainMenu", returnToMainMenu)("menuSceneReference", menuSceneReference);
+    }
 };
 
 struct LevelRow {
@@ -48,7 +50,8 @@ public:
     float _speed = 2.5f;
     std::vector<LevelRow> _levelRows;
     void Read(Engine::FieldReader& r) {
-        r("id", id)("giveRewardAfterCompletion", giveRewardAfterCompletion)("afterCompletion", afterCompletion);
+        r("id", id)("giveRewardAfterCompletion", giveRewardAfterCompletion)("afterCompletion",
+                                                                            afterCompletion);
         r("nextMinigame", nextMinigame)("infoConfig", infoConfig)("parts", parts);
         r("_size", _size)("_speed", _speed)("_levelRows", _levelRows);
     }

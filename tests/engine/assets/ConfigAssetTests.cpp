@@ -15,11 +15,11 @@ TEST_F(ConfigAssetTest, MissingMembersKeepDefaultsAndEnumsKeepOutOfRangeValues) 
     EXPECT_EQ(block->name(), "Block");
     EXPECT_EQ(block->address(), "assets/Config/Block");
     EXPECT_EQ(block->id, "block.one");
-    EXPECT_TRUE(block->giveRewardAfterCompletion);     // missing: default kept
-    EXPECT_EQ(int(block->afterCompletion), 7);         // no enum member 7, still kept
-    EXPECT_EQ(block->_size.x, 3.0f);                   // partial vector: y keeps its default
+    EXPECT_TRUE(block->giveRewardAfterCompletion);  // missing: default kept
+    EXPECT_EQ(int(block->afterCompletion), 7);      // no enum member 7, still kept
+    EXPECT_EQ(block->_size.x, 3.0f);                // partial vector: y keeps its default
     EXPECT_EQ(block->_size.y, 20.5f);
-    EXPECT_EQ(block->_speed, 2.5f);                    // wrong type: default kept, with a warning
+    EXPECT_EQ(block->_speed, 2.5f);  // wrong type: default kept, with a warning
     ASSERT_EQ(block->_levelRows.size(), 2u);
     EXPECT_EQ(block->_levelRows[0].levels, std::vector<AssetRef>{AssetRef("assets/Config/Other")});
     EXPECT_EQ(block->_levelRows[1].levels, std::vector<AssetRef>{AssetRef("placeholder")});
@@ -67,7 +67,8 @@ TEST_F(ConfigAssetTest, BrokenReferencesAreLoggedAndLeftEmpty) {
     auto missing = LoadNow<TestLinkConfig>("bad/missing-ref");
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->next);
-    EXPECT_TRUE(log.Contains("[Assets] bad/missing-ref: reference 'bad/nowhere' failed: no asset at this address"));
+    EXPECT_TRUE(
+        log.Contains("[Assets] bad/missing-ref: reference 'bad/nowhere' failed: no asset at this address"));
 
     auto a = LoadNow<TestLinkConfig>("bad/cycle-a");
     ASSERT_TRUE(a);

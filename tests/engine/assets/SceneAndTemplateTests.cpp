@@ -114,7 +114,7 @@ TEST_F(SceneAndTemplateTest, TemplateIsReadWithoutInstantiationAndInstantiatedTw
     EXPECT_FALSE(preview->activeSelf());
     ASSERT_EQ(preview->transform()->childCount(), 1);
     EXPECT_EQ(preview->transform()->GetChild(0)->gameObject()->name(), "Label");
-    EXPECT_TRUE(trace.calls.empty());                    // nothing injected or woken
+    EXPECT_TRUE(trace.calls.empty());                       // nothing injected or woken
     EXPECT_EQ(app.FindObjectOfType<Probe>(true), nullptr);  // not in any open scene
     Frames(2);
     EXPECT_TRUE(trace.calls.empty());

@@ -17,7 +17,9 @@ protected:
         AudioSystem::Current().SetBackend(std::move(b));
         source = GameObject::Create("speaker")->AddComponent<AudioSource>();
     }
-    static AudioClipPtr Clip(const char* name, float seconds) { return AudioClip::Tone(name, 440, seconds, 0.5f, 8000); }
+    static AudioClipPtr Clip(const char* name, float seconds) {
+        return AudioClip::Tone(name, 440, seconds, 0.5f, 8000);
+    }
     std::string Calls() {
         std::string s;
         for (auto& c : backend->calls) s += (s.empty() ? "" : ",") + c;
@@ -110,7 +112,8 @@ TEST_F(AudioTest, GroupVolumesScaleVoicesAndSnapshotsMoveThemOverTime) {
 }
 
 TEST(AudioClip, WavFormatsAndBrokenFiles) {
-    auto wav = [](uint16_t format, uint16_t channels, uint16_t bits, std::vector<uint8_t> data, bool withFmt = true) {
+    auto wav = [](uint16_t format, uint16_t channels, uint16_t bits, std::vector<uint8_t> data,
+                  bool withFmt = true) {
         std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
         auto u32 = [&](uint32_t v) {
             for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));

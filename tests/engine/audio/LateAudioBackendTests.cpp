@@ -1,13 +1,12 @@
-#include "engine/audio/LateAudioBackend.h"
-
-#include <gtest/gtest.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/LateAudioBackend.h"
 #include "engine/scene/GameObject.h"
 #include "tests/common/TestApp.h"
 
@@ -48,7 +47,9 @@ protected:
         return raw;
     }
     AudioSource* Speaker(const char* name) { return GameObject::Create(name)->AddComponent<AudioSource>(); }
-    static AudioClipPtr Clip(const char* name, float seconds) { return AudioClip::Tone(name, 440, seconds, 0.5f, 8000); }
+    static AudioClipPtr Clip(const char* name, float seconds) {
+        return AudioClip::Tone(name, 440, seconds, 0.5f, 8000);
+    }
     static std::string Calls(const NullAudioBackend& b) {
         std::string s;
         for (auto& c : b.calls) s += (s.empty() ? "" : ",") + c;
@@ -98,7 +99,8 @@ TEST_F(LateAudioTest, FramesRunWhileTheDeviceOpensAndTheMusicStartsOnceItIsThere
     // From then on the device hears every call.
     music->Stop();
     music->PlayOneShot(Clip("pop", 0.1f));
-    EXPECT_EQ(Calls(*device->opened), "start 1 menu 0.5 loop,start 2 wind 1 loop,pause 2,stop 1,start 5 pop 0.5");
+    EXPECT_EQ(Calls(*device->opened),
+              "start 1 menu 0.5 loop,start 2 wind 1 loop,pause 2,stop 1,start 5 pop 0.5");
 }
 
 TEST_F(LateAudioTest, AFrameAttachesTheDeviceAndAFailedOpenStaysSilent) {
@@ -113,7 +115,8 @@ TEST_F(LateAudioTest, AFrameAttachesTheDeviceAndAFailedOpenStaysSilent) {
     EXPECT_EQ(Calls(*device->opened), "start 1 menu 1 loop");
 
     auto none = std::make_shared<SlowDevice>();
-    auto b = std::make_unique<LateAudioBackend>([none] { return none->Open(); }, [this](bool ok) { reports.push_back(ok); });
+    auto b = std::make_unique<LateAudioBackend>([none] { return none->Open(); },
+                                                [this](bool ok) { reports.push_back(ok); });
     auto* failing = b.get();
     AudioSystem::Current().SetBackend(std::move(b));
     none->Let(false);

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
@@ -94,7 +94,8 @@ TEST(DiContainer, ContractBindingParentFallbackAndClearErrors) {
         scene.Resolve<Service>();
         FAIL();
     } catch (const DiError& e) {
-        EXPECT_NE(std::string(e.what()).find("(anonymous namespace)::Service"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("(anonymous namespace)::Service"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -130,7 +131,8 @@ TEST_F(Injection, InjectRunsBeforeAwakeForBuiltObjects) {
 }
 
 TEST_F(Injection, MissingBindingIsLoggedWithTheTypeName) {
-    SceneRegistry::Register("Test/DiMissing", [](Scene&) { GameObject::Create("x")->AddComponent<NeedsService>(); });
+    SceneRegistry::Register("Test/DiMissing",
+                            [](Scene&) { GameObject::Create("x")->AddComponent<NeedsService>(); });
     app.LoadScene("Test/DiMissing");
     EXPECT_TRUE(log.Contains("nothing is bound for (anonymous namespace)::IService"));
     SceneRegistry::Unregister("Test/DiMissing");

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
@@ -21,7 +21,8 @@ Image Pattern(int w, int h, int channels, bool smooth = false) {
         uint8_t* row = image.row(y);
         for (int x = 0; x < w; ++x) {
             uint8_t* p = row + size_t(x) * size_t(channels);
-            uint8_t v[4] = {uint8_t(x * 255 / (w - 1)), uint8_t(y * 255 / (h - 1)), smooth ? uint8_t(x + y) : uint8_t(((x / 8 + y / 8) & 1) * 200),
+            uint8_t v[4] = {uint8_t(x * 255 / (w - 1)), uint8_t(y * 255 / (h - 1)),
+                            smooth ? uint8_t(x + y) : uint8_t(((x / 8 + y / 8) & 1) * 200),
                             uint8_t(255 - x * 3)};
             for (int c = 0; c < channels; ++c) p[c] = v[c];
         }
@@ -61,7 +62,8 @@ TEST(ImageCodec, JpegRoundTripStaysWithinTolerance) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 48; ++x)
                 for (int c = 0; c < outChannels; ++c) {
-                    int d = std::abs(int(back.row(y)[x * outChannels + c]) - int(source.row(y)[x * channels + c]));
+                    int d = std::abs(int(back.row(y)[x * outChannels + c]) -
+                                     int(source.row(y)[x * channels + c]));
                     sum += d;
                     worst = std::max(worst, d);
                 }
@@ -81,7 +83,7 @@ TEST(ImageCodec, BrokenFilesAreRefusedWithImageError) {
     const Case cases[] = {
         {"truncated.png", "PNG decode"},
         {"bad-crc.png", "PNG decode"},
-        {"huge-dimensions.png", "exceeds the limit"},  // refused before allocating 40 GB
+        {"huge-dimensions.png", "exceeds the limit"},                  // refused before allocating 40 GB
         {"too-tall.jpg", "exceeds the limit of 16384 pixels a side"},  // few pixels, but no texture holds it
         {"not-an-image.png", "not a PNG or JPEG"},
     };
@@ -124,7 +126,6 @@ TEST(ImageCodec, EncodersCheckTheirArguments) {
     shortBuffer.pixels.pop_back();
     EXPECT_THROW(ImageCodec::EncodeJpeg(shortBuffer), ImageError);
 }
-
 
 TEST(ImageCodec, PaletteAndWideFormatsBecomeEightBitChannels) {
     const std::filesystem::path dataDir = BadDir.parent_path();

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "engine/localization/LanguageCodes.h"
-#include "engine/localization/Localize.h"
 #include "engine/localization/LocalizationManager.h"
+#include "engine/localization/Localize.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "tests/common/TestApp.h"
@@ -28,7 +28,8 @@ protected:
               R"({"languages":[{"name":"English","code":"en","table":"English.json"},
                                {"name":"Russian","code":"ru","table":"Russian.json"},
                                {"name":"German","code":"de"}]})");
-        Write(folder / "English.json", R"({"terms":{"Hello":"Hello","Score":"Score: {0}","Hi":"Hi, {[NAME]}!"}})");
+        Write(folder / "English.json",
+              R"({"terms":{"Hello":"Hello","Score":"Score: {0}","Hi":"Hi, {[NAME]}!"}})");
         Write(folder / "Russian.json", R"({"terms":{"Hello":"Привет","Score":"Счёт: {0}"}})");
         Write(folder / "German.json", R"({"terms":{"Hello":"Hallo"}})");
         package().SetDeviceLanguageForTests("English");
@@ -45,8 +46,9 @@ TEST(LanguageCodes, MapsLocalesToEnglishNames) {
     struct Case {
         const char* locale;
         const char* name;
-    } cases[] = {{"uk_UA.UTF-8", "Ukrainian"}, {"ru", "Russian"}, {"be_BY", "Belarusian"}, {"kk_KZ.utf8", "Kazakh"},
-                 {"en_GB.UTF-8", "English"},  {"pt_BR", "Portuguese"}, {"sr_RS@latin", "Serbian"}};
+    } cases[] = {{"uk_UA.UTF-8", "Ukrainian"}, {"ru", "Russian"},          {"be_BY", "Belarusian"},
+                 {"kk_KZ.utf8", "Kazakh"},     {"en_GB.UTF-8", "English"}, {"pt_BR", "Portuguese"},
+                 {"sr_RS@latin", "Serbian"}};
     for (auto& c : cases) EXPECT_EQ(LanguageNameOfCode(c.locale).value_or("?"), c.name) << c.locale;
     EXPECT_FALSE(LanguageNameOfCode("xx_YY").has_value());
     EXPECT_FALSE(LanguageNameOfCode("").has_value());
@@ -55,9 +57,12 @@ TEST(LanguageCodes, MapsLocalesToEnglishNames) {
 TEST(LanguageCodes, EnvironmentOrderIsLcAllThenLcMessagesThenLang) {
     struct Env {
         const char *all, *messages, *lang, *expected;
-    } cases[] = {{"de_DE.UTF-8", "ru_RU", "uk_UA", "German"}, {"", "ru_RU", "uk_UA", "Russian"},
-                 {"", "", "uk_UA.UTF-8", "Ukrainian"},       {"C", "ru_RU", "", "English"},
-                 {"", "", "", "English"},                    {"", "", "xx_YY", "English"}};
+    } cases[] = {{"de_DE.UTF-8", "ru_RU", "uk_UA", "German"},
+                 {"", "ru_RU", "uk_UA", "Russian"},
+                 {"", "", "uk_UA.UTF-8", "Ukrainian"},
+                 {"C", "ru_RU", "", "English"},
+                 {"", "", "", "English"},
+                 {"", "", "xx_YY", "English"}};
     for (auto& c : cases) {
         setenv("LC_ALL", c.all, 1);
         setenv("LC_MESSAGES", c.messages, 1);
@@ -92,8 +97,10 @@ TEST_F(LocalizationTest, MissingTermShowsTheTermWithOneWarningPerTerm) {
 TEST_F(LocalizationTest, BrokenOrMissingTableLogsOneErrorAndFallsBackToEnglish) {
     for (const char* broken : {"{\"terms\": [1, 2", "{\"terms\": {\"Hello\": 5}}", ""}) {
         log.Clear();
-        if (*broken) Write(folder / "German.json", broken);
-        else std::filesystem::remove(folder / "German.json");
+        if (*broken)
+            Write(folder / "German.json", broken);
+        else
+            std::filesystem::remove(folder / "German.json");
         Load();
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << broken;
         ASSERT_TRUE(package().SetCurrentLanguage("German"));

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -36,7 +35,8 @@ TEST_F(FilesTest, StaleTemporariesOfDeadWritersAreRemoved) {
     const std::string own = ".tmp" + std::to_string(::getpid()) + "_3";
     // A pid past the kernel's largest never runs.
     const char* const stale[] = {"a.json.tmp999999999_0", "pictures/fish.png.tmp999999998_12"};
-    const std::string kept[] = {"b.json", "c.json" + own, "notes.tmp", "d.tmp12_", "e.tmp_4", "f.tmpx_1", "g.json"};
+    const std::string kept[] = {"b.json",  "c.json" + own, "notes.tmp", "d.tmp12_",
+                                "e.tmp_4", "f.tmpx_1",     "g.json"};
     for (auto* s : stale) Files::WriteAllText(root / s, "half");
     for (auto& k : kept) Files::WriteAllText(root / k, "keep");
     EXPECT_EQ(Files::RemoveStaleTemporaries(root), 2u);

@@ -1,9 +1,9 @@
-#include "engine/platform/UrlOpener.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "engine/platform/UrlOpener.h"
 
 TEST(UrlOpener, OnlyPlainWebAddressesAreOpened) {
     std::vector<std::string> opened;
@@ -11,8 +11,12 @@ TEST(UrlOpener, OnlyPlainWebAddressesAreOpened) {
     struct Case {
         const char* url;
         bool opens;
-    } cases[] = {{"https://store.example/app?id=1", true}, {"http://example.org", true}, {"file:///etc/passwd", false},
-                 {"https://x.example/a b", false},        {"-v", false},                 {"https://x\n--y", false},
+    } cases[] = {{"https://store.example/app?id=1", true},
+                 {"http://example.org", true},
+                 {"file:///etc/passwd", false},
+                 {"https://x.example/a b", false},
+                 {"-v", false},
+                 {"https://x\n--y", false},
                  {"", false}};
     for (const auto& c : cases) EXPECT_EQ(Engine::Platform::OpenURL(c.url), c.opens) << c.url;
     Engine::Platform::SetUrlOpenerForTests({});

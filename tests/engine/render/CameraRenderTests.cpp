@@ -86,12 +86,12 @@ TEST_F(RenderTest, SpriteMaskCutsMaskedSpritesOnly) {
     m->AddComponent<SpriteMask>()->set_sprite(Sprite::Create(shape, 1.0f));
     camera->Render();
     EXPECT_EQ(Px(10, 10), Color32(0, 255, 0, 255));
-    EXPECT_EQ(Px(7, 7), kNone);   // a transparent corner of the mask
+    EXPECT_EQ(Px(7, 7), kNone);  // a transparent corner of the mask
     EXPECT_EQ(Px(8, 10), Color32(0, 255, 0, 255));
-    EXPECT_EQ(Px(5, 10), kNone);  // the big sprite outside the mask
+    EXPECT_EQ(Px(5, 10), kNone);                     // the big sprite outside the mask
     EXPECT_EQ(Px(1, 1), Color32(255, 0, 0, 255));    // visible outside: untouched by a far mask
     EXPECT_EQ(Px(18, 18), Color32(0, 0, 255, 255));  // no interaction
-    EXPECT_EQ(Covered(), 64 - 16 + 4 + 4);  // 8 x 8 mask less its four 2 x 2 corners
+    EXPECT_EQ(Covered(), 64 - 16 + 4 + 4);           // 8 x 8 mask less its four 2 x 2 corners
 }
 
 TEST_F(RenderTest, PointAndBilinearSampleTexelCentres) {
@@ -159,8 +159,8 @@ TEST_F(RenderTest, Alpha8OutlineTintedBlackOverAColoredSprite) {
     outline->set_sortingOrder(1);
     outline->set_sharedMaterial(Material::Create("Sprites/AlphaTint"));
     camera->Render();
-    EXPECT_EQ(Px(7, 7), Color32(0, 0, 0, 255));    // outline corner
-    EXPECT_EQ(Px(12, 7), Color32(0, 0, 0, 255));   // outline edge
+    EXPECT_EQ(Px(7, 7), Color32(0, 0, 0, 255));      // outline corner
+    EXPECT_EQ(Px(12, 7), Color32(0, 0, 0, 255));     // outline edge
     EXPECT_EQ(Px(9, 9), Color32(255, 200, 0, 255));  // the fill shows through the ring's hole
     EXPECT_EQ(Px(13, 13), kNone);
 }
@@ -338,7 +338,8 @@ TEST_F(RenderTest, KernelsPlugInByNameWithPerRenderState) {
     ShaderKernels::Register("Test/Probe", std::make_shared<ProbeKernel>());
     auto mat = Material::Create("Test/Probe");
     for (int i = 0; i < 3; ++i) {
-        auto* s = AddSprite(std::string(1, 'S') + std::to_string(i), SolidTexture(1, 1, kWhite), {float(i) * 2 + 0.5f, 0.5f, 0});
+        auto* s = AddSprite(std::string(1, 'S') + std::to_string(i), SolidTexture(1, 1, kWhite),
+                            {float(i) * 2 + 0.5f, 0.5f, 0});
         s->set_sharedMaterial(mat);
     }
     camera->Render();
@@ -367,7 +368,8 @@ TEST_F(RenderTest, DrawSamplingItsOwnTargetReadsASnapshot) {
 
 TEST_F(RenderTest, SameSceneSameBytes) {
     auto build = [&] {
-        auto* a = AddSprite("A", SolidTexture(3, 5, {200, 10, 90, 255}, FilterMode::Bilinear), {-2.3f, 1.1f, 0});
+        auto* a =
+            AddSprite("A", SolidTexture(3, 5, {200, 10, 90, 255}, FilterMode::Bilinear), {-2.3f, 1.1f, 0});
         a->transform()->set_localEulerAngles({0, 0, 17});
         a->set_color(Color(0.9f, 0.8f, 1, 0.7f));
         auto* b = AddSprite("B", SolidTexture(4, 4, {10, 250, 90, 200}), {1.4f, -0.6f, 0});

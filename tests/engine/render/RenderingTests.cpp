@@ -4,10 +4,10 @@
 // on the moving-sprites layer damages where it was and where it is; placing an object where it
 // already is changes nothing.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -132,7 +132,8 @@ TEST_F(RenderingTest, DamageRecompositesOnlyItsRectangleWithTheWholeCompositesPi
     EXPECT_EQ(presenter.rects[0], (RectInt{20, 12, 6, 4}));
     EXPECT_EQ(presenter.wholes, 0);
     EXPECT_EQ(Screen::frame().GetPixel32(22, 13), (Color32{250, 20, 20, 255}));
-    EXPECT_EQ(Screen::frame().GetPixel32(16 + 30, 8 + 30), (Color32{255, 255, 255, 255})) << "outside the damage";
+    EXPECT_EQ(Screen::frame().GetPixel32(16 + 30, 8 + 30), (Color32{255, 255, 255, 255}))
+        << "outside the damage";
 
     // Within the damage the pixels are the whole composite's.
     auto partial = ScreenBytes();
@@ -141,7 +142,8 @@ TEST_F(RenderingTest, DamageRecompositesOnlyItsRectangleWithTheWholeCompositesPi
     for (int y = 12; y < 16; ++y)
         for (int x = 20; x < 26; ++x) {
             size_t i = (size_t(y) * 64 + size_t(x)) * 4;
-            EXPECT_TRUE(std::equal(partial.begin() + long(i), partial.begin() + long(i) + 4, whole.begin() + long(i)))
+            EXPECT_TRUE(
+                std::equal(partial.begin() + long(i), partial.begin() + long(i) + 4, whole.begin() + long(i)))
                 << x << "," << y;
         }
 }
@@ -176,15 +178,32 @@ TEST_F(RenderingTest, WritingTheValueATransformAlreadyHasDoesNotRecomposite) {
     };
     const Write writes[] = {
         {"local position", [&] { t->set_localPosition(t->localPosition()); },
-         [&] { t->set_localPosition(t->localPosition() + Vector3{1, 0, 0}); }},
+         [&] {
+             t->set_localPosition(t->localPosition() + Vector3{1, 0, 0});
+         }},
         {"local rotation", [&] { t->set_localRotation(t->localRotation()); },
-         [&] { t->set_localEulerAngles({0, 0, 10}); }},
-        {"local scale", [&] { t->set_localScale(t->localScale()); }, [&] { t->set_localScale({2, 2, 1}); }},
-        {"rect set", [&] { child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {3, -4}, {6, 2}); },
-         [&] { child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {5, -4}, {6, 2}); }},
-        {"rect size", [&] { rt->set_sizeDelta(rt->sizeDelta()); }, [&] { rt->set_sizeDelta({22, 10}); }},
+         [&] {
+             t->set_localEulerAngles({0, 0, 10});
+         }},
+        {"local scale", [&] { t->set_localScale(t->localScale()); },
+         [&] {
+             t->set_localScale({2, 2, 1});
+         }},
+        {"rect set",
+         [&] {
+             child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {3, -4}, {6, 2});
+         },
+         [&] {
+             child->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {5, -4}, {6, 2});
+         }},
+        {"rect size", [&] { rt->set_sizeDelta(rt->sizeDelta()); },
+         [&] {
+             rt->set_sizeDelta({22, 10});
+         }},
         {"anchored position", [&] { rt->set_anchoredPosition(rt->anchoredPosition()); },
-         [&] { rt->set_anchoredPosition({1, 1}); }},
+         [&] {
+             rt->set_anchoredPosition({1, 1});
+         }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.name);
@@ -214,7 +233,8 @@ TEST_F(RenderingTest, DamageRectanglesApartStayApartAndOverlappingOnesMerge) {
     // Past the limit they become their union.
     presenter = {};
     static_assert(Rendering::kMaxDamageRects < 48, "the dots below fit the screen");
-    for (int k = 0; k <= int(Rendering::kMaxDamageRects); ++k) rendering.AddDamage({(k % 16) * 4, (k / 16) * 4, 1, 1});
+    for (int k = 0; k <= int(Rendering::kMaxDamageRects); ++k)
+        rendering.AddDamage({(k % 16) * 4, (k / 16) * 4, 1, 1});
     Frames(1);
     ASSERT_EQ(presenter.rects.size(), 1u);
     const int lastRow = int(Rendering::kMaxDamageRects) / 16 * 4;
@@ -240,7 +260,8 @@ TEST_F(RenderingTest, AMovingSpriteDamagesWhereItWasAndWhereItIs) {
     EXPECT_EQ(Rendering::Of(app).partialCompositeCount(), partial + 1);
     EXPECT_EQ(presenter.wholes, 0);
     ASSERT_EQ(presenter.rects.size(), 2u);
-    for (const RectInt& r : presenter.rects) EXPECT_LE(r.width * r.height, 8 * 8) << "about the sprite's size";
+    for (const RectInt& r : presenter.rects)
+        EXPECT_LE(r.width * r.height, 8 * 8) << "about the sprite's size";
     EXPECT_NE(Screen::frame().GetPixel32(5, 37), (Color32{10, 200, 10, 255})) << "the old place redrawn";
     EXPECT_EQ(Screen::frame().GetPixel32(15, 37), (Color32{10, 200, 10, 255}));
     auto partialBytes = ScreenBytes();

@@ -93,25 +93,29 @@ TEST(Texture, RowSamplingMatchesSampleTexelForTexel) {
                 for (int y = 0; y < 5; ++y)
                     for (int x = 0; x < 7; ++x) {
                         uint32_t v = next();
-                        t->SetPixel32(x, y, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+                        t->SetPixel32(x, y,
+                                      {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
                     }
                 t->set_filterMode(filter);
                 t->set_wrapMode(wrap);
                 for (int walk = 0; walk < 30; ++walk) {
-                    PixelOps::TexelWalk w{int64_t(next() % 2000000) - 1000000, int64_t(next() % 2000000) - 1000000,
+                    PixelOps::TexelWalk w{int64_t(next() % 2000000) - 1000000,
+                                          int64_t(next() % 2000000) - 1000000,
                                           int64_t(next() % 60000) - 30000, int64_t(next() % 60000) - 30000};
                     // Level rows, as unturned sprites walk: inside the texture, then across its edges.
                     if (walk >= 20)
-                        w = {32768 + 3 * 65536 + int64_t(next() % 65536), 32768 + int64_t(next() % (4 * 65536)),
-                             int64_t(next() % 10000) - 5000, 0};
-                    if (walk >= 25) w.x = int64_t(next() % 600000) - 100000, w.dx = int64_t(next() % 30000) - 15000;
+                        w = {32768 + 3 * 65536 + int64_t(next() % 65536),
+                             32768 + int64_t(next() % (4 * 65536)), int64_t(next() % 10000) - 5000, 0};
+                    if (walk >= 25)
+                        w.x = int64_t(next() % 600000) - 100000, w.dx = int64_t(next() % 30000) - 15000;
                     PixelOps::TexelWalk ref = w;
                     uint8_t row[33 * 4];
                     PixelOps::SampleRow(*t, w, 33, row);
                     for (int i = 0; i < 33; ++i, ref.Step()) {
                         Color32 c = PixelOps::Sample(*t, ref.x, ref.y);
                         ASSERT_EQ((Color32{row[i * 4], row[i * 4 + 1], row[i * 4 + 2], row[i * 4 + 3]}), c)
-                            << int(format) << " " << int(filter) << " " << int(wrap) << " walk " << walk << " at " << i;
+                            << int(format) << " " << int(filter) << " " << int(wrap) << " walk " << walk
+                            << " at " << i;
                     }
                     EXPECT_EQ(w.x, ref.x);
                 }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/app/Time.h"
@@ -123,7 +123,9 @@ TEST_F(Lifecycle, DestroyIsDeferredChildrenFirstAndRefsGoNull) {
     killer->target = parent;
     killer->trace = &t;
     app.RunFrame(0.1f);  // killer starts
-    EXPECT_EQ(t.Joined(), "p.Update,c.Update,destroy requested, alive=1,p.LateUpdate,c.LateUpdate,c.OnDisable,c.OnDestroy,p.OnDisable,p.OnDestroy");
+    EXPECT_EQ(t.Joined(),
+              "p.Update,c.Update,destroy requested, "
+              "alive=1,p.LateUpdate,c.LateUpdate,c.OnDisable,c.OnDestroy,p.OnDisable,p.OnDestroy");
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(rec);
@@ -147,9 +149,10 @@ TEST_F(Lifecycle, FramePhasesRunInOrder) {
     std::vector<FramePhase> phases;
     app.phaseObserver = [&](FramePhase p) { phases.push_back(p); };
     app.RunFrame(0.1f);
-    std::vector<FramePhase> expected{FramePhase::Time,   FramePhase::FixedSteps, FramePhase::Input,     FramePhase::Start,
-                                     FramePhase::Update, FramePhase::Tweens,     FramePhase::Routines,  FramePhase::Posted,
-                                     FramePhase::Animators, FramePhase::LateUpdate, FramePhase::Render, FramePhase::EndOfFrame};
+    std::vector<FramePhase> expected{FramePhase::Time,       FramePhase::FixedSteps, FramePhase::Input,
+                                     FramePhase::Start,      FramePhase::Update,     FramePhase::Tweens,
+                                     FramePhase::Routines,   FramePhase::Posted,     FramePhase::Animators,
+                                     FramePhase::LateUpdate, FramePhase::Render,     FramePhase::EndOfFrame};
     EXPECT_EQ(phases, expected);
 }
 
@@ -166,7 +169,8 @@ TEST_F(Lifecycle, PhaseHooksAndComponentsInterleaveAsOneTrace) {
     auto* f = GameObject::Create("f")->AddComponent<Fixed>();
     f->trace = &t;
     app.AddFixedStepHook([&] { t("physics"); });
-    for (auto p : {FramePhase::Input, FramePhase::Tweens, FramePhase::Animators, FramePhase::Render, FramePhase::EndOfFrame})
+    for (auto p : {FramePhase::Input, FramePhase::Tweens, FramePhase::Animators, FramePhase::Render,
+                   FramePhase::EndOfFrame})
         app.AddPhaseHook(p, [&t, p] { t("hook" + std::to_string(int(p))); });
     app.mainContext()->Post([&] { t("posted"); });
     app.time().fixedDeltaTime = 0.02f;
@@ -188,7 +192,9 @@ TEST_F(Lifecycle, ThrowingHookIsReportedAndLaterFramesStillRun) {
     app.RunFrame(0.02f);
     EXPECT_FALSE(app.inFrame());
     EXPECT_EQ(app.time().frameCount, 2u);
-    EXPECT_EQ(t.Joined(), "r.Awake,r.OnEnable,r.Start,r.Update,r.LateUpdate,second render hook,r.Update,r.LateUpdate,second render hook");
+    EXPECT_EQ(t.Joined(),
+              "r.Awake,r.OnEnable,r.Start,r.Update,r.LateUpdate,second render "
+              "hook,r.Update,r.LateUpdate,second render hook");
     EXPECT_EQ(log.Count(LogLevel::Exception), 4u);
     EXPECT_TRUE(log.Contains("render broke"));
 
@@ -207,8 +213,10 @@ TEST_F(Lifecycle, ThrowingHookIsReportedAndLaterFramesStillRun) {
 TEST_F(Lifecycle, HooksRunByOrderThenSubscriptionAndStartHasHooks) {
     Trace& t = trace;
     app.AddPhaseHook(FramePhase::Input, [&] { t("game"); });
-    app.AddPhaseHook(FramePhase::Input, [&] { t("events"); }, HookOrder::EventSystem);
-    app.AddPhaseHook(FramePhase::Input, [&] { t("queue"); }, HookOrder::InputQueue);
+    app.AddPhaseHook(
+        FramePhase::Input, [&] { t("events"); }, HookOrder::EventSystem);
+    app.AddPhaseHook(
+        FramePhase::Input, [&] { t("queue"); }, HookOrder::InputQueue);
     app.AddPhaseHook(FramePhase::Input, [&] { t("game 2"); });
     app.AddPhaseHook(FramePhase::Start, [&] { t("start hook"); });
     {
@@ -319,7 +327,9 @@ TEST_F(Lifecycle, SceneLoadReplacesOpenScenesAndKeepsSurvivors) {
     DontDestroyOnLoad(keeper);
     Ref<GameObject> keep(keeper);
     app.LoadScene("Test/Two");
-    EXPECT_EQ(t.Joined(), "one.Awake,one.OnEnable,loaded Test/One,one.OnDisable,one.OnDestroy,unloaded Test/One,two.Awake,two.OnEnable,loaded Test/Two");
+    EXPECT_EQ(t.Joined(),
+              "one.Awake,one.OnEnable,loaded Test/One,one.OnDisable,one.OnDestroy,unloaded "
+              "Test/One,two.Awake,two.OnEnable,loaded Test/Two");
     EXPECT_TRUE(keep);
     EXPECT_EQ(app.activeScene().name(), "Test/Two");
     EXPECT_EQ(app.FindObjectOfType<Recorder>()->id, "two");
@@ -331,7 +341,10 @@ TEST_F(Lifecycle, LoadRequestedDuringAFrameHappensAtItsEnd) {
     SceneRegistry::Register("Test/Later", [](Scene&) { GameObject::Create("later"); });
     class Loader : public Component {
     public:
-        void Update() override { App::Current().LoadScene("Test/Later"); enabled() ? set_enabled(false) : void(); }
+        void Update() override {
+            App::Current().LoadScene("Test/Later");
+            enabled() ? set_enabled(false) : void();
+        }
     };
     GameObject::Create("loader")->AddComponent<Loader>();
     app.RunFrame(0.1f);

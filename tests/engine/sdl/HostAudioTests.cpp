@@ -1,11 +1,11 @@
 // The game host's choice of audio backend, through the real executable.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/common/TestApp.h"
 

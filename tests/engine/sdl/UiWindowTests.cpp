@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -9,7 +5,9 @@
 #include <functional>
 #include <thread>
 
+#include <SDL.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,17 +21,16 @@
 #include "tests/common/TestApp.h"
 #include "tests/engine/sdl/XvfbDisplay.h"
 
-
 using namespace Engine;
 using namespace std::chrono_literals;
 
 namespace {
 
+using TestSupport::BuildDir;
 using TestSupport::Child;
 using TestSupport::ReadBytes;
-using TestSupport::WaitFor;
-using TestSupport::BuildDir;
 using TestSupport::RunLimited;
+using TestSupport::WaitFor;
 
 }  // namespace
 
@@ -61,8 +58,8 @@ TEST(UiWindow, RealClickOnTheButtonChangesTheLabel) {
     }
 
     auto windowDir = dir.path() / "window";
-    Child game({exe.string(), "--scene", scene, "--data-dir", (dir.path() / "data").string(), "--screenshot-dir",
-                windowDir.string()},
+    Child game({exe.string(), "--scene", scene, "--data-dir", (dir.path() / "data").string(),
+                "--screenshot-dir", windowDir.string()},
                dir.path() / "window.txt");
     ASSERT_TRUE(game.started());
     // The first screenshot is written after the scene's first frame: the window is up and running.

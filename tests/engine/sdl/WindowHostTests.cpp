@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/render/Camera.h"
@@ -37,8 +37,9 @@ TEST(WindowHost, PigmoWindowShowsTheSameFrameAsHeadless) {
     TestSupport::TempDir dir;
     auto run = [&](const std::string& mode, const std::filesystem::path& out) {
         std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + exe.string() + " " + mode +
-                          " --scene Scenes/EngineTest --frames 5 --data-dir " + (dir.path() / "data").string() +
-                          " --screenshot-dir " + out.string() + " > " + (dir.path() / "log.txt").string() + " 2>&1";
+                          " --scene Scenes/EngineTest --frames 5 --data-dir " +
+                          (dir.path() / "data").string() + " --screenshot-dir " + out.string() + " > " +
+                          (dir.path() / "log.txt").string() + " 2>&1";
         return std::system(cmd.c_str());
     };
     ASSERT_EQ(run("", dir.path() / "window"), 0);

@@ -89,8 +89,8 @@ private:
         if (_pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execl(_server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", "-noreset", static_cast<char*>(nullptr));
+            execl(_server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -19,7 +19,8 @@ struct Recorder {
         s.end.Subscribe([this](TrackEntry& e) { calls.push_back("end:" + e.animation().name); });
         s.complete.Subscribe([this](TrackEntry& e) { calls.push_back("complete:" + e.animation().name); });
         s.event.Subscribe([this](TrackEntry& e, const SkeletonEvent& ev) {
-            calls.push_back("event:" + e.animation().name + ":" + ev.stringValue + ":" + std::to_string(ev.intValue));
+            calls.push_back("event:" + e.animation().name + ":" + ev.stringValue + ":" +
+                            std::to_string(ev.intValue));
         });
     }
     std::string Take() {

@@ -1,12 +1,12 @@
 // The scene and UI skeleton components drawing through the CPU raster.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
-#include "engine/skeleton/SkeletonAnimation.h"
+#include <gtest/gtest.h>
+
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "tests/engine/render/RenderFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small skeleton for the runtime tests: two 64 x 32 atlas pages, a plain region "a" and a mesh
-// region "m" on the first, a region "b" stored turned on the second; bones root -> arm (x 10, turned 90) -> hand (x 5);
-// slots s0 (region a on root), s1 (region b on arm) and s2 (a mesh on root weighted to arm and
+// region "m" on the first, a region "b" stored turned on the second; bones root -> arm (x 10, turned 90) ->
+// hand (x 5); slots s0 (region a on root), s1 (region b on arm) and s2 (a mesh on root weighted to arm and
 // hand); an event "hit"; animations keyed for the pose, loop and event tests.
 
 #include <memory>
@@ -65,9 +65,10 @@ inline Engine::TexturePtr SkeletonPageTexture() {
     return t;
 }
 
-inline std::shared_ptr<Engine::SkeletonData> MakeSkeletonData(const nlohmann::json& doc = SkeletonJsonDoc(),
-                                                              const nlohmann::json& atlasDoc = SkeletonAtlasJson()) {
-    auto atlas = Engine::SkeletonJson::ReadAtlas(atlasDoc, [](const nlohmann::json&) { return SkeletonPageTexture(); });
+inline std::shared_ptr<Engine::SkeletonData> MakeSkeletonData(
+    const nlohmann::json& doc = SkeletonJsonDoc(), const nlohmann::json& atlasDoc = SkeletonAtlasJson()) {
+    auto atlas = Engine::SkeletonJson::ReadAtlas(atlasDoc,
+                                                 [](const nlohmann::json&) { return SkeletonPageTexture(); });
     return Engine::SkeletonJson::ReadSkeleton(doc, [&](const nlohmann::json&) { return atlas; });
 }
 

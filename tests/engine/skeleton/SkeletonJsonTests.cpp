@@ -1,10 +1,10 @@
 // Loading skeleton and atlas documents: through the asset system, and every kind of broken
 // document failing with one named reason instead of a crash or an out-of-bounds read.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/image/ImageCodec.h"
@@ -47,44 +47,61 @@ std::vector<BadCase> BadCases() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {
         {"no bones", [](Json& s, Json&) { s.erase("bones"); }, "the skeleton has no \"bones\""},
-        {"bone without a name", [](Json& s, Json&) { s["bones"][1].erase("name"); }, "bones[1] has no \"name\""},
-        {"parent comes later",
-         [](Json& s, Json&) { s["bones"][1]["parent"] = "hand"; },
+        {"bone without a name", [](Json& s, Json&) { s["bones"][1].erase("name"); },
+         "bones[1] has no \"name\""},
+        {"parent comes later", [](Json& s, Json&) { s["bones"][1]["parent"] = "hand"; },
          "bone 'arm' names parent 'hand', which is not an earlier bone"},
-        {"parent is itself", [](Json& s, Json&) { s["bones"][1]["parent"] = "arm"; }, "bone 'arm' names parent 'arm'"},
+        {"parent is itself", [](Json& s, Json&) { s["bones"][1]["parent"] = "arm"; },
+         "bone 'arm' names parent 'arm'"},
         {"second root", [](Json& s, Json&) { s["bones"][2].erase("parent"); }, "bone 'hand' has no parent"},
-        {"slot names a missing bone", [](Json& s, Json&) { s["slots"][1]["bone"] = "leg"; }, "slot 's1' names a missing bone 'leg'"},
-        {"attachment names a missing region",
-         [](Json& s, Json&) { s["skin"]["s1"]["b"]["region"] = "zz"; },
+        {"slot names a missing bone", [](Json& s, Json&) { s["slots"][1]["bone"] = "leg"; },
+         "slot 's1' names a missing bone 'leg'"},
+        {"attachment names a missing region", [](Json& s, Json&) { s["skin"]["s1"]["b"]["region"] = "zz"; },
          "attachment 's1/b' names a missing region 'zz'"},
         {"mesh index out of range",
-         [](Json& s, Json&) { s["skin"]["s2"]["m"]["triangles"] = {0, 1, 5}; },
+         [](Json& s, Json&) {
+             s["skin"]["s2"]["m"]["triangles"] = {0, 1, 5};
+         },
          "index 5 is out of range (3 vertices)"},
-        {"triangles not in triples", [](Json& s, Json&) { s["skin"]["s2"]["m"]["triangles"] = {0, 1}; }, "not a list of index triples"},
-        {"weights summing to 1.5",
-         [](Json& s, Json&) { s["skin"]["s2"]["m"]["weights"][1][0][3] = 1.0; },
+        {"triangles not in triples",
+         [](Json& s, Json&) {
+             s["skin"]["s2"]["m"]["triangles"] = {0, 1};
+         },
+         "not a list of index triples"},
+        {"weights summing to 1.5", [](Json& s, Json&) { s["skin"]["s2"]["m"]["weights"][1][0][3] = 1.0; },
          "weights[1] weights sum to 1.5"},
         {"weight naming a missing bone",
          [](Json& s, Json&) { s["skin"]["s2"]["m"]["weights"][0][0][0] = "tail"; },
          "names a missing bone 'tail'"},
-        {"fewer weights than uvs",
-         [](Json& s, Json&) { s["skin"]["s2"]["m"]["weights"].erase(2); },
+        {"fewer weights than uvs", [](Json& s, Json&) { s["skin"]["s2"]["m"]["weights"].erase(2); },
          "weights has 2 vertices, uvs has 3"},
-        {"NaN key", [=](Json& s, Json&) { s["animations"]["spin"]["bones"]["root"]["rotate"][1]["angle"] = nan; }, "rotate.angle is not a"},
-        {"key time as text", [](Json& s, Json&) { s["animations"]["spin"]["bones"]["root"]["rotate"][1]["time"] = "1"; }, "time is not a number"},
+        {"NaN key",
+         [=](Json& s, Json&) { s["animations"]["spin"]["bones"]["root"]["rotate"][1]["angle"] = nan; },
+         "rotate.angle is not a"},
+        {"key time as text",
+         [](Json& s, Json&) { s["animations"]["spin"]["bones"]["root"]["rotate"][1]["time"] = "1"; },
+         "time is not a number"},
         {"keys out of order",
          [](Json& s, Json&) { s["animations"]["spin"]["bones"]["root"]["rotate"][0]["time"] = 2; },
          "has keys out of time order"},
         {"timeline for a missing bone",
          [](Json& s, Json&) { s["animations"]["spin"]["bones"]["wing"] = Json::object(); },
          "animation 'spin'.bones.wing names a missing bone"},
-        {"event of an unknown kind", [](Json& s, Json&) { s["animations"]["spin"]["events"][0]["name"] = "boom"; }, "names a missing event 'boom'"},
-        {"setup attachment missing", [](Json& s, Json&) { s["slots"][0]["attachment"] = "zz"; }, "slot 's0' shows a missing attachment 'zz'"},
-        {"bad color", [](Json& s, Json&) { s["slots"][1]["color"] = "red"; }, "is not a RRGGBB or RRGGBBAA color"},
-        {"region outside its page", [](Json&, Json& a) { a["regions"][2]["x"] = 40; }, "region 'm' lies outside its page"},
-        {"page without a height", [](Json&, Json& a) { a["pages"][0].erase("height"); }, "pages[0] has no \"height\""},
-        {"page size not the image's", [](Json&, Json& a) { a["pages"][0]["width"] = 128; }, "pages[0].image is 64x32, the page says 128x32"},
-        {"region on a missing page", [](Json&, Json& a) { a["regions"][0]["page"] = 4; }, "region 'a' names a missing page"},
+        {"event of an unknown kind",
+         [](Json& s, Json&) { s["animations"]["spin"]["events"][0]["name"] = "boom"; },
+         "names a missing event 'boom'"},
+        {"setup attachment missing", [](Json& s, Json&) { s["slots"][0]["attachment"] = "zz"; },
+         "slot 's0' shows a missing attachment 'zz'"},
+        {"bad color", [](Json& s, Json&) { s["slots"][1]["color"] = "red"; },
+         "is not a RRGGBB or RRGGBBAA color"},
+        {"region outside its page", [](Json&, Json& a) { a["regions"][2]["x"] = 40; },
+         "region 'm' lies outside its page"},
+        {"page without a height", [](Json&, Json& a) { a["pages"][0].erase("height"); },
+         "pages[0] has no \"height\""},
+        {"page size not the image's", [](Json&, Json& a) { a["pages"][0]["width"] = 128; },
+         "pages[0].image is 64x32, the page says 128x32"},
+        {"region on a missing page", [](Json&, Json& a) { a["regions"][0]["page"] = 4; },
+         "region 'a' names a missing page"},
     };
 }
 

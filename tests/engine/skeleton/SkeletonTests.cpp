@@ -1,9 +1,9 @@
 // Skeleton data, poses and mesh generation on the fixture skeleton (SkeletonFixture.h).
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonMeshGenerator.h"
@@ -67,9 +67,9 @@ TEST(Skeleton, KeyedPosesAtAndBetweenKeys) {
     struct Case {
         const char* anim;
         float time, rotation;
-    } cases[] = {{"spin", 0, 0},      {"spin", 0.5f, 45},   {"spin", 1, 90},   {"spin", 3, 90},
-                 {"step", 0.99f, 0},  {"step", 1, 90},      {"ease", 0.5f, 45}, {"ease", 0.25f, 11.62f},
-                 {"ease", 0.75f, 78.38f}};
+    } cases[] = {{"spin", 0, 0},     {"spin", 0.5f, 45},      {"spin", 1, 90},
+                 {"spin", 3, 90},    {"step", 0.99f, 0},      {"step", 1, 90},
+                 {"ease", 0.5f, 45}, {"ease", 0.25f, 11.62f}, {"ease", 0.75f, 78.38f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.anim) + " at " + std::to_string(c.time));
         data->FindAnimation(c.anim)->Apply(s, c.time);
@@ -103,7 +103,8 @@ TEST(Skeleton, RotatedRegionMapsToTurnedPageUVs) {
     EXPECT_FLOAT_EQ(b->v2, 0.75f);
     struct Case {
         Vector2 st, uv;
-    } cases[] = {{{0, 0}, {0.25f, 1}}, {{0, 1}, {0.5f, 1}}, {{1, 0}, {0.25f, 0.75f}}, {{1, 1}, {0.5f, 0.75f}}};
+    } cases[] = {
+        {{0, 0}, {0.25f, 1}}, {{0, 1}, {0.5f, 1}}, {{1, 0}, {0.25f, 0.75f}}, {{1, 1}, {0.5f, 0.75f}}};
     for (const auto& c : cases) {
         Vector2 uv = b->PageUV(c.st);
         EXPECT_FLOAT_EQ(uv.x, c.uv.x);
@@ -203,7 +204,13 @@ TEST(Skeleton, MaterialOverridesSplitAndMergeSubMeshes) {
     std::vector<Step> steps = {
         {"pages alternate", [] {}, {p.get(), q.get(), p.get()}, {6, 6, 3}},
         {"second page drawn as the first", [&] { overrides.Add(q, p); }, {p.get()}, {15}},
-        {"first page drawn as fill", [&] { overrides.Clear(); overrides.Add(p, fill); }, {fill.get(), q.get(), fill.get()}, {6, 6, 3}},
+        {"first page drawn as fill",
+         [&] {
+             overrides.Clear();
+             overrides.Add(p, fill);
+         },
+         {fill.get(), q.get(), fill.get()},
+         {6, 6, 3}},
         {"override removed", [&] { overrides.Remove(p); }, {p.get(), q.get(), p.get()}, {6, 6, 3}},
     };
     for (auto& step : steps) {

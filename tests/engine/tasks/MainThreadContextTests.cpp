@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "engine/tasks/MainThreadContext.h"
 #include "engine/tasks/Task.h"
@@ -35,7 +35,8 @@ TEST_F(MainContext, SendFromAWorkerWaitsForTheMainThreadAndGetsItsException) {
     bool ranOnMain = false;
     std::string caught;
     std::thread worker([&] {
-        ctx->Send([&] { ranOnMain = std::this_thread::get_id() != std::thread::id() && ctx->IsMainThread(); });
+        ctx->Send(
+            [&] { ranOnMain = std::this_thread::get_id() != std::thread::id() && ctx->IsMainThread(); });
         stage = 1;
         try {
             ctx->Send([] { throw std::runtime_error("send failed"); });

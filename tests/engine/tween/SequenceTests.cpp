@@ -24,11 +24,11 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksFollowTheTimeline) {
     auto s = Tweens::NewSequence();
     auto first = TweenA(1, 1);
     first->AddOnComplete([&] { trace("first.done"); });
-    s->Append(first);                      // 0..1
-    s->Join(TweenB(2, 2));                 // 0..2
-    s->AppendInterval(1);                  // ends at 3
+    s->Append(first);       // 0..1
+    s->Join(TweenB(2, 2));  // 0..2
+    s->AppendInterval(1);   // ends at 3
     s->InsertCallback(2.5f, [&] { trace("cb@2.5"); });
-    s->Insert(3, TweenA(0, 1));            // 3..4
+    s->Insert(3, TweenA(0, 1));  // 3..4
     s->SetOnComplete([&] { trace("seq.done"); });
     EXPECT_FLOAT_EQ(s->Duration(), 4);
     EXPECT_EQ(TweenManager::Current().Count(), 1u);  // the nested tweens left the runner
@@ -43,7 +43,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksFollowTheTimeline) {
     app.RunFrame(1);  // 2.5
     EXPECT_EQ(trace.Joined(), "first.done,cb@2.5");
     EXPECT_FLOAT_EQ(a, 1);  // the second tween of a has not started
-    app.RunFrame(1);  // 3.5
+    app.RunFrame(1);        // 3.5
     EXPECT_FLOAT_EQ(a, 0.5f);
     app.RunFrame(1);
     EXPECT_FLOAT_EQ(a, 0);

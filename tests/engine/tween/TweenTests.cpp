@@ -35,7 +35,8 @@ TEST_F(TweenTest, ReadsItsStartAtTheFirstStepAndEndsExactlyOnTheEndValue) {
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndScaledTimeIsUsedUnlessToldOtherwise) {
     auto scaled = FloatTween(1, 1);
     float other = 0;
-    auto unscaled = Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1)->SetUnscaledTime();
+    auto unscaled =
+        Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1)->SetUnscaledTime();
     app.time().timeScale = 0;
     app.RunFrame(0.5f);
     EXPECT_FLOAT_EQ(value, 0);
@@ -167,7 +168,8 @@ TEST_F(TweenTest, TransformMovesScalesRotatesAndPunches) {
     app.RunFrame(0.5f);
     EXPECT_FLOAT_EQ(tr->localPosition().x, 2);
     EXPECT_FLOAT_EQ(tr->localScale().y, 2);
-    EXPECT_NEAR(std::fabs(tr->localEulerAngles().z - 360) < 1e-3f ? 0.0f : tr->localEulerAngles().z, 0, 1e-3f);
+    EXPECT_NEAR(std::fabs(tr->localEulerAngles().z - 360) < 1e-3f ? 0.0f : tr->localEulerAngles().z, 0,
+                1e-3f);
     app.RunFrame(0.5f);
     EXPECT_NEAR(tr->localEulerAngles().z, 10, 1e-3f);
     EXPECT_TRUE(punch->IsComplete());

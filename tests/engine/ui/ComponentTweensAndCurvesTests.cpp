@@ -1,7 +1,6 @@
 // Tweens and animator curves on the render and interface components.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"

@@ -335,7 +335,8 @@ TEST_F(UiTest, EveryMoveReachesTheMoveHandlerBeforeTheDrag) {
     auto* pad = AddBox("Pad", 0, 0);
     AddRecorder<MoveRecorder>(pad)->logDrag = true;
     Drag({960, 540}, {960 + 60, 540}, 2);
-    EXPECT_EQ(trace.Joined(), "Pad.down,Pad.move,Pad.beginDrag,Pad.drag,Pad.move,Pad.drag,Pad.up,Pad.click,Pad.endDrag");
+    EXPECT_EQ(trace.Joined(),
+              "Pad.down,Pad.move,Pad.beginDrag,Pad.drag,Pad.move,Pad.drag,Pad.up,Pad.click,Pad.endDrag");
 }
 
 TEST_F(UiTest, AColliderFlattenedInDepthStillTakesPoints) {

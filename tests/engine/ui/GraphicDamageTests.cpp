@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -33,7 +33,8 @@ TEST_F(GraphicDamageTest, AChangedGraphicRedrawsOnlyWhereItIs) {
     auto* g = GameObject::Create("Spinner", back->transform());
     g->AddComponent<UI::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, 4}, {20, 12});
     auto* image = g->AddComponent<UI::Image>();
-    image->set_sprite(Sprite::Create(TestSupport::SolidTexture(4, 4, {200, 40, 90, 255}, FilterMode::Bilinear)));
+    image->set_sprite(
+        Sprite::Create(TestSupport::SolidTexture(4, 4, {200, 40, 90, 255}, FilterMode::Bilinear)));
     auto& rendering = Rendering::Of(app);
     Frames(2);
     const Texture& frame = Screen::frame();
@@ -54,7 +55,9 @@ TEST_F(GraphicDamageTest, AChangedGraphicRedrawsOnlyWhereItIs) {
         image->set_fillAmount(0.6f);
     });
     for (float deg : {30.0f, 75.0f, 200.0f})
-        expectPartialAndWhole("turn", [&] { UI::TurnReportingDamage(*g->transform(), Quaternion::Euler({0, 0, deg})); });
+        expectPartialAndWhole("turn", [&] {
+            UI::TurnReportingDamage(*g->transform(), Quaternion::Euler({0, 0, deg}));
+        });
     expectPartialAndWhole("gone", [&] { g->SetActive(false); });
 
     // The parent has a child: its turn is an ordinary change of the whole screen.

@@ -117,11 +117,13 @@ TEST_F(InputFieldTest, ContentAndLineTypesShapeTheText) {
         Frames(1);
         EXPECT_EQ(field->text(), c.kept) << c.typed;
         EXPECT_EQ(field->isFocused(), c.focusedAfterEnter) << c.typed;
-        EXPECT_EQ(field->multiLine(), c.lines == LineType::MultiLineNewline && c.content == ContentType::Standard);
+        EXPECT_EQ(field->multiLine(),
+                  c.lines == LineType::MultiLineNewline && c.content == ContentType::Standard);
         field->DeactivateInputField();
         // Text set from code obeys the same rules.
         field->set_text(c.typed);
-        EXPECT_EQ(field->text(), std::string(c.kept).substr(0, std::string(c.kept).find_last_not_of('\n') + 1))
+        EXPECT_EQ(field->text(),
+                  std::string(c.kept).substr(0, std::string(c.kept).find_last_not_of('\n') + 1))
             << c.typed;
     }
 }
@@ -130,7 +132,8 @@ TEST_F(InputFieldTest, CaretShowsAtTheTextEndWhileFocusedAndBlinks) {
     field->set_text("Да");
     Tap({160, 90});
     Frames(1);
-    GameObject* caret = label->transform()->Find("Caret") ? label->transform()->Find("Caret")->gameObject() : nullptr;
+    GameObject* caret =
+        label->transform()->Find("Caret") ? label->transform()->Find("Caret")->gameObject() : nullptr;
     ASSERT_NE(caret, nullptr);
     EXPECT_TRUE(caret->activeSelf());
     // The caret stands just after the ink of "Да", on the label's left-aligned line.
@@ -139,11 +142,13 @@ TEST_F(InputFieldTest, CaretShowsAtTheTextEndWhileFocusedAndBlinks) {
     int inkRight = 0;
     for (int x = 60; x < 260; ++x)
         for (int y = 70; y < 110; ++y)
-            if (Px(x, y).r < 128 && !(x >= corners[0].x - 1 && x <= corners[2].x + 1)) inkRight = std::max(inkRight, x);
+            if (Px(x, y).r < 128 && !(x >= corners[0].x - 1 && x <= corners[2].x + 1))
+                inkRight = std::max(inkRight, x);
     EXPECT_GT(inkRight, 65);
     EXPECT_NEAR(corners[0].x, float(inkRight), 4.0f);
     // Dark caret pixels are on screen.
-    EXPECT_GT(Count(int(corners[0].x), 70, int(corners[2].x) + 1, 110, [](Color32 c) { return c.r < 64; }), 10);
+    EXPECT_GT(Count(int(corners[0].x), 70, int(corners[2].x) + 1, 110, [](Color32 c) { return c.r < 64; }),
+              10);
     Frames(40);  // about 0.67 s: past the visible half of the blink
     EXPECT_FALSE(caret->activeSelf());
     Key(InputKey::Left);  // an edit shows it again
@@ -154,7 +159,8 @@ TEST_F(InputFieldTest, CaretShowsAtTheTextEndWhileFocusedAndBlinks) {
 }
 
 TEST_F(InputFieldTest, ScriptedTapTextAndKeysEditTheField) {
-    auto script = ScriptedInput::Parse("0 tap 960 540\n0.1 text Ёжик\n0.2 key backspace\n0.2 key left\n0.3 key delete\n");
+    auto script = ScriptedInput::Parse(
+        "0 tap 960 540\n0.1 text Ёжик\n0.2 key backspace\n0.2 key left\n0.3 key delete\n");
     double t = 0;
     for (int i = 0; i < 30; ++i, t += 1.0 / 60) {
         script.Feed(t, InputQueue::Main(), TestSupport::UiPixelTest::W, TestSupport::UiPixelTest::H);

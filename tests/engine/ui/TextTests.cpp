@@ -20,7 +20,8 @@ FontPtr DejaVu() {
 // The code points of one laid-out line, as UTF-8.
 std::string LineText(const TextLayout& l, size_t line) {
     std::string s;
-    for (size_t k = l.lines[line].firstGlyph; k < l.lines[line].endGlyph; ++k) Utf8::Append(s, l.glyphs[k].codePoint);
+    for (size_t k = l.lines[line].firstGlyph; k < l.lines[line].endGlyph; ++k)
+        Utf8::Append(s, l.glyphs[k].codePoint);
     return s;
 }
 std::vector<std::string> Lines(const TextLayout& l) {
@@ -41,13 +42,15 @@ TEST(Utf8, MalformedSequencesReadAsReplacementAndDecodingAdvances) {
         std::string bytes;
         std::u32string expected;
     } cases[] = {
-        {"A\xD0\x96", U"A\u0416"},              // Latin and Cyrillic
-        {"\xF0\x9F\x90\x9F", U"\U0001F41F"},    // four bytes
-        {"\xD0", U"\uFFFD"},                    // cut short at the end
-        {"\xD0" "A", U"\uFFFDA"},               // continuation missing
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},// a UTF-16 surrogate
-        {"\x80", U"\uFFFD"},                    // stray continuation
+        {"A\xD0\x96", U"A\u0416"},            // Latin and Cyrillic
+        {"\xF0\x9F\x90\x9F", U"\U0001F41F"},  // four bytes
+        {"\xD0", U"\uFFFD"},                  // cut short at the end
+        {"\xD0"
+         "A",
+         U"\uFFFDA"},                             // continuation missing
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a UTF-16 surrogate
+        {"\x80", U"\uFFFD"},                      // stray continuation
     };
     for (const auto& c : cases) {
         std::u32string got;
@@ -192,7 +195,8 @@ TEST_F(TextTest, CyrillicLabelRendersNonEmptyGlyphsInItsColor) {
     EXPECT_GT(lit, 150);
     EXPECT_EQ(CountLit(0, 0, W, H), lit) << "ink outside the box";
     EXPECT_EQ(Count(60, 70, 260, 110, [](Color32 c) { return c.g != 0 || c.b != 0; }), 0);
-    EXPECT_GT(Count(60, 70, 260, 110, [](Color32 c) { return c.r == 255; }), 20) << "glyph cores fully covered";
+    EXPECT_GT(Count(60, 70, 260, 110, [](Color32 c) { return c.r == 255; }), 20)
+        << "glyph cores fully covered";
     // Upper-left aligned: ink starts at the left edge and hangs from the top.
     EXPECT_EQ(CountLit(60, 70, 64, 110) > 0, true);
     EXPECT_EQ(CountLit(60, 70, 260, 80), 0);

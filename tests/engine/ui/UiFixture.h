@@ -2,9 +2,9 @@
 // A 320 x 180 screen with an overlay canvas at scale 1 (reference = screen), composited every
 // frame, and helpers to add UI elements and read the screen back.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Rendering.h"
@@ -39,7 +39,8 @@ protected:
         return rt;
     }
     template <class T>
-    T* Add(const std::string& name, Engine::Vector2 pos, Engine::Vector2 size, Engine::Transform* parent = nullptr) {
+    T* Add(const std::string& name, Engine::Vector2 pos, Engine::Vector2 size,
+           Engine::Transform* parent = nullptr) {
         return AddRect(name, pos, size, parent)->gameObject()->template AddComponent<T>();
     }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -26,19 +26,19 @@ TEST_F(WidgetTest, FilledImageCoversItsFillAmount) {
     struct Case {
         FillMethod method;
         float amount;
-        int lit;       // pixels drawn
+        int lit;  // pixels drawn
         int tolerance;
         // A pixel that must be lit and one that must not (screen coordinates), or -1.
         int onX, onY, offX, offY;
     } cases[] = {
         {FillMethod::Horizontal, 0.25f, 2500, 0, 134, 60, 135, 60},
         {FillMethod::Horizontal, 0, 0, 0, -1, -1, 110, 40},
-        {FillMethod::Horizontal, 1.5f, 10000, 0, 209, 139, -1, -1},  // clamped to 1
-        {FillMethod::Horizontal, NAN, 0, 0, -1, -1, 110, 40},        // bad value: nothing
+        {FillMethod::Horizontal, 1.5f, 10000, 0, 209, 139, -1, -1},   // clamped to 1
+        {FillMethod::Horizontal, NAN, 0, 0, -1, -1, 110, 40},         // bad value: nothing
         {FillMethod::Radial360, 0.25f, 2500, 0, 200, 130, 150, 130},  // the top-right quarter
         {FillMethod::Radial360, 0.5f, 5000, 0, 200, 50, 150, 50},     // the right half
         {FillMethod::Radial360, 0.125f, 1250, 60, 200, 138, 200, 100},
-        {FillMethod::Radial360, 0.75f, 7500, 0, 120, 50, 120, 130},   // all but the top-left
+        {FillMethod::Radial360, 0.75f, 7500, 0, 120, 50, 120, 130},  // all but the top-left
         {FillMethod::Radial360, 1, 10000, 0, 110, 139, -1, -1},
     };
     auto* img = Add<UI::Image>("Fill", {0, 0}, {100, 100});
@@ -62,7 +62,8 @@ TEST_F(WidgetTest, FilledImageCoversItsFillAmount) {
 
 TEST_F(WidgetTest, RawImageShowsItsUvRectTinted) {
     // 2 x 2 texels: red, green along the bottom row; blue, white along the top.
-    auto tex = Texture::FromPixels(2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+    auto tex = Texture::FromPixels(
+        2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
     tex->set_filterMode(FilterMode::Point);
     auto* raw = Add<RawImage>("Raw", {0, 0}, {100, 100});
     raw->set_texture(tex);
@@ -79,7 +80,8 @@ TEST_F(WidgetTest, RawImageShowsItsUvRectTinted) {
     for (const auto& c : cases) {
         raw->set_uvRect(c.uv);
         Frames(1);
-        EXPECT_EQ(Px(135, 65), c.lowerLeft) << c.uv.x << "," << c.uv.y << "," << c.uv.width << "," << c.uv.height;
+        EXPECT_EQ(Px(135, 65), c.lowerLeft)
+            << c.uv.x << "," << c.uv.y << "," << c.uv.width << "," << c.uv.height;
         EXPECT_EQ(Px(185, 65), c.lowerRight);
         EXPECT_EQ(Px(135, 115), c.upperLeft);
         EXPECT_EQ(Px(185, 115), c.upperRight);
@@ -120,7 +122,8 @@ TEST_F(WidgetTest, RectMasksClipDrawingAndRaycastsToTheirIntersection) {
     EXPECT_FALSE(es.RaycastAll({200, 90}).empty());
     EXPECT_TRUE(es.RaycastAll({240, 90}).empty()) << "the part the mask hides takes no taps";
     // A second, inner mask narrows the clip to both.
-    auto* inner = AddRect("Inner", {-40, 0}, {60, 100}, mask);  // x 90..150, of which 110..150 is inside the outer
+    auto* inner =
+        AddRect("Inner", {-40, 0}, {60, 100}, mask);  // x 90..150, of which 110..150 is inside the outer
     inner->gameObject()->AddComponent<RectMask2D>();
     child->transform()->SetParent(inner, false);
     child->rectTransform()->set_anchoredPosition({0, 0});
@@ -146,15 +149,38 @@ TEST_F(WidgetTest, ToggleFlipsOnTapAndTellsItsListeners) {
         bool isOn;
         const char* calls;
     } steps[] = {
-        {"tap", [&] { Tap({160, 90}); }, true, "on"},
-        {"tap again", [&] { Tap({160, 90}); }, false, "on,off"},
-        {"tap beside it", [&] { Tap({260, 90}); }, false, "on,off"},
+        {"tap",
+         [&] {
+             Tap({160, 90});
+         },
+         true, "on"},
+        {"tap again",
+         [&] {
+             Tap({160, 90});
+         },
+         false, "on,off"},
+        {"tap beside it",
+         [&] {
+             Tap({260, 90});
+         },
+         false, "on,off"},
         {"set without notify", [&] { toggle->SetIsOnWithoutNotify(true); }, true, "on,off"},
         {"set the same value", [&] { toggle->set_isOn(true); }, true, "on,off"},
-        {"not interactable", [&] { toggle->set_interactable(false), Tap({160, 90}); }, true, "on,off"},
-        {"group not interactable", [&] { toggle->set_interactable(true), group->interactable = false, Tap({160, 90}); },
+        {"not interactable",
+         [&] {
+             toggle->set_interactable(false), Tap({160, 90});
+         },
          true, "on,off"},
-        {"interactable again", [&] { group->interactable = true, Tap({160, 90}); }, false, "on,off,off"},
+        {"group not interactable",
+         [&] {
+             toggle->set_interactable(true), group->interactable = false, Tap({160, 90});
+         },
+         true, "on,off"},
+        {"interactable again",
+         [&] {
+             group->interactable = true, Tap({160, 90});
+         },
+         false, "on,off,off"},
     };
     for (const auto& s : steps) {
         s.act();
@@ -193,7 +219,8 @@ TEST_F(WidgetTest, CameraSpaceCanvasSitsInTheCameraViewAndSortsWithSprites) {
     auto* sr = s->AddComponent<SpriteRenderer>();
     sr->set_sprite(Sprite::Create(tex, 1));
     Frames(1);
-    EXPECT_EQ(Count(50, 40, 150, 140, White), 100 * 100) << "the canvas (order 5) draws over the sprite (order 0)";
+    EXPECT_EQ(Count(50, 40, 150, 140, White), 100 * 100)
+        << "the canvas (order 5) draws over the sprite (order 0)";
     EXPECT_EQ(Px(155, 90), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(Count(0, 0, W, H, White), 100 * 100);
     sr->set_sortingOrder(6);

@@ -1,7 +1,6 @@
-#include "engine/web/WebRequest.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/web/WebRequest.h"
 #include "tests/common/TestApp.h"
 #include "tests/common/WebTestSupport.h"
 
@@ -13,7 +12,8 @@ namespace {
 class WebRequestTest : public TestSupport::AppTest {
 protected:
     void Wait(const std::shared_ptr<WebRequest>& r, int maxMs = 10000) {
-        TestSupport::FramesUntil(app, [&] { return r->isDone(); }, maxMs);
+        TestSupport::FramesUntil(
+            app, [&] { return r->isDone(); }, maxMs);
     }
     TestSupport::TrustTestCa trust;
 };
@@ -90,7 +90,8 @@ TEST_F(WebRequestTest, NoResponseIsANetworkError) {
 TEST_F(WebRequestTest, RedirectsOnlyToHttpAndHttps) {
     HttpPeer peer;
     peer.Respond([&](const TestSupport::RecordedRequest& r) {
-        if (r.path == "/away") return PeerResponse{302, "", "text/plain", {{"Location", "file:///etc/passwd"}}};
+        if (r.path == "/away")
+            return PeerResponse{302, "", "text/plain", {{"Location", "file:///etc/passwd"}}};
         if (r.path == "/hop") return PeerResponse{302, "", "text/plain", {{"Location", "/end"}}};
         return PeerResponse{200, "end"};
     });
@@ -106,6 +107,7 @@ TEST_F(WebRequestTest, RedirectsOnlyToHttpAndHttps) {
 
 TEST_F(WebRequestTest, HeaderLineBreaksAreRefused) {
     auto r = WebRequest::Get("https://127.0.0.1/");
-    for (auto [name, value] : {std::pair{"X-A", "v\r\nInjected: 1"}, std::pair{"X-B\n", "v"}, std::pair{"", "v"}, std::pair{"A:B", "v"}})
+    for (auto [name, value] : {std::pair{"X-A", "v\r\nInjected: 1"}, std::pair{"X-B\n", "v"},
+                               std::pair{"", "v"}, std::pair{"A:B", "v"}})
         EXPECT_THROW(r->SetRequestHeader(name, value), std::invalid_argument) << name;
 }

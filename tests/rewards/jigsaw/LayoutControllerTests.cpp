@@ -1,10 +1,10 @@
 // The jigsaw board: cell geometry, the pieces' texture mapping, interlocking side shapes, the
 // cell map read past its border, and the show, hide and fade of pieces and slots.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "core/collections/ListExtension.h"
 #include "engine/core/Random.h"
@@ -27,8 +27,8 @@ namespace {
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float eps = 1e-4f) {
     if (std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class LayoutTest : public TestSupport::AppTest {
@@ -50,8 +50,10 @@ protected:
         auto* back = Engine::GameObject::Create("Back", root->transform());
         layout->_backMeshFilter = back->AddComponent<Engine::MeshFilter>();
         back->AddComponent<Engine::MeshRenderer>();
-        layout->_frame1SpriteRenderer = Engine::GameObject::Create("Frame1", root->transform())->AddComponent<Engine::SpriteRenderer>();
-        layout->_frame2SpriteRenderer = Engine::GameObject::Create("Frame2", root->transform())->AddComponent<Engine::SpriteRenderer>();
+        layout->_frame1SpriteRenderer =
+            Engine::GameObject::Create("Frame1", root->transform())->AddComponent<Engine::SpriteRenderer>();
+        layout->_frame2SpriteRenderer =
+            Engine::GameObject::Create("Frame2", root->transform())->AddComponent<Engine::SpriteRenderer>();
     }
 
     DragDropPairPtr Cell(int x, int y) const { return layout->DragDropControllers()(x, y); }
@@ -82,7 +84,8 @@ TEST(ClampedMap, ReadsPastTheBorderGiveNothingAndWritesThereAreRefused) {
     map.Set(2, 1, std::make_shared<int>(7));
     EXPECT_EQ(*map(2, 1), 7);
     EXPECT_EQ(map(0, 0), nullptr);
-    for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {2, 2}}) EXPECT_EQ(map(x, y), nullptr) << x << "," << y;
+    for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {2, 2}})
+        EXPECT_EQ(map(x, y), nullptr) << x << "," << y;
     EXPECT_THROW(map.Set(3, 0, nullptr), std::out_of_range);
     EXPECT_EQ(ClampedMap<std::shared_ptr<int>>(-2, 4).width(), 0);
 }
@@ -98,7 +101,8 @@ TEST_F(LayoutTest, TwoByTwoBoardPlacesCellsFramesAndTrayScale) {
         EXPECT_EQ(pair->_dropController->ID(), i);
         EXPECT_TRUE(Near(pair->_dropController->transform()->localPosition(), centres[i]));
         // Pieces wait out of view, 40 units to the right, at tray size.
-        EXPECT_TRUE(Near(pair->_dragController->transform()->localPosition(), centres[i] + Vector3{40, 0, 0}));
+        EXPECT_TRUE(
+            Near(pair->_dragController->transform()->localPosition(), centres[i] + Vector3{40, 0, 0}));
         EXPECT_TRUE(Near(pair->_dragController->transform()->localScale(), {0.45f, 0.45f, 1}));
         auto size = pair->_dragController->GetComponent<Engine::BoxCollider2D>()->size();
         EXPECT_FLOAT_EQ(size.x, 10);
@@ -154,7 +158,8 @@ TEST_F(LayoutTest, NeighbouringSidesInterlockOnEveryBoard) {
     const int opposite[] = {1, 0, 3, 2};
     for (uint64_t seed : {1u, 2u, 3u, 42u, 77u})
         for (Engine::Vector2Int size : {Engine::Vector2Int{2, 2}, {3, 3}, {4, 2}}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " board " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            SCOPED_TRACE("seed " + std::to_string(seed) + " board " + std::to_string(size.x) + "x" +
+                         std::to_string(size.y));
             Engine::Random::InitState(seed);
             layout->Initialize(size, {20, 14});
             std::set<int> seen;
@@ -174,8 +179,10 @@ TEST_F(LayoutTest, NeighbouringSidesInterlockOnEveryBoard) {
                             << "side " << side << " of " << x << "," << y;
                         // The slot's outline and highlight follow the piece's shape.
                         auto& slot = *Cell(x, y)->_dropController;
-                        EXPECT_EQ(slot.OutlineSpriteRenderers()[size_t(side)]->sprite(), art->outlines[size_t(shape)]);
-                        EXPECT_EQ(slot.HintSpriteRenderers()[size_t(side)]->sprite(), art->hints[size_t(shape)]);
+                        EXPECT_EQ(slot.OutlineSpriteRenderers()[size_t(side)]->sprite(),
+                                  art->outlines[size_t(shape)]);
+                        EXPECT_EQ(slot.HintSpriteRenderers()[size_t(side)]->sprite(),
+                                  art->hints[size_t(shape)]);
                         // Geometrically: the two borders, each at its cell, trace one curve.
                         auto mine = Border(*Cell(x, y), side), theirs = Border(*other, opposite[side]);
                         ASSERT_EQ(mine.size(), theirs.size());
@@ -216,7 +223,8 @@ TEST_F(LayoutTest, PlacedPiecesFadeWithTheOthersInsteadOfVanishing) {
     auto hidden = layout->HideBack();
     EXPECT_TRUE(hidden.IsCompleted());
     EXPECT_FALSE(placed->_dropController->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(placed->_dragController->gameObject()->activeInHierarchy()) << "a placed piece vanished with its slot";
+    EXPECT_TRUE(placed->_dragController->gameObject()->activeInHierarchy())
+        << "a placed piece vanished with its slot";
     auto fade = layout->HideDrags();
     Frames(10, 0.03f);
     EXPECT_FALSE(fade.IsCompleted());

@@ -1,10 +1,10 @@
 // The collectible animals' backgrounds: each source under content/rewards/src must make exactly
 // the committed pictures, and a broken source must say what is wrong.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
@@ -30,7 +30,8 @@ TEST(BackgroundMaker, CommittedBackgroundsMatchTheirSources) {
                      {SmallBackgroundFile(name), kSmallBackgroundSize, kSmallBackgroundSize}};
         for (const auto& s : sizes) {
             Engine::Image made = MakeBackground(source, s.w, s.h);
-            Engine::Image committed = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Rewards / "backgrounds" / s.file));
+            Engine::Image committed =
+                Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Rewards / "backgrounds" / s.file));
             EXPECT_EQ(committed.width, s.w);
             EXPECT_EQ(committed.height, s.h);
             EXPECT_TRUE(committed.pixels == made.pixels) << s.file << ": regenerate with tools/rewardsmaker";

@@ -1,10 +1,10 @@
 // The demo characters: each vector source under content/skeletons/src must make exactly the
 // committed skeleton, atlas and page, and the result must load and play as the game expects.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/image/ImageCodec.h"
@@ -36,11 +36,18 @@ TEST(CharacterMaker, CommittedCharactersMatchTheirSources) {
     EXPECT_GE(sources.size(), 6u);
     for (const auto& path : sources) {
         SCOPED_TRACE(path.filename().string());
-        MadeCharacter made = MakeCharacter(nlohmann::json::parse(Engine::Files::ReadAllText(path)), "skeletons");
+        MadeCharacter made =
+            MakeCharacter(nlohmann::json::parse(Engine::Files::ReadAllText(path)), "skeletons");
         const char* hint = "regenerate with tools/skeletonmaker";
-        EXPECT_EQ(nlohmann::ordered_json::parse(Engine::Files::ReadAllText(Skeletons / SkeletonFile(made.name))), made.skeleton) << hint;
-        EXPECT_EQ(nlohmann::ordered_json::parse(Engine::Files::ReadAllText(Skeletons / AtlasFile(made.name))), made.atlas) << hint;
-        Engine::Image page = Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Skeletons / PageFile(made.name)));
+        EXPECT_EQ(
+            nlohmann::ordered_json::parse(Engine::Files::ReadAllText(Skeletons / SkeletonFile(made.name))),
+            made.skeleton)
+            << hint;
+        EXPECT_EQ(nlohmann::ordered_json::parse(Engine::Files::ReadAllText(Skeletons / AtlasFile(made.name))),
+                  made.atlas)
+            << hint;
+        Engine::Image page =
+            Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(Skeletons / PageFile(made.name)));
         EXPECT_EQ(page.width, made.page.width);
         EXPECT_EQ(page.channels, 4);
         EXPECT_TRUE(page.pixels == made.page.pixels) << hint;
@@ -60,7 +67,8 @@ TEST_F(CharacterContentTest, EveryCharacterLoadsWithItsAnimationsAndTapSound) {
         auto asset = Engine::Resources::Load<Engine::SkeletonDataAsset>("skeletons/" + name);
         ASSERT_TRUE(asset);
         auto data = asset->data;
-        for (const char* anim : {"idle", "idle_0", "menu", "tap", "stop"}) EXPECT_NE(data->FindAnimation(anim), nullptr) << anim;
+        for (const char* anim : {"idle", "idle_0", "menu", "tap", "stop"})
+            EXPECT_NE(data->FindAnimation(anim), nullptr) << anim;
         for (const char* bone : {"body", "head"}) EXPECT_NE(data->FindBone(bone), nullptr) << bone;
         for (const auto& [key, att] : data->defaultSkin.attachments())
             if (att->isMesh() && static_cast<const Engine::MeshAttachment&>(*att).IsWeighted()) ++weighted;
@@ -69,7 +77,8 @@ TEST_F(CharacterContentTest, EveryCharacterLoadsWithItsAnimationsAndTapSound) {
         Engine::AnimationState state(data);
         Engine::Skeleton skeleton(data);
         std::vector<std::string> sounds;
-        state.event.Subscribe([&](Engine::TrackEntry&, const Engine::SkeletonEvent& e) { sounds.push_back(e.stringValue); });
+        state.event.Subscribe(
+            [&](Engine::TrackEntry&, const Engine::SkeletonEvent& e) { sounds.push_back(e.stringValue); });
         state.SetAnimation(0, "tap", false);
         for (int i = 0; i < 60; ++i) state.Update(1.0f / 60);
         state.Apply(skeleton);

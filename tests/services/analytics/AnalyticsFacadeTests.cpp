@@ -40,7 +40,9 @@ public:
         if (eventName == throwOn) throw std::runtime_error(_name + " failed on " + eventName);
     }
     Engine::Task<std::string> RequestUserId() override {
-        if (failId) return Engine::Task<std::string>::FromException(std::make_exception_ptr(std::runtime_error(_name + " has no id")));
+        if (failId)
+            return Engine::Task<std::string>::FromException(
+                std::make_exception_ptr(std::runtime_error(_name + " has no id")));
         return Engine::TaskFromResult(_name + "-id");
     }
     std::string throwOn;
@@ -89,10 +91,13 @@ private:
 // No default configuration: each test installs its own in code.
 class AnalyticsTest : public TestSupport::AppTest {
 protected:
-    AnalyticsTest() : _content(Engine::Platform::ContentPath()) { Engine::Platform::SetContentPath(dataDir.path()); }
+    AnalyticsTest() : _content(Engine::Platform::ContentPath()) {
+        Engine::Platform::SetContentPath(dataDir.path());
+    }
     ~AnalyticsTest() override { Engine::Platform::SetContentPath(_content); }
 
-    std::shared_ptr<TavoAnalyticsConfig> Config(std::vector<std::shared_ptr<AnalyticEventsAdapterConfig>> adapters) {
+    std::shared_ptr<TavoAnalyticsConfig> Config(
+        std::vector<std::shared_ptr<AnalyticEventsAdapterConfig>> adapters) {
         auto c = std::make_shared<TavoAnalyticsConfig>();
         c->_eventAdapterConfigs = std::move(adapters);
         return c;
@@ -120,7 +125,8 @@ TEST_F(AnalyticsTest, EventsAreDeliveredNextFrameInReportOrderToEveryAdapter) {
     EXPECT_TRUE(trace.calls.empty());  // reporting never calls a backend
     Frames(1);
     EXPECT_EQ(trace.Joined("|"),
-              "A:First(Id=x,N=3,On=true)|B:First(Id=x,N=3,On=true)|A:Second(Price=1.50m,F=0.500000)|B:Second(Price=1.50m,F=0.500000)");
+              "A:First(Id=x,N=3,On=true)|B:First(Id=x,N=3,On=true)|A:Second(Price=1.50m,F=0.500000)|B:Second("
+              "Price=1.50m,F=0.500000)");
     trace.Clear();
     Frames(1);
     EXPECT_TRUE(trace.calls.empty());
@@ -143,14 +149,15 @@ TEST_F(AnalyticsTest, AdRevenueGoesOnlyToRevenueAdaptersWhenComplete) {
     auto revenue = std::make_shared<TestAdapterConfig>("Rev", trace, true);
     TavoAnalytics::Init(Config({plain, revenue}));
     auto& facade = TavoAnalytics::facade();
-    AdRevenue::AdRevenueAnalyticsFacadeExtension::ReportAdRevenue(facade, Decimal::Parse("0.02"), "EUR", "unit", "net",
-                                                                   "place", "exact");
+    AdRevenue::AdRevenueAnalyticsFacadeExtension::ReportAdRevenue(facade, Decimal::Parse("0.02"), "EUR",
+                                                                  "unit", "net", "place", "exact");
     facade.Report("AdRevenue").AddParam("Revenue", Decimal::Parse("1"));  // no currency: an ordinary event
     facade.Report("adrevenue").AddParam("Revenue", Decimal::Parse("1")).AddParam("IsoCurrencyCode", "EUR");
     Frames(1);
-    EXPECT_EQ(trace.Joined("|"),
-              "Rev:revenue(0.02,EUR,net)|Plain:AdRevenue(Revenue=1m)|Rev:AdRevenue(Revenue=1m)|"
-              "Plain:adrevenue(Revenue=1m,IsoCurrencyCode=EUR)|Rev:adrevenue(Revenue=1m,IsoCurrencyCode=EUR)");
+    EXPECT_EQ(
+        trace.Joined("|"),
+        "Rev:revenue(0.02,EUR,net)|Plain:AdRevenue(Revenue=1m)|Rev:AdRevenue(Revenue=1m)|"
+        "Plain:adrevenue(Revenue=1m,IsoCurrencyCode=EUR)|Rev:adrevenue(Revenue=1m,IsoCurrencyCode=EUR)");
 }
 
 TEST_F(AnalyticsTest, ParametersAreTypedAndUnique) {
@@ -178,7 +185,9 @@ TEST_F(AnalyticsTest, WithoutConfigurationEventsAreDroppedWithOneLogLine) {
     }
     EXPECT_EQ(TavoAnalytics::instance().queuedCount(), 0u);
     auto lines = log.AllLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("events dropped") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](auto& l) { return l.find("events dropped") != std::string::npos; }),
+              1);
 }
 
 TEST_F(AnalyticsTest, ConfigurationInCodeIsRefusedWhenOneIsApplied) {

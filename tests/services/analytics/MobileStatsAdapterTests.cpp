@@ -1,11 +1,8 @@
-#include "services/analytics/mobilestats/MobileStatsAdapter.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/MobileStatsSdk.h"
@@ -13,6 +10,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "services/analytics/AnalyticsFacade.h"
 #include "services/analytics/TavoAnalytics.h"
+#include "services/analytics/mobilestats/MobileStatsAdapter.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Analytics;
@@ -54,16 +52,22 @@ protected:
 TEST_F(MobileStatsTest, DefaultConfigurationPlacesTheSdkAndWritesEachEventAsAJsonLine) {
     TavoAnalytics::Init();
     int sdkObjects = 0;
-    for (auto* child : TavoAnalytics::instance().transform()->children()) sdkObjects += child->gameObject()->name() == "MobileStatsSdk";
+    for (auto* child : TavoAnalytics::instance().transform()->children())
+        sdkObjects += child->gameObject()->name() == "MobileStatsSdk";
     EXPECT_EQ(sdkObjects, 2);  // the facade's creation applied the configuration, then Init again
     TavoAnalytics::facade().Report("MinigameStarted").AddParam("Id", "Free \"1\"");
-    TavoAnalytics::facade().Report("Mixed").AddParam("N", 2).AddParam("On", false).AddParam("Price", Decimal::Parse("0.50"));
+    TavoAnalytics::facade()
+        .Report("Mixed")
+        .AddParam("N", 2)
+        .AddParam("On", false)
+        .AddParam("Price", Decimal::Parse("0.50"));
     Frames(1);
     MobileStatsSdk::SharedInstance().Flush();
     auto lines = ReadLines(dataDir.path() / "analytics" / "events.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"name":"MinigameStarted","params":{"Id":"Free \"1\""}})"));
-    EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"name":"Mixed","params":{"N":2,"On":false,"Price":"0.50"}})"));
+    EXPECT_EQ(lines[1],
+              nlohmann::json::parse(R"({"name":"Mixed","params":{"N":2,"On":false,"Price":"0.50"}})"));
 }
 
 TEST_F(MobileStatsTest, DeviceIdIsAnsweredOnAWorkerThreadAndResumedOnTheMainThread) {
@@ -71,7 +75,9 @@ TEST_F(MobileStatsTest, DeviceIdIsAnsweredOnAWorkerThreadAndResumedOnTheMainThre
     std::promise<std::thread::id> callbackThread;
     auto callbackThreadId = callbackThread.get_future();
     MobileStatsSdk::SharedInstance().RequestDeviceId(
-        [&](const std::string&, const std::optional<std::string>&) { callbackThread.set_value(std::this_thread::get_id()); });
+        [&](const std::string&, const std::optional<std::string>&) {
+            callbackThread.set_value(std::this_thread::get_id());
+        });
     ASSERT_EQ(callbackThreadId.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_NE(callbackThreadId.get(), std::this_thread::get_id());
 
@@ -100,7 +106,8 @@ TEST_F(MobileStatsTest, AnSdkErrorGivesTheEmptyIdAndSilenceLeavesTheRequestPendi
     EXPECT_EQ(failed.Result(), "");
     Configure(IdAnswerMode::Never, 0);
     bool answered = false;
-    MobileStatsSdk::SharedInstance().RequestDeviceId([&](const std::string&, const std::optional<std::string>&) { answered = true; });
+    MobileStatsSdk::SharedInstance().RequestDeviceId(
+        [&](const std::string&, const std::optional<std::string>&) { answered = true; });
     Frames(20);
     EXPECT_FALSE(answered);
 }
@@ -134,7 +141,8 @@ TEST_F(MobileStatsTest, AnUnwritableFileDropsEventsWithOneWarningAndUnsafePathsA
     s.outputFile = "../outside.jsonl";
     sdk.Configure(s);
     EXPECT_EQ(sdk.settings().outputFile, "analytics/events.jsonl");
-    std::filesystem::create_directories(dataDir.path() / "blocked.jsonl");  // a folder where the file should be
+    std::filesystem::create_directories(dataDir.path() /
+                                        "blocked.jsonl");  // a folder where the file should be
     s.outputFile = "blocked.jsonl";
     sdk.Configure(s);
     for (int i = 0; i < 3; ++i) sdk.ReportEvent("E", {});

@@ -137,7 +137,8 @@ TEST_F(AudioComponentsTest, PlaylistPlayDoesNotCutTheTrackAndTheOrderRepeats) {
 
 TEST_F(AudioComponentsTest, ShuffledPlaylistKeepsItsOrderForEveryCycleUntilTheNextPlay) {
     auto* list = Engine::GameObject::Create("music")->AddComponent<TavoAudioPlaylist>();
-    for (const char* n : {"a", "b", "c", "d", "e", "f"}) list->_audioConfigs.push_back(Config(Clip(n, 0.25f)));
+    for (const char* n : {"a", "b", "c", "d", "e", "f"})
+        list->_audioConfigs.push_back(Config(Clip(n, 0.25f)));
     list->_shuffle = true;
     Tavo::Core::Collections::ListExtension::ShuffleRandom().Seed(7);
     list->Play();
@@ -148,7 +149,7 @@ TEST_F(AudioComponentsTest, ShuffledPlaylistKeepsItsOrderForEveryCycleUntilTheNe
     };
     std::string first = order();
     EXPECT_NE(first, "abcdef");  // with this seed the shuffle moves something
-    Frames(12, 0.25f);          // two whole cycles: the queue turns back to where it was
+    Frames(12, 0.25f);           // two whole cycles: the queue turns back to where it was
     EXPECT_EQ(order(), first);
     std::string played;
     for (auto& c : backend->calls)

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -20,12 +20,27 @@ namespace {
 // A mono 16-bit PCM WAV of `frames` silent samples.
 std::vector<uint8_t> Wav(uint32_t rate, uint32_t frames) {
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    tag("data"); u32(frames * 2);
+    tag("RIFF");
+    u32(36 + frames * 2);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(frames * 2);
     b.resize(b.size() + frames * 2, 0);
     return b;
 }
@@ -37,15 +52,19 @@ protected:
         Engine::Platform::SetContentPath(content.path());
         auto dir = content.path() / "audio";
         Engine::Files::WriteAllBytes(dir / "Brush.wav", Wav(8000, 4000));
-        Write("GameMixer", R"({"type": "AudioMixer", "groups": [{"name": "Master"}, {"name": "FX", "parent": "Master"},
+        Write("GameMixer",
+              R"({"type": "AudioMixer", "groups": [{"name": "Master"}, {"name": "FX", "parent": "Master"},
                               {"name": "Voice", "volume": 0.5}, {"name": "FX"}, {"name": "UI", "parent": "Nowhere"}]})");
-        Write("BrushLoop", R"({"type": "AudioConfig", "clip": {"ref": "audio/Brush"}, "volume": 0.25, "isLoop": true,
+        Write("BrushLoop",
+              R"({"type": "AudioConfig", "clip": {"ref": "audio/Brush"}, "volume": 0.25, "isLoop": true,
                               "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "FX"}})");
         Write("BrushOnce", R"({"type": "AudioConfig", "clip": {"ref": "audio/Brush.wav"}, "volume": 0.75,
                               "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "FX"}})");
         Write("Defaults", R"({"type": "AudioConfig"})");
         Write("NoMixer", R"({"type": "AudioConfig", "output": {"group": "FX"}})");
-        Write("BadGroup", R"({"type": "AudioConfig", "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "Drums"}})");
+        Write(
+            "BadGroup",
+            R"({"type": "AudioConfig", "output": {"mixer": {"ref": "audio/GameMixer"}, "group": "Drums"}})");
     }
     ~AudioConfigAssetTest() override { Engine::Platform::SetContentPath({}); }
 
@@ -53,7 +72,8 @@ protected:
         Engine::Files::WriteAllText(content.path() / "audio" / (std::string(name) + ".json"), json);
     }
     std::shared_ptr<AudioConfig> Load(const char* name) {
-        auto handle = app.assets().LoadAssetAsync<AudioConfig>(Engine::AssetRef(std::string("audio/") + name));
+        auto handle =
+            app.assets().LoadAssetAsync<AudioConfig>(Engine::AssetRef(std::string("audio/") + name));
         Frames(1);
         EXPECT_TRUE(handle.IsDone()) << name;
         return handle.Result();
@@ -109,7 +129,8 @@ TEST_F(AudioConfigAssetTest, MixerAndGroupMistakesAreLoggedAndFallBack) {
 }
 
 TEST_F(AudioConfigAssetTest, ABrokenClipFailsTheLoadWithTheAddressInTheLog) {
-    Engine::Files::WriteAllBytes(content.path() / "audio" / "Broken.wav", std::vector<uint8_t>{'R', 'I', 'F', 'F'});
+    Engine::Files::WriteAllBytes(content.path() / "audio" / "Broken.wav",
+                                 std::vector<uint8_t>{'R', 'I', 'F', 'F'});
     Write("UsesBroken", R"({"type": "AudioConfig", "clip": {"ref": "audio/Broken"}})");
     auto config = Load("UsesBroken");
     ASSERT_TRUE(config);  // the description loads, silent
@@ -158,7 +179,8 @@ TEST_F(AudioInfoTest, OutputFallsBackToTheDefaultInBothSetupForms) {
         Engine::AudioMixerGroup* fallback;
         Engine::AudioMixerGroup* expected;
     };
-    for (const Case& c : {Case{fx, master, fx}, Case{nullptr, master, master}, Case{nullptr, nullptr, nullptr}}) {
+    for (const Case& c :
+         {Case{fx, master, fx}, Case{nullptr, master, master}, Case{nullptr, nullptr, nullptr}}) {
         AudioInfo info(*Config(Clip("tap", 0.1f), 0.5f, true, c.own));
         EXPECT_EQ(info.GetOutput(c.fallback), c.expected);
         info.SetupAudioSource(*source, c.fallback);

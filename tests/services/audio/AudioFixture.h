@@ -1,9 +1,9 @@
 #pragma once
 // An app with the null audio backend, and helpers that make clips and read the backend's calls.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"

@@ -2,12 +2,12 @@
 // content/audio/sounds.json and must still match it; every sound has a description on the game
 // mixer, whose snapshots mute and restore the whole mix.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -24,7 +24,9 @@ namespace {
 
 const std::filesystem::path Content = std::filesystem::path(PIGMO_SOURCE_DIR) / "content";
 
-nlohmann::json Source() { return nlohmann::json::parse(Engine::Files::ReadAllText(Content / "audio/sounds.json")); }
+nlohmann::json Source() {
+    return nlohmann::json::parse(Engine::Files::ReadAllText(Content / "audio/sounds.json"));
+}
 
 class GameSoundsTest : public AudioTests::AudioFixture {
 protected:

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/asyncs/Promise.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
@@ -30,7 +30,8 @@ protected:
         fx = mixer->AddGroup("FX");
         ui = mixer->AddGroup("UI");
         auto* go = Engine::GameObject::Create("Audio");
-        auto* proto = Engine::GameObject::Create("Source", go->transform())->AddComponent<Engine::AudioSource>();
+        auto* proto =
+            Engine::GameObject::Create("Source", go->transform())->AddComponent<Engine::AudioSource>();
         proto->playOnAwake = false;
         audio = AddConfigured<TavoAudio>(go, [&](TavoAudio& a) {
             a._voice = voice;
@@ -76,7 +77,8 @@ TEST_F(TavoAudioTest, SameClipTwiceIsTwoEntriesUnderOneKeyAndSourcesAreReused) {
     EXPECT_EQ(Listed(), 0u);
     EXPECT_EQ(audio->Player().pool().IdleCount(), 3u);
     EXPECT_EQ(audio->gameObject()->GetComponentsInChildren<Engine::AudioSource>(true).size(), 4u);
-    EXPECT_EQ(audio->gameObject()->GetComponentsInChildren<Engine::AudioSource>(false).size(), 1u);  // the template
+    EXPECT_EQ(audio->gameObject()->GetComponentsInChildren<Engine::AudioSource>(false).size(),
+              1u);  // the template
 }
 
 TEST_F(TavoAudioTest, OutputFallsBackToTheDefaultThenToTheMainOutput) {

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include "engine/assets/BuiltinAssets.h"
@@ -54,15 +53,18 @@ protected:
     }
     void Serve(HttpPeer& peer) { config._serviceHost = "https://127.0.0.1:" + std::to_string(peer.port()); }
     // Runs frames until the send ends; answers the result and counts the frames.
-    bool SendAndWait(FeedbackConfigBase& channel, FeedbackArgs args, int* frames = nullptr, int maxMs = 20000) {
+    bool SendAndWait(FeedbackConfigBase& channel, FeedbackArgs args, int* frames = nullptr,
+                     int maxMs = 20000) {
         auto task = channel.Send(std::move(args));
-        int n = TestSupport::FramesUntil(app, [&] { return task.IsCompleted(); }, maxMs);
+        int n = TestSupport::FramesUntil(
+            app, [&] { return task.IsCompleted(); }, maxMs);
         if (frames) *frames = n;
         EXPECT_TRUE(task.IsCompleted());
         return task.IsCompleted() && task.Result();
     }
     FeedbackArgs Args(std::string mail = "parent@example.org", std::string body = "Hello") {
-        return FeedbackArgs{mail, "It crashed", body, "info: x\n\ros: y", {"2024.03.07.14-05-09.dump", {1, 2, 3}}};
+        return FeedbackArgs{
+            mail, "It crashed", body, "info: x\n\ros: y", {"2024.03.07.14-05-09.dump", {1, 2, 3}}};
     }
 
     FeedbackHelpwellConfig config;
@@ -72,7 +74,12 @@ protected:
 }  // namespace
 
 TEST(FeedbackText, DropsWhatXmlForbidsAndEscapesMarkup) {
-    EXPECT_EQ(DropXmlForbidden("a\x01" "b\tc\x7f\xef\xbf\xbe" "d\xc0\xaf" "e😀\xed\xa0\x80"), "ab\tc\x7f" "de😀");
+    EXPECT_EQ(DropXmlForbidden("a\x01"
+                               "b\tc\x7f\xef\xbf\xbe"
+                               "d\xc0\xaf"
+                               "e😀\xed\xa0\x80"),
+              "ab\tc\x7f"
+              "de😀");
     EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
     auto g = NewGuid();
     EXPECT_EQ(g.size(), 36u);
@@ -82,12 +89,15 @@ TEST(FeedbackText, DropsWhatXmlForbidsAndEscapesMarkup) {
 
 TEST_F(FeedbackTest, PageTurnsLineBreaksIntoParagraphsAndEscapesUserText) {
     EXPECT_EQ(config.FormatSubject("help\x01"), "[Pigmo <b>] help");
-    std::string page = config.FormatPage("one\n\rtwo\nthree\r\nfour <script>alert('x')</script>", "os: a\n\rv: 1");
+    std::string page =
+        config.FormatPage("one\n\rtwo\nthree\r\nfour <script>alert('x')</script>", "os: a\n\rv: 1");
     EXPECT_EQ(page,
-              "<html><title>Pigmo &lt;b&gt;</title><body>one<p/>two<p/>three\r<p/>four &lt;script&gt;alert(&#39;x&#39;)"
+              "<html><title>Pigmo &lt;b&gt;</title><body>one<p/>two<p/>three\r<p/>four "
+              "&lt;script&gt;alert(&#39;x&#39;)"
               "&lt;/script&gt;</body><pre>os: a\\n\\rv: 1</pre></html>");
     // A placeholder typed by the user is replaced by the later steps, as the template order says.
-    EXPECT_EQ(config.FormatPage("$comment", "c"), "<html><title>Pigmo &lt;b&gt;</title><body>$comment</body><pre>c</pre></html>");
+    EXPECT_EQ(config.FormatPage("$comment", "c"),
+              "<html><title>Pigmo &lt;b&gt;</title><body>$comment</body><pre>c</pre></html>");
 }
 
 TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
@@ -95,13 +105,17 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
     main->userData()->name = "Аня";
     main->userData()->stars = 7;
     main->Save();
-    Tavo::Storage::UserFilesConfig registry({main}, {{"MainData", Tavo::Storage::TavoUserModelType::Default}});
+    Tavo::Storage::UserFilesConfig registry({main},
+                                            {{"MainData", Tavo::Storage::TavoUserModelType::Default}});
     HttpPeer peer;
     peer.Respond([](const TestSupport::RecordedRequest&) {
-        return PeerResponse{200, "<addCommentsResponse><result>true</result></addCommentsResponse>", "text/xml"};
+        return PeerResponse{200, "<addCommentsResponse><result>true</result></addCommentsResponse>",
+                            "text/xml"};
     });
     Serve(peer);
-    FeedbackArgs args = Args("mum@example.org\r\n<b>\x01", "Line <1>\n\rLine \x01" "2 & more");
+    FeedbackArgs args = Args("mum@example.org\r\n<b>\x01",
+                             "Line <1>\n\rLine \x01"
+                             "2 & more");
     args.attachment = registry.CreateDumpAttachment();
     std::string dumpName = args.attachment.dumpName;
     auto dumpBytes = args.attachment.dumpFile;
@@ -113,11 +127,14 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
     EXPECT_EQ(got[0].path, "/usp_global/ws_mob/HelpwellIntegration_1_0_0_1.php");
     EXPECT_EQ(got[0].Header("Content-Type"), "text/xml; charset=utf-8");
     EXPECT_EQ(got[0].Header("SOAPAction"),
-              "\"http://support.test/usp_global/SupportServiceData/1.0.0.1#HelpwellIntegration_1_0_0_1:addComments\"");
+              "\"http://support.test/usp_global/SupportServiceData/"
+              "1.0.0.1#HelpwellIntegration_1_0_0_1:addComments\"");
     const std::string& body = got[0].body;
     EXPECT_TRUE(body.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<soap:Envelope"));
-    EXPECT_NE(body.find("\n    <addComments xmlns=\"http://support.test/usp_global/SupportServiceData/1.0.0.1\">\n"),
-              std::string::npos);
+    EXPECT_NE(
+        body.find(
+            "\n    <addComments xmlns=\"http://support.test/usp_global/SupportServiceData/1.0.0.1\">\n"),
+        std::string::npos);
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(body.c_str()));
@@ -128,13 +145,15 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
     auto request = envelope.child("soap:Body").child("addComments");
     std::vector<std::string> order;
     for (auto n : request.children()) order.push_back(n.name());
-    EXPECT_EQ(order, (std::vector<std::string>{"UserID", "IncidentID", "Name", "HTMLText", "CreateIncident", "Files",
-                                               "ApplicationCode", "UserEmail"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"UserID", "IncidentID", "Name", "HTMLText", "CreateIncident",
+                                               "Files", "ApplicationCode", "UserEmail"}));
     EXPECT_STREQ(request.child("Name").text().get(), "[Pigmo <b>] It crashed");
     EXPECT_STREQ(request.child("CreateIncident").text().get(), "true");
     EXPECT_STREQ(request.child("ApplicationCode").text().get(), "0");
-    EXPECT_STREQ(request.child("UserEmail").text().get(), "mum@example.org<b>");  // line breaks and U+0001 dropped
-    EXPECT_NE(body.find("<UserEmail>mum@example.org&lt;b&gt;</UserEmail>"), std::string::npos);  // markup escaped
+    EXPECT_STREQ(request.child("UserEmail").text().get(),
+                 "mum@example.org<b>");  // line breaks and U+0001 dropped
+    EXPECT_NE(body.find("<UserEmail>mum@example.org&lt;b&gt;</UserEmail>"),
+              std::string::npos);  // markup escaped
     std::string html = request.child("HTMLText").text().get();
     EXPECT_NE(html.find("Line &lt;1&gt;<p/>Line 2 &amp; more"), std::string::npos);  // U+0001 dropped
     auto file = request.child("Files").child("Files");
@@ -156,10 +175,11 @@ TEST_F(FeedbackTest, ThePeerReceivesTheSoapDocumentWithTheDumpAttached) {
 
     // The log says how big the request was and how it went, nothing of what it carried.
     std::string fileId = file.child("Id").text().get();
-    EXPECT_TRUE(log.Contains("feedback request: " + std::to_string(body.size()) + " bytes, file id " + fileId));
+    EXPECT_TRUE(
+        log.Contains("feedback request: " + std::to_string(body.size()) + " bytes, file id " + fileId));
     EXPECT_TRUE(log.Contains("success true"));
-    for (const std::string& secret : {std::string("mum@example.org"), std::string("Line"), std::string(file.child("Data").text().get()),
-                                      std::string("crashed")})
+    for (const std::string& secret : {std::string("mum@example.org"), std::string("Line"),
+                                      std::string(file.child("Data").text().get()), std::string("crashed")})
         for (auto& line : log.AllLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
@@ -170,7 +190,10 @@ TEST_F(FeedbackTest, SuccessNeedsAnAnswerContainingTrue) {
         int status;
         const char* answer;
         bool success;
-    } cases[] = {{200, "<r>true</r>", true}, {200, "<r>True</r>", false}, {200, "", false}, {500, "<fault>true</fault>", false}};
+    } cases[] = {{200, "<r>true</r>", true},
+                 {200, "<r>True</r>", false},
+                 {200, "", false},
+                 {500, "<fault>true</fault>", false}};
     for (auto& c : cases) {
         peer.Respond([&](const TestSupport::RecordedRequest&) { return PeerResponse{c.status, c.answer}; });
         EXPECT_EQ(SendAndWait(config, Args()), c.success) << c.answer;
@@ -181,7 +204,14 @@ TEST_F(FeedbackTest, SuccessNeedsAnAnswerContainingTrue) {
     a.load_string(got[0].body.c_str());
     b.load_string(got[1].body.c_str());
     auto id = [](pugi::xml_document& d) {
-        return std::string(d.child("soap:Envelope").child("soap:Body").child("addComments").child("Files").child("Files").child("Id").text().get());
+        return std::string(d.child("soap:Envelope")
+                               .child("soap:Body")
+                               .child("addComments")
+                               .child("Files")
+                               .child("Files")
+                               .child("Id")
+                               .text()
+                               .get());
     };
     EXPECT_NE(id(a), id(b));  // a new file id on every send
 }
@@ -235,7 +265,8 @@ TEST_F(SmtpTest, TheMessageArrivesWithItsAttachmentOverStartTls) {
     EXPECT_NE(m.find("Reply-To: <mum@example.org>"), std::string::npos);
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos);
     std::string headers = m.substr(0, m.find("\r\n\r\n"));
-    EXPECT_EQ(headers.find("Bcc:"), std::string::npos) << headers;  // the subject's line break added no header
+    EXPECT_EQ(headers.find("Bcc:"), std::string::npos)
+        << headers;  // the subject's line break added no header
     EXPECT_NE(m.find("filename=\"2024.03.07.14-05-09.dump\""), std::string::npos);
     EXPECT_NE(m.find("RFVNUA=="), std::string::npos);  // the attachment in Base64
     EXPECT_FALSE(log.Contains("peer-password"));
@@ -253,7 +284,8 @@ TEST_F(SmtpTest, PlainTextServersBadAddressesAndAMissingPasswordSendNothing) {
         const char* what;
         std::function<void(FeedbackSmtpConfig&)> change;
     } cases[] = {
-        {"recipient with a line break", [](FeedbackSmtpConfig& c) { c._toAddress = "support@pigmo.test\r\nRCPT TO:<x@y.z>"; }},
+        {"recipient with a line break",
+         [](FeedbackSmtpConfig& c) { c._toAddress = "support@pigmo.test\r\nRCPT TO:<x@y.z>"; }},
         {"sender not an address", [](FeedbackSmtpConfig& c) { c._fromAddress = "feedback"; }},
         {"no password", [](FeedbackSmtpConfig& c) { c._passwordVariable = "PIGMO_TEST_UNSET_VARIABLE"; }},
     };
@@ -271,8 +303,10 @@ TEST_F(SmtpTest, PlainTextServersBadAddressesAndAMissingPasswordSendNothing) {
 }
 
 TEST(FeedbackSmtp, AddressesAndSubjectsAreSafeHeaderValues) {
-    for (const char* good : {"a@b.co", "first.last+tag@sub.example.org"}) EXPECT_TRUE(FeedbackSmtpConfig::IsValidAddress(good)) << good;
-    for (const char* bad : {"", "a", "a@b", "a@@b.c", "a b@c.d", "a@b.c\r\n", "<a@b.c>", "a@b..c", "a@.b.c", "\"a\"@b.c"})
+    for (const char* good : {"a@b.co", "first.last+tag@sub.example.org"})
+        EXPECT_TRUE(FeedbackSmtpConfig::IsValidAddress(good)) << good;
+    for (const char* bad :
+         {"", "a", "a@b", "a@@b.c", "a b@c.d", "a@b.c\r\n", "<a@b.c>", "a@b..c", "a@.b.c", "\"a\"@b.c"})
         EXPECT_FALSE(FeedbackSmtpConfig::IsValidAddress(bad)) << bad;
     EXPECT_EQ(FeedbackSmtpConfig::EncodeSubject("Hi\r\nBcc: x"), "Hi  Bcc: x");
     std::string long_ = FeedbackSmtpConfig::EncodeSubject(std::string(40, 'a') + "ёёёёё");

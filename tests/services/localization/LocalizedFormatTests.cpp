@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/localization/Localize.h"
 #include "engine/localization/LocalizationManager.h"
+#include "engine/localization/Localize.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -12,8 +12,8 @@
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Localization;
-using Engine::Localization::Localize;
 using Engine::Localization::LocalizationManager;
+using Engine::Localization::Localize;
 using Tavo::Core::Args;
 
 namespace {
@@ -21,7 +21,8 @@ class LocalizedFormatTest : public TestSupport::AppTest {
 protected:
     LocalizedFormatTest() {
         auto& p = LocalizationManager::Of(app);
-        p.SetLanguage({"English", "en"}, {{"Score", "Score: {0}"}, {"Of", "{1} of {0}"}, {"Flag", "flag_en"}});
+        p.SetLanguage({"English", "en"},
+                      {{"Score", "Score: {0}"}, {"Of", "{1} of {0}"}, {"Flag", "flag_en"}});
         p.SetLanguage({"Russian", "ru"}, {{"Score", "Счёт: {0}"}, {"Of", "{1} из {0}"}, {"Flag", "flag_ru"}});
         p.SetCurrentLanguage("English");
     }

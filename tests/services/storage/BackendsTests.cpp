@@ -100,11 +100,13 @@ TEST_F(StorageTest, FactoriesByTypeAndTheirRangeErrors) {
         StorageType type;
         bool prefs, dummy;
     };
-    for (Row r : {Row{StorageType::None, false, true}, Row{StorageType::Preferences, true, false},
-                  Row{StorageType::PersistentDataPath, false, false}, Row{StorageType::AndroidFiles, false, false},
-                  Row{StorageType::AndroidAppDataFolder, false, false}}) {
+    for (Row r :
+         {Row{StorageType::None, false, true}, Row{StorageType::Preferences, true, false},
+          Row{StorageType::PersistentDataPath, false, false}, Row{StorageType::AndroidFiles, false, false},
+          Row{StorageType::AndroidAppDataFolder, false, false}}) {
         SCOPED_TRACE(StorageTypeName(r.type));
-        for (auto s : {TavoStorage::CreateStorage(r.type), TavoStorage::CreateStorageFactory(r.type)->Create()}) {
+        for (auto s :
+             {TavoStorage::CreateStorage(r.type), TavoStorage::CreateStorageFactory(r.type)->Create()}) {
             EXPECT_EQ(dynamic_cast<PrefsStorage*>(s.get()) != nullptr, r.prefs);
             EXPECT_EQ(dynamic_cast<DummyStorage*>(s.get()) != nullptr, r.dummy);
             if (auto* f = dynamic_cast<FileStorage*>(s.get())) {
@@ -126,7 +128,8 @@ TEST_F(StorageTest, FactoriesByTypeAndTheirRangeErrors) {
     } catch (const ArgumentOutOfRange& e) {
         EXPECT_EQ(e.paramName(), "type");
     }
-    EXPECT_EQ(FolderSourceFactoryChooser::CreateFactory(FolderType::None)->Create()->GetPath(), dataDir.path().string());
+    EXPECT_EQ(FolderSourceFactoryChooser::CreateFactory(FolderType::None)->Create()->GetPath(),
+              dataDir.path().string());
 }
 
 TEST_F(StorageTest, AndroidOnlyFoldersFallBackWithOneLogLine) {
@@ -145,11 +148,15 @@ TEST_F(StorageTest, AndroidOnlyFoldersFallBackWithOneLogLine) {
 
 struct RecordingAnalytics : IStorageAnalytics {
     std::vector<std::string> calls;
-    void ReportStartMigration(const std::string& s, const std::string& t) override { calls.push_back("start " + s + "->" + t); }
+    void ReportStartMigration(const std::string& s, const std::string& t) override {
+        calls.push_back("start " + s + "->" + t);
+    }
     void ReportMigrationException(const std::string& s, const std::string& t, const std::string&) override {
         calls.push_back("exception " + s + "->" + t);
     }
-    void ReportFinishMigration(const std::string& s, const std::string& t) override { calls.push_back("finish " + s + "->" + t); }
+    void ReportFinishMigration(const std::string& s, const std::string& t) override {
+        calls.push_back("finish " + s + "->" + t);
+    }
 };
 
 TEST_F(StorageTest, MigrationTable) {
@@ -163,13 +170,16 @@ TEST_F(StorageTest, MigrationTable) {
         const char* reports;
     };
     const Row rows[] = {
-        {"moves what the target lacks", StorageType::Preferences, StorageType::AndroidFiles, false, "-,-", "a,b",
-         "start Preferences->AndroidFiles,finish Preferences->AndroidFiles"},
-        {"keeps both copies of a name the target holds", StorageType::Preferences, StorageType::AndroidFiles, true,
-         "-,b", "a,old", "start Preferences->AndroidFiles,finish Preferences->AndroidFiles"},
-        {"same backend moves nothing", StorageType::Preferences, StorageType::Preferences, false, "a,b", "a,b", ""},
-        {"a None target keeps every file", StorageType::Preferences, StorageType::None, false, "a,b", "-,-", ""},
-        {"a None source has nothing to move", StorageType::None, StorageType::Preferences, false, "-,-", "-,-", ""},
+        {"moves what the target lacks", StorageType::Preferences, StorageType::AndroidFiles, false, "-,-",
+         "a,b", "start Preferences->AndroidFiles,finish Preferences->AndroidFiles"},
+        {"keeps both copies of a name the target holds", StorageType::Preferences, StorageType::AndroidFiles,
+         true, "-,b", "a,old", "start Preferences->AndroidFiles,finish Preferences->AndroidFiles"},
+        {"same backend moves nothing", StorageType::Preferences, StorageType::Preferences, false, "a,b",
+         "a,b", ""},
+        {"a None target keeps every file", StorageType::Preferences, StorageType::None, false, "a,b", "-,-",
+         ""},
+        {"a None source has nothing to move", StorageType::None, StorageType::Preferences, false, "-,-",
+         "-,-", ""},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -185,7 +195,8 @@ TEST_F(StorageTest, MigrationTable) {
         TavoStorage::Migrate(r.source, r.target, {"A", "B", "Missing"});
         auto holds = [](IStorage& s) {
             std::string out;
-            for (auto n : {"A", "B"}) out += (out.empty() ? "" : ",") + (s.Exists(n) ? s.Read(n) : std::string("-"));
+            for (auto n : {"A", "B"})
+                out += (out.empty() ? "" : ",") + (s.Exists(n) ? s.Read(n) : std::string("-"));
             return out;
         };
         EXPECT_EQ(holds(*source), r.source_after);
@@ -206,7 +217,8 @@ TEST_F(StorageTest, MigrationStopsAtTheFirstFailingFile) {
     Engine::Files::SetBeforeRenameHookForTests([&](const std::filesystem::path& tmp) {
         if (tmp.filename().string().rfind("B.tmp", 0) == 0) throw Engine::FileError("disk full");
     });
-    EXPECT_NO_THROW(TavoStorage::Migrate(StorageType::Preferences, StorageType::PersistentDataPath, {"A", "B"}));
+    EXPECT_NO_THROW(
+        TavoStorage::Migrate(StorageType::Preferences, StorageType::PersistentDataPath, {"A", "B"}));
     Engine::Files::SetBeforeRenameHookForTests({});
     TavoStorage::domain().SetAnalytics(std::make_shared<TavoStorageAnalytics>());
     EXPECT_FALSE(prefs->Exists("A"));

@@ -20,8 +20,8 @@ protected:
         Tavo::Users::Storage::Old::TavoStorage::ResetForTests();
         model = std::make_shared<Tavo::Users::TavoUserModel<Stars>>();
         config._userFilesConfig = std::make_shared<UserFilesConfig>(
-            std::vector<std::shared_ptr<Tavo::Users::TavoUserModelBase>>{model}, std::vector<std::string>{"Stars"},
-            std::vector<std::string>{}, std::vector<std::string>{});
+            std::vector<std::shared_ptr<Tavo::Users::TavoUserModelBase>>{model},
+            std::vector<std::string>{"Stars"}, std::vector<std::string>{}, std::vector<std::string>{});
     }
     ~CloudSavesTest() override { Tavo::Users::Storage::Old::TavoStorage::ResetForTests(); }
 

@@ -1,9 +1,9 @@
+#include <fstream>
+#include <sstream>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/Files.h"
 #include "services/storage/CryptHelper.h"
@@ -39,7 +39,8 @@ std::string Hex(const KeyBytes& k) {
 }
 
 // Runs a program with an argument vector (no shell), stdin and stdout redirected to files.
-int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& in, const std::filesystem::path& out) {
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& in,
+               const std::filesystem::path& out) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
@@ -57,8 +58,11 @@ int RunProgram(const std::vector<std::string>& args, const std::filesystem::path
 }
 
 std::vector<std::string> OpenSsl(bool decrypt, const KeyBytes& key) {
-    return {"openssl", "enc", decrypt ? "-d" : "-e", "-des-cbc", "-provider", "legacy", "-provider", "default",
-            "-a",      "-A",  "-K",                  Hex(key),   "-iv",       Hex(key)};
+    return {"openssl",   "enc",       decrypt ? "-d" : "-e",
+            "-des-cbc",  "-provider", "legacy",
+            "-provider", "default",   "-a",
+            "-A",        "-K",        Hex(key),
+            "-iv",       Hex(key)};
 }
 
 TEST_F(StorageTest, KnownAnswersBothWays) {
@@ -72,8 +76,10 @@ TEST_F(StorageTest, KnownAnswersBothWays) {
     const std::string dumpPlain =
         R"({"key":"kb3uohe9","files":[{"key":"MainData","value":""},{"key":"SettingsData","value":""},{"key":"ProgressData","value":""}],"prefs":[],"binaryFiles":[]})";
     const std::string dumpCipher =
-        "AnBduEpZkXMfMGMaOUg8MbLrsw7o2wGXbLKAu8RaW7bXfs/rbKGVMsNGjSctYTs4GV6yYaRd7xauaKrqQ1mCbjkNN2LsYUMDIZw45vthUiuhCYz8RVkR"
-        "c5jxNNryeI1m7uGC5UxDPOK0AD3u70RXiNxnvz2K/xgEn/7lPL5shuemP6nmfYJvtLvVnGe/oxuO50CHUBT526gV3ecVZ3PHVA==";
+        "AnBduEpZkXMfMGMaOUg8MbLrsw7o2wGXbLKAu8RaW7bXfs/"
+        "rbKGVMsNGjSctYTs4GV6yYaRd7xauaKrqQ1mCbjkNN2LsYUMDIZw45vthUiuhCYz8RVkR"
+        "c5jxNNryeI1m7uGC5UxDPOK0AD3u70RXiNxnvz2K/xgEn/7lPL5shuemP6nmfYJvtLvVnGe/"
+        "oxuO50CHUBT526gV3ecVZ3PHVA==";
     EXPECT_EQ(CryptHelper::Encrypt(dumpPlain, CryptHelper::KeyBytesOf(CryptHelper::stdKey())), dumpCipher);
     EXPECT_EQ(CryptHelper::Decrypt(dumpCipher, kDump), dumpPlain);
     EXPECT_EQ(log.AllLines().size(), 0u);
@@ -143,7 +149,8 @@ TEST_F(StorageTest, LegacyKeyFromTheDeviceId) {
         const char* deviceId;
         const char* legacyKey;
     };
-    for (auto r : {Row{"5eed1234", "pgmo5eed"}, Row{"ab", "pgmoab00"}, Row{"", "pgmo0000"}, Row{"яб12", "pgmoяб12"}}) {
+    for (auto r :
+         {Row{"5eed1234", "pgmo5eed"}, Row{"ab", "pgmoab00"}, Row{"", "pgmo0000"}, Row{"яб12", "pgmoяб12"}}) {
         SCOPED_TRACE(r.deviceId);
         CryptHelper::Initialize(StorageTests::ShippedSettings(), r.deviceId);
         EXPECT_EQ(CryptHelper::legacyKey(), r.legacyKey);
@@ -166,12 +173,17 @@ TEST_F(StorageTest, ShippedSettingsAndRefusedKeys) {
         const char* member;
     };
     const Row rows[] = {
-        {R"({"runtimeKey":"short","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})", "runtimeKey"},
-        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2dx","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})", "dumpKey"},
-        {R"({"runtimeKey":"kb3uohй","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})", "runtimeKey"},
+        {R"({"runtimeKey":"short","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})",
+         "runtimeKey"},
+        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2dx","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})",
+         "dumpKey"},
+        {R"({"runtimeKey":"kb3uohй","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})",
+         "runtimeKey"},
         {R"({"runtimeKey":"kb3uohe9","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})", "dumpKey"},
-        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pg","legacyKeyFiller":"0"})", "legacyKeyPrefix"},
-        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":""})", "legacyKeyFiller"},
+        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pg","legacyKeyFiller":"0"})",
+         "legacyKeyPrefix"},
+        {R"({"runtimeKey":"kb3uohe9","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":""})",
+         "legacyKeyFiller"},
         {"[1,2", "JSON"},
     };
     for (auto& r : rows) {
@@ -187,8 +199,9 @@ TEST_F(StorageTest, ShippedSettingsAndRefusedKeys) {
 
 TEST_F(StorageTest, UnusableSettingsFileRefusesEveryKeyWithOneLogLine) {
     auto content = dataDir.path() / "content";
-    Engine::Files::WriteAllText(content / "config" / "storage.json",
-                                R"({"runtimeKey":"kb3","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})");
+    Engine::Files::WriteAllText(
+        content / "config" / "storage.json",
+        R"({"runtimeKey":"kb3","dumpKey":"qa7rmw2d","legacyKeyPrefix":"pgmo","legacyKeyFiller":"0"})");
     auto oldContent = Engine::Platform::ContentPath();
     Engine::Platform::SetContentPath(content);
     CryptHelper::ResetForTests();

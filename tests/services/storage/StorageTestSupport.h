@@ -2,10 +2,10 @@
 // Fixture for the storage tests: a fresh data folder, the shipped keys, a fixed device id, and a
 // default storage that has not been created yet.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "services/storage/CryptHelper.h"
 #include "services/storage/FolderSources.h"
@@ -51,7 +51,9 @@ protected:
         Tavo::Storage::TavoStorage::ResetForTests();
         Tavo::Storage::AndroidFolder::ResetFallbackNoticesForTests();
         reportToken = Tavo::Storage::TavoUserModelExceptionsHandler::Subscribe(
-            [this](const Tavo::Storage::TavoUserModelExceptionArgs& a) { reports.push_back(a.methodName + ":" + a.fileName); });
+            [this](const Tavo::Storage::TavoUserModelExceptionArgs& a) {
+                reports.push_back(a.methodName + ":" + a.fileName);
+            });
     }
     ~StorageTest() override {
         Tavo::Storage::TavoUserModelExceptionsHandler::Unsubscribe(reportToken);

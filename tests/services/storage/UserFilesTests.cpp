@@ -20,7 +20,9 @@ struct MainData {
     int launches = 0;
     std::string name;
     TAVO_RECORD(MainData, launches, name)
-    int CompareTo(const MainData& o) const { return launches == o.launches ? 0 : launches > o.launches ? 1 : -1; }
+    int CompareTo(const MainData& o) const {
+        return launches == o.launches ? 0 : launches > o.launches ? 1 : -1;
+    }
 };
 struct OldSave {
     int stars = 0;
@@ -32,7 +34,8 @@ struct ProgressData {
 };
 
 const char* kEmptyDump =
-    "AnBduEpZkXMfMGMaOUg8MbLrsw7o2wGXbLKAu8RaW7bXfs/rbKGVMsNGjSctYTs4GV6yYaRd7xauaKrqQ1mCbjkNN2LsYUMDIZw45vthUiuhCYz8RVkR"
+    "AnBduEpZkXMfMGMaOUg8MbLrsw7o2wGXbLKAu8RaW7bXfs/"
+    "rbKGVMsNGjSctYTs4GV6yYaRd7xauaKrqQ1mCbjkNN2LsYUMDIZw45vthUiuhCYz8RVkR"
     "c5jxNNryeI1m7uGC5UxDPOK0AD3u70RXiNxnvz2K/xgEn/7lPL5shuemP6nmfYJvtLvVnGe/oxuO50CHUBT526gV3ecVZ3PHVA==";
 
 class UserFilesTest : public StorageTest {
@@ -53,7 +56,8 @@ protected:
         main->userData()->name = "Аня";
         settings->userData()->age = "4";
         progress->userData()->parts = {"fox:1", "fox:2"};
-        for (auto* m : std::initializer_list<TavoUserModelBase*>{main.get(), settings.get(), progress.get()}) m->Save();
+        for (auto* m : std::initializer_list<TavoUserModelBase*>{main.get(), settings.get(), progress.get()})
+            m->Save();
     }
     std::string Stored(const std::string& name) {
         auto p = DataFile(name);
@@ -116,7 +120,7 @@ TEST_F(UserFilesTest, RestoreSkipsUnregisteredUndecryptableAndBadKeyEntries) {
         {"../escape", CryptHelper::Encrypt("{}")},
         {"Unregistered", CryptHelper::Encrypt("{}")},
         {"MainData", "bm90IHVzIQ=="},  // decodes, but is not a DES text under the key
-        {"SettingsData", ""},            // was absent when dumped: restored as an empty file
+        {"SettingsData", ""},          // was absent when dumped: restored as an empty file
         {"ProgressData", CryptHelper::Encrypt(R"({"parts":["new"]})")},
     };
     registry.SetDataByEncryptedJson(dump.ToEncryptedString());
@@ -190,7 +194,8 @@ TEST_F(UserFilesTest, ClearingByCategory) {
 
 struct RecordingReporter : Tavo::Users::Storage::Old::IAnalyticsReporter {
     std::vector<std::string> events;
-    void ReportEvent(const std::string& name, const Tavo::Users::Storage::Old::AnalyticsParams& params) override {
+    void ReportEvent(const std::string& name,
+                     const Tavo::Users::Storage::Old::AnalyticsParams& params) override {
         std::string e = name;
         for (auto& [k, v] : params) e += " " + k + "=" + v;
         events.push_back(e);
@@ -243,9 +248,11 @@ TEST_F(LegacyTest, MigrationReportsStartFinishAndException) {
     legacy.Migrate(StorageType::Preferences, StorageType::PersistentDataPath);
     Engine::Files::SetBeforeRenameHookForTests({});
     ASSERT_EQ(reporter->events.size(), 2u);
-    EXPECT_EQ(reporter->events[1].rfind(
-                  "migration_exception migration_source=Preferences migration_target=PersistentDataPath exception=", 0),
-              0u);
+    EXPECT_EQ(
+        reporter->events[1].rfind(
+            "migration_exception migration_source=Preferences migration_target=PersistentDataPath exception=",
+            0),
+        0u);
     EXPECT_NE(reporter->events[1].find("disk full"), std::string::npos);
     EXPECT_EQ(prefs->Read("B"), "b2");
 
@@ -271,7 +278,8 @@ TEST_F(LegacyTest, LegacyFilesAndLiveFilesAreEachOthersStrangers) {
     old.Load();
     EXPECT_EQ(old.data()->stars, 8);
     EXPECT_EQ(log.AllLines().size(), 1u);
-    EXPECT_THROW(Tavo::Users::CryptHelper::Decrypt("%%%%", Tavo::Users::CryptHelper::defaultBytesKey()), Base64Error);
+    EXPECT_THROW(Tavo::Users::CryptHelper::Decrypt("%%%%", Tavo::Users::CryptHelper::defaultBytesKey()),
+                 Base64Error);
 
     // Its dump carries the legacy key and the same container format.
     Tavo::Users::UserSaves::UserFilesConfig legacy({}, {"OldSave"}, {}, {});
@@ -310,7 +318,8 @@ TEST_F(UserFilesTest, ComparerTable) {
         std::string source, target;
         MigrationCompareResult result;
     };
-    for (auto& r : {Row{"", "", MigrationCompareResult::NoChanges}, Row{"", text(1), MigrationCompareResult::TargetNewer},
+    for (auto& r : {Row{"", "", MigrationCompareResult::NoChanges},
+                    Row{"", text(1), MigrationCompareResult::TargetNewer},
                     Row{text(1), "", MigrationCompareResult::SourceNewer},
                     Row{text(2), text(2), MigrationCompareResult::NoChanges},
                     Row{text(1), text(2), MigrationCompareResult::TargetNewer},

@@ -66,9 +66,11 @@ TEST_F(StorageTest, LoadTable) {
         {"legacy key", CryptHelper::Encrypt(ToJsonText(Changed()), legacy), true, 0, "", false, true},
         {"legacy key that passes the runtime padding", fooling, true, 0, "", false, true},
         {"not Base64", std::string("%%%%not-b64%"), false, 1, "Load:SettingsData", true, true},
-        {"undecryptable under both keys", CryptHelper::Encrypt(ToJsonText(Changed()), CryptHelper::KeyBytesOf("zzzzzzzz")),
-         false, 1, "Load:SettingsData", true, true},
-        {"decrypts to text that is not JSON", CryptHelper::Encrypt("{not json"), false, 1, "Load:SettingsData", true, false},
+        {"undecryptable under both keys",
+         CryptHelper::Encrypt(ToJsonText(Changed()), CryptHelper::KeyBytesOf("zzzzzzzz")), false, 1,
+         "Load:SettingsData", true, true},
+        {"decrypts to text that is not JSON", CryptHelper::Encrypt("{not json"), false, 1,
+         "Load:SettingsData", true, false},
         {"JSON of the wrong shape", CryptHelper::Encrypt(R"({"enableSounds":"yes","age":"5"})"), false, 1,
          "Load:SettingsData", true, false},
     };
@@ -125,14 +127,16 @@ TEST_F(StorageTest, LegacyFileIsRewrittenUnderTheRuntimeKey) {
     model.Load();
     EXPECT_EQ(model.userData()->age, "5");
     model.Save();
-    EXPECT_EQ(CryptHelper::Decrypt(Engine::Files::ReadAllText(DataFile("SettingsData")), CryptHelper::stdRuntimeBytesKey()),
+    EXPECT_EQ(CryptHelper::Decrypt(Engine::Files::ReadAllText(DataFile("SettingsData")),
+                                   CryptHelper::stdRuntimeBytesKey()),
               ToJsonText(Changed()));
 }
 
 TEST_F(StorageTest, MissingMembersKeepTheirValuesAndUnknownOnesAreIgnored) {
-    Engine::Files::WriteAllText(DataFile("Progress"),
-                                CryptHelper::Encrypt(R"({"level":3,"parts":[{"id":"fox"},{"id":"cat","count":2}],)"
-                                                     R"("current":{"count":9},"removedLongAgo":[1,2]})"));
+    Engine::Files::WriteAllText(
+        DataFile("Progress"),
+        CryptHelper::Encrypt(R"({"level":3,"parts":[{"id":"fox"},{"id":"cat","count":2}],)"
+                             R"("current":{"count":9},"removedLongAgo":[1,2]})"));
     Progress start;
     start.blocks = {"keep"};
     start.current.id = "owl";
@@ -146,8 +150,9 @@ TEST_F(StorageTest, MissingMembersKeepTheirValuesAndUnknownOnesAreIgnored) {
     EXPECT_EQ(p.blocks, std::vector<std::string>{"keep"});
     EXPECT_EQ(p.current.id, "owl");
     EXPECT_EQ(p.current.count, 9);
-    EXPECT_EQ(ToJsonText(p),
-              R"({"parts":[{"id":"fox","count":0},{"id":"cat","count":2}],"blocks":["keep"],"level":3,"current":{"id":"owl","count":9}})");
+    EXPECT_EQ(
+        ToJsonText(p),
+        R"({"parts":[{"id":"fox","count":0},{"id":"cat","count":2}],"blocks":["keep"],"level":3,"current":{"id":"owl","count":9}})");
     EXPECT_TRUE(reports.empty());
 }
 
@@ -173,7 +178,8 @@ TEST_F(StorageTest, FailingWriteKeepsTheOldFileAndReportsSave) {
     model.Save();
     const auto old = Engine::Files::ReadAllText(DataFile("SettingsData"));
     model.userData()->age = "7";
-    Engine::Files::SetBeforeRenameHookForTests([](const std::filesystem::path&) { throw Engine::FileError("disk full"); });
+    Engine::Files::SetBeforeRenameHookForTests(
+        [](const std::filesystem::path&) { throw Engine::FileError("disk full"); });
     model.Save();
     Engine::Files::SetBeforeRenameHookForTests({});
     EXPECT_EQ(Engine::Files::ReadAllText(DataFile("SettingsData")), old);
@@ -187,7 +193,8 @@ TEST_F(StorageTest, FailingWriteKeepsTheOldFileAndReportsSave) {
 
 TEST_F(StorageTest, ExceptionArgsFormatMessage) {
     TavoUserModelExceptionArgs args("Load", "MainData", std::make_exception_ptr(std::runtime_error("bad")));
-    EXPECT_EQ(args.FormatMessage(), "methodName: Load\n\rfileName: MainData\n\rexception: bad\n\rstackTrace: ");
+    EXPECT_EQ(args.FormatMessage(),
+              "methodName: Load\n\rfileName: MainData\n\rexception: bad\n\rstackTrace: ");
     TavoUserModelExceptionEvent e;
     std::vector<int> order;
     auto a = e.Subscribe([&](const TavoUserModelExceptionArgs&) { order.push_back(1); });
@@ -203,8 +210,9 @@ TEST_F(StorageTest, JsonOverwriteIsAllOrNothing) {
     p.level = 1;
     p.parts = {{"a", 1}};
     // 2e127 came from fuzzing: converting it to the int member was undefined behaviour.
-    for (const char* bad : {"{\"level\":5,\"parts\":7}", "{\"level\":5,", "[1]", "{\"level\":\"x\"}", "{\"level\":2e127}",
-                            "{\"level\":-2147483649.0}", "{\"level\":4294967296}", "{\"parts\":[{\"count\":-1e300}]}"}) {
+    for (const char* bad :
+         {"{\"level\":5,\"parts\":7}", "{\"level\":5,", "[1]", "{\"level\":\"x\"}", "{\"level\":2e127}",
+          "{\"level\":-2147483649.0}", "{\"level\":4294967296}", "{\"parts\":[{\"count\":-1e300}]}"}) {
         SCOPED_TRACE(bad);
         EXPECT_ANY_THROW(OverwriteFromJson(std::string_view(bad), p));
         EXPECT_EQ(p.level, 1);

@@ -1,14 +1,13 @@
-#include "shell/assets/AssetsController.h"
-
 #include "core/app/BuildInfo.h"
+#include "shell/assets/AssetsController.h"
 #include "shell/loading/ScenesConfig.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace {
 
+using Engine::AssetRef;
 using Pigmo::Controllers::Assets::AssetsController;
 using Tavo::Core::Asyncs::Promise;
-using Engine::AssetRef;
 
 class AssetsControllerTest : public ShellTests::ShellTest {
 protected:

@@ -1,5 +1,4 @@
 #include "shell/collections/CollectionsController.h"
-
 #include "tests/shell/MinigameTestSupport.h"
 
 namespace {
@@ -23,7 +22,8 @@ protected:
             std::string predicted = NextName(false);
             bool flag = saves->GetProgressData()->emptyCollectibleReceived;
             EXPECT_EQ(NextName(false), predicted);
-            EXPECT_EQ(saves->GetProgressData()->emptyCollectibleReceived, flag) << "the look-ahead changes nothing";
+            EXPECT_EQ(saves->GetProgressData()->emptyCollectibleReceived, flag)
+                << "the look-ahead changes nothing";
             collections->ReceiveNextCollectiblePart();
             auto last = collections->LastCollectiblePartConfig;
             std::string got = last ? (last->IsEmpty() ? "E" : last->name()) : "none";
@@ -36,8 +36,8 @@ protected:
 
 TEST_F(CollectionsControllerTest, RulesGiveAnEmptyRewardAtEachGroupEnd) {
     auto got = Receive(11);
-    EXPECT_EQ(got, (std::vector<std::string>{"Bird_Part1", "Bird_Part2", "E", "Bird_Part3", "Bird_Part4", "Fox_Part1",
-                                             "E", "Fox_Part2", "Fox_Part3", "Fox_Part4", "E"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"Bird_Part1", "Bird_Part2", "E", "Bird_Part3", "Bird_Part4",
+                                             "Fox_Part1", "E", "Fox_Part2", "Fox_Part3", "Fox_Part4", "E"}));
 }
 
 TEST_F(CollectionsControllerTest, BadRulesNeverHangOrCrash) {

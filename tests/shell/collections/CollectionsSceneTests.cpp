@@ -1,5 +1,3 @@
-#include "shell/collections/scene/CollectionsScene.h"
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -7,10 +5,10 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
-#include "shell/collections/scene/CollectionsSceneController.h"
-#include "shell/collections/scene/MeshRendererExtension.h"
 #include "shell/collections/CollectionsController.h"
 #include "shell/collections/scene/CollectionsScene.h"
+#include "shell/collections/scene/CollectionsSceneController.h"
+#include "shell/collections/scene/MeshRendererExtension.h"
 #include "tests/shell/GameTestSupport.h"
 #include "tests/shell/MinigameTestSupport.h"
 
@@ -29,13 +27,15 @@ protected:
     CollectionsSceneTest() {
         auto ghost = std::make_shared<CollectibleConfig>();
         ghost->_name = "Ghost";
-        for (int i = 0; i < 2; ++i) ghost->_collectiblePartConfigs.push_back(std::make_shared<CollectiblePartConfig>());
+        for (int i = 0; i < 2; ++i)
+            ghost->_collectiblePartConfigs.push_back(std::make_shared<CollectiblePartConfig>());
         ghost->_skeletonAnimationReference = Engine::AssetRef("collectibles/Media#NoSuchSkeleton");
         mixed = std::make_shared<CollectiblesCollectionConfig>();
         auto& all = collections->_collectiblesCollectionConfig->collectibleConfigs;
         mixed->collectibleConfigs = {all[1], ghost, all[0]};  // Fox, Ghost, Bird
         RegisterScene("Test/Collections", [this](Engine::Scene& scene) {
-            Pigmo::Collections::BuildCollectionsScene(scene, {collections->_collectiblesCollectionConfig, mixed}, 6);
+            Pigmo::Collections::BuildCollectionsScene(scene,
+                                                      {collections->_collectiblesCollectionConfig, mixed}, 6);
         });
         for (auto id : {"Bird_Part1", "Bird_Part2", "Bird_Part3", "Bird_Part4", "Fox_Part2", "Fox_Part5"})
             collections->ReceiveCollectiblePart(std::string(id));
@@ -94,8 +94,9 @@ TEST_F(CollectionsSceneTest, CardsLoadInTurnAFailingCardKeepsItsSpinnerAndTheClo
     scene->sectionViews()[1]->Select();
     EXPECT_TRUE(scene->_animalsWindow->IsShowed());
     EXPECT_FALSE(CloseShown(*scene));
-    EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Fox 2/6 plain loading", "Ghost 0/2 plain loading",
-                                                        "Bird - plain loading", "hidden", "hidden", "hidden"}));
+    EXPECT_EQ(Cards(*scene),
+              (std::vector<std::string>{"Fox 2/6 plain loading", "Ghost 0/2 plain loading",
+                                        "Bird - plain loading", "hidden", "hidden", "hidden"}));
     // One card at a time, in collection order.
     std::vector<std::string> order;
     for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) {
@@ -112,9 +113,10 @@ TEST_F(CollectionsSceneTest, CardsLoadInTurnAFailingCardKeepsItsSpinnerAndTheClo
     EXPECT_EQ(order, (std::vector<std::string>{"Fox", "Bird"}));
     EXPECT_TRUE(CloseShown(*scene));
     EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Fox 2/6 filled ready", "Ghost 0/2 plain loading",
-                                                        "Bird - plain ready", "hidden", "hidden", "hidden"}));
+                                                       "Bird - plain ready", "hidden", "hidden", "hidden"}));
     EXPECT_TRUE(log.Contains("[AnimalsWindow] skeleton collectibles/Media#NoSuchSkeleton of card 1"));
-    EXPECT_NE(scene->_animalsWindow->animalCardViews()[0]->_skeletonRendererView->skeletonDataAsset(), nullptr);
+    EXPECT_NE(scene->_animalsWindow->animalCardViews()[0]->_skeletonRendererView->skeletonDataAsset(),
+              nullptr);
 
     // The other section loads its own skeletons after the window's were released on hiding.
     scene->_animalsWindow->_closeButton->onClick.Invoke();
@@ -122,8 +124,9 @@ TEST_F(CollectionsSceneTest, CardsLoadInTurnAFailingCardKeepsItsSpinnerAndTheClo
     Frames(70);  // past the release interval
     scene->sectionViews()[0]->Select();
     for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
-    EXPECT_EQ(Cards(*scene), (std::vector<std::string>{"Bird - plain ready", "Fox 2/6 filled ready",
-                                                        "Mole 0/1 filled ready", "hidden", "hidden", "hidden"}));
+    EXPECT_EQ(Cards(*scene),
+              (std::vector<std::string>{"Bird - plain ready", "Fox 2/6 filled ready", "Mole 0/1 filled ready",
+                                        "hidden", "hidden", "hidden"}));
     EXPECT_EQ(scene->_animalsWindow->loadedAssets().size(), 3u);
 }
 
@@ -137,7 +140,8 @@ TEST_F(CollectionsSceneTest, ACardOpensTheRewardsSceneWithItsAnimal) {
     fox->button()->onClick.Invoke();
     EXPECT_EQ(collections->SelectedCollectibleConfigName, "Fox");
     EXPECT_TRUE(SettleOn("Test/Rewards"));
-    for (auto* sender : {"[AnimalCardView]", "[AnimalsWindow]", "[SectionView]"}) EXPECT_FALSE(log.Contains(sender));
+    for (auto* sender : {"[AnimalCardView]", "[AnimalsWindow]", "[SectionView]"})
+        EXPECT_FALSE(log.Contains(sender));
 }
 
 // With PIGMO_SCREENSHOT_DIR set, the frames are written there as PNG files.
@@ -154,7 +158,8 @@ TEST_F(CollectionsSceneTest, ScreenshotsShowStarsAndSilhouettesOfIncompleteAnima
     };
     // Luma at a point in reference units (1920 x 1080, origin at the centre; rows run top-down).
     auto luma = [](const Engine::Image& image, float x, float y) {
-        int px = int((0.5f + x / 1920) * float(image.width)), py = int((0.5f - y / 1080) * float(image.height));
+        int px = int((0.5f + x / 1920) * float(image.width)),
+            py = int((0.5f - y / 1080) * float(image.height));
         const uint8_t* p = image.pixels.data() + (size_t(py) * image.width + px) * 4;
         return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
     };
@@ -199,8 +204,10 @@ TEST_F(CollectionsSceneTest, MeshRendererExtensionMatchesTheLongerSideMatchesAtA
 // the owl with none. The cards play the animals' skeletons; incomplete ones in the flat fill.
 class ShippedCollectionsTest : public ShellTests::GameTest {
 protected:
-    ShippedCollectionsTest() : GameTest(std::getenv("PIGMO_TEST_SHOTS") ? 960 : 480, std::getenv("PIGMO_TEST_SHOTS") ? 540 : 270) {
-        collections = root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
+    ShippedCollectionsTest()
+        : GameTest(std::getenv("PIGMO_TEST_SHOTS") ? 960 : 480, std::getenv("PIGMO_TEST_SHOTS") ? 540 : 270) {
+        collections =
+            root->GetComponentInChildren<Pigmo::Controllers::Collections::CollectionsController>(true);
         Frames(1);
     }
     Pigmo::Controllers::Collections::CollectionsController* collections = nullptr;

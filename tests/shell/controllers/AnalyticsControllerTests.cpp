@@ -1,9 +1,8 @@
-#include "shell/controllers/AnalyticsController.h"
-
 #include <gtest/gtest.h>
 
 #include "services/analytics/AnalyticsFacade.h"
 #include "services/analytics/TavoAnalytics.h"
+#include "shell/controllers/AnalyticsController.h"
 #include "tests/common/TestApp.h"
 
 using Pigmo::Controllers::Analytics::AnalyticsController;
@@ -16,7 +15,8 @@ public:
     void ReportEvent(const std::string& name, const Tavo::Analytics::AnalyticsParams& params) override {
         for (auto& [k, v] : params)
             trace(name + " " + k + "=" +
-                  (std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::to_string(std::get<int32_t>(v))));
+                  (std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                          : std::to_string(std::get<int32_t>(v))));
     }
     Engine::Task<std::string> RequestUserId() override { return Engine::TaskFromResult(std::string()); }
     TestSupport::Trace& trace;
@@ -25,7 +25,9 @@ class RecorderConfig : public Tavo::Analytics::AnalyticEventsAdapterConfig {
 public:
     explicit RecorderConfig(TestSupport::Trace& t) : trace(t) {}
     std::string Name() const override { return "Rec"; }
-    std::shared_ptr<Tavo::Analytics::IEventsAdapter> CreateInstance() const override { return std::make_shared<Recorder>(trace); }
+    std::shared_ptr<Tavo::Analytics::IEventsAdapter> CreateInstance() const override {
+        return std::make_shared<Recorder>(trace);
+    }
     void InstantiateTemplates(Engine::Transform*) const override {}
     TestSupport::Trace& trace;
 };
@@ -51,6 +53,7 @@ TEST_F(AnalyticsControllerTest, NamesTheGameEventsAndParameters) {
     Frames(1);
     EXPECT_EQ(trace.Joined("|"),
               "MinigamesBlockStarted Id=Block1|MinigameStarted Id=Free|MinigameFinished Id=Free|"
-              "MinigamesBlockFinished Id=Block1|CollectibleReceived Id=Cat|RateUs Result=1|RateUs Result=-1|RateUs Result=0");
+              "MinigamesBlockFinished Id=Block1|CollectibleReceived Id=Cat|RateUs Result=1|RateUs "
+              "Result=-1|RateUs Result=0");
     Engine::Platform::SetContentPath(content);
 }

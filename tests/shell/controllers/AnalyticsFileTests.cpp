@@ -1,10 +1,9 @@
 // The game's events through the real adapter chain: minigame flow → analytics controller →
 // facade → the mobile statistics adapter → the SDK stand-in's events.jsonl in the data folder.
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/MobileStatsSdk.h"
@@ -31,7 +30,8 @@ protected:
         Engine::MobileStats::MobileStatsSdk::SharedInstance().Flush();
         std::vector<nlohmann::json> out;
         std::ifstream in(dataDir.path() / "analytics" / "events.jsonl");
-        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));  // throws if not JSON
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));  // throws if not JSON
         return out;
     }
 };
@@ -48,9 +48,9 @@ TEST_F(AnalyticsFileTest, APlayedBlockWritesItsEventsAsJsonLinesInOrder) {
         seen.push_back(line["name"].get<std::string>() + " " + line["params"]["Id"].get<std::string>());
         EXPECT_EQ(line["params"].size(), 1u) << line.dump();  // names only: no id, address or free text
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"MinigamesBlockStarted BlockA", "MinigameStarted Paint", "MinigameFinished Paint",
-                                              "MinigameStarted Stickers", "MinigameFinished Stickers",
-                                              "MinigamesBlockFinished BlockA"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"MinigamesBlockStarted BlockA", "MinigameStarted Paint",
+                                              "MinigameFinished Paint", "MinigameStarted Stickers",
+                                              "MinigameFinished Stickers", "MinigamesBlockFinished BlockA"}));
 }
 
 }  // namespace

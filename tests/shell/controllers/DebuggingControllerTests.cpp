@@ -1,9 +1,8 @@
-#include "shell/controllers/DebuggingController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
 #include "shell/controllers/DebugConsole.h"
+#include "shell/controllers/DebuggingController.h"
 #include "tests/common/TestApp.h"
 
 using Pigmo::Debugging::DebuggingConfig;
@@ -31,7 +30,8 @@ TEST_F(DebuggingControllerTest, TaggedLogWritesSenderInBracketsAndHonoursShowLog
     auto* c = Make(false, Tavo::Core::App::BuildType::Debug);
     DebuggingController::Log("AssetsController", "Asset a loaded.");
     DebuggingController::Log("untagged");
-    EXPECT_EQ(log.Lines(Engine::LogLevel::Info), (std::vector<std::string>{"[AssetsController] Asset a loaded.", "untagged"}));
+    EXPECT_EQ(log.Lines(Engine::LogLevel::Info),
+              (std::vector<std::string>{"[AssetsController] Asset a loaded.", "untagged"}));
     log.Clear();
     c->Initialize();
     DebuggingController::Log("AssetsController", "Asset a released.");
@@ -44,7 +44,8 @@ TEST_F(DebuggingControllerTest, TaggedLogWritesSenderInBracketsAndHonoursShowLog
 TEST_F(DebuggingControllerTest, ShowLogsOnKeepsWriting) {
     Make(true, Tavo::Core::App::BuildType::Release)->Initialize();
     DebuggingController::Log("GlobalSettingsController", "IsInternetAvailable: false");
-    EXPECT_EQ(log.Lines(Engine::LogLevel::Info), (std::vector<std::string>{"[GlobalSettingsController] IsInternetAvailable: false"}));
+    EXPECT_EQ(log.Lines(Engine::LogLevel::Info),
+              (std::vector<std::string>{"[GlobalSettingsController] IsInternetAvailable: false"}));
 }
 
 TEST_F(DebuggingControllerTest, ConsoleIsShownOnlyInADebugBuild) {
@@ -81,5 +82,6 @@ TEST_F(DebuggingControllerTest, ConsoleShowsTheNewestLinesOnlyWhileShown) {
     Engine::Log::Warning("careful");
     Frames(1);
     EXPECT_EQ(console->lines(), (std::deque<std::string>{"[S] line 4", "[S] line 5", "warning: careful"}));
-    EXPECT_EQ(panel->GetComponentInChildren<Engine::UI::Text>()->text(), "[S] line 4\n[S] line 5\nwarning: careful");
+    EXPECT_EQ(panel->GetComponentInChildren<Engine::UI::Text>()->text(),
+              "[S] line 4\n[S] line 5\nwarning: careful");
 }

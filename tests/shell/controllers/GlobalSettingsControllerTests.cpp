@@ -1,9 +1,8 @@
-#include "shell/controllers/GlobalSettingsController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "shell/controllers/GlobalSettingsController.h"
 #include "tests/common/TestApp.h"
 #include "tests/common/WebTestSupport.h"
 
@@ -15,11 +14,12 @@ namespace {
 class GlobalSettingsTest : public TestSupport::AppTest {
 protected:
     GlobalSettingsController* Make(std::string url, int timeoutMs = 5000) {
-        return AddConfigured<GlobalSettingsController>(Engine::GameObject::Create("Settings"), [&](GlobalSettingsController& c) {
-            c._internetConfig = std::make_shared<Pigmo::Configs::Common::InternetConfig>();
-            c._internetConfig->_testUrl = url;
-            c._internetConfig->_testTimeout = timeoutMs;
-        });
+        return AddConfigured<GlobalSettingsController>(
+            Engine::GameObject::Create("Settings"), [&](GlobalSettingsController& c) {
+                c._internetConfig = std::make_shared<Pigmo::Configs::Common::InternetConfig>();
+                c._internetConfig->_testUrl = url;
+                c._internetConfig->_testTimeout = timeoutMs;
+            });
     }
     // The answer, and the frames stepped while waiting for it.
     std::pair<std::optional<bool>, int> Check(GlobalSettingsController& c) {
@@ -34,11 +34,12 @@ protected:
 
 TEST_F(GlobalSettingsTest, InitializeAppliesTheFieldsAndNeverLetsTheScreenSleep) {
     for (auto [background, multi, fps] : {std::tuple{true, false, 60}, std::tuple{false, true, 30}}) {
-        auto* c = AddConfigured<GlobalSettingsController>(Engine::GameObject::Create("S"), [&](GlobalSettingsController& s) {
-            s._runInBackground = background;
-            s._enableMultiTouch = multi;
-            s._targetFrameRate = fps;
-        });
+        auto* c = AddConfigured<GlobalSettingsController>(Engine::GameObject::Create("S"),
+                                                          [&](GlobalSettingsController& s) {
+                                                              s._runInBackground = background;
+                                                              s._enableMultiTouch = multi;
+                                                              s._targetFrameRate = fps;
+                                                          });
         c->Initialize();
         auto& settings = Engine::Application::Of(app);
         EXPECT_EQ(settings.runInBackground(), background);
@@ -50,9 +51,10 @@ TEST_F(GlobalSettingsTest, InitializeAppliesTheFieldsAndNeverLetsTheScreenSleep)
 
 TEST_F(GlobalSettingsTest, StatusFrom200To298CountsAsAvailable) {
     HttpPeer peer;
-    peer.Respond([](const TestSupport::RecordedRequest& r) { return PeerResponse{std::stoi(r.path.substr(1))}; });
-    for (auto [status, available] : {std::pair{200, true}, std::pair{298, true}, std::pair{299, false}, std::pair{404, false},
-                                     std::pair{500, false}}) {
+    peer.Respond(
+        [](const TestSupport::RecordedRequest& r) { return PeerResponse{std::stoi(r.path.substr(1))}; });
+    for (auto [status, available] : {std::pair{200, true}, std::pair{298, true}, std::pair{299, false},
+                                     std::pair{404, false}, std::pair{500, false}}) {
         std::string path(1, '/');
         path += std::to_string(status);
         auto [answer, frames] = Check(*Make(peer.Url(path)));

@@ -1,8 +1,7 @@
-#include "shell/controllers/LocalizationController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/localization/LocalizationManager.h"
+#include "shell/controllers/LocalizationController.h"
 #include "shell/saves/SavesControllerBase.h"
 #include "tests/common/TestApp.h"
 
@@ -18,9 +17,13 @@ public:
     int mainSaves = 0;
     std::shared_ptr<MainData> GetMainData() override { return main; }
     void SaveMainData() override { ++mainSaves; }
-    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override { return nullptr; }
+    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override {
+        return nullptr;
+    }
     void SaveSettingsData() override {}
-    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override { return nullptr; }
+    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override {
+        return nullptr;
+    }
     void SaveProgressData() override {}
     void LoadAll() override {}
     void SaveAll() override {}
@@ -54,8 +57,9 @@ TEST_F(LocalizationControllerTest, FirstRunPicksTheRussianGroupTheDeviceLanguage
     struct Case {
         const char* device;
         const char* chosen;
-    } cases[] = {{"Ukrainian", "Russian"}, {"Kazakh", "Russian"}, {"Belarusian", "Russian"}, {"Russian", "Russian"},
-                 {"German", "German"},     {"French", "English"}, {"English", "English"}};
+    } cases[] = {{"Ukrainian", "Russian"}, {"Kazakh", "Russian"}, {"Belarusian", "Russian"},
+                 {"Russian", "Russian"},   {"German", "German"},  {"French", "English"},
+                 {"English", "English"}};
     for (auto& c : cases) EXPECT_EQ(FirstRun(c.device), c.chosen) << c.device;
 }
 
@@ -63,10 +67,12 @@ TEST_F(LocalizationControllerTest, TheChoiceIsMadeOnceAndSaved) {
     EXPECT_EQ(FirstRun("Ukrainian"), "Russian");
     EXPECT_TRUE(saves->main->languageAutoSelected);
     EXPECT_EQ(saves->mainSaves, 1);
-    EXPECT_EQ(log.Lines(Engine::LogLevel::Info),
-              (std::vector<std::string>{"Current Device Language: Ukrainian", "Auto-Selected Language: Russian"}));
+    EXPECT_EQ(
+        log.Lines(Engine::LogLevel::Info),
+        (std::vector<std::string>{"Current Device Language: Ukrainian", "Auto-Selected Language: Russian"}));
     log.Clear();
-    Engine::Localization::LocalizationManager::Of(app).SetCurrentLanguage("German");  // the child's later pick
+    Engine::Localization::LocalizationManager::Of(app).SetCurrentLanguage(
+        "German");             // the child's later pick
     controller->Initialize();  // the next run
     EXPECT_EQ(Engine::Localization::LocalizationManager::Of(app).currentLanguage(), "German");
     EXPECT_EQ(saves->mainSaves, 1);

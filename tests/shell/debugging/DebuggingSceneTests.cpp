@@ -35,7 +35,8 @@ protected:
             Engine::GameObject::Create("Scene")->AddComponent<PlainSceneController>();
             auto* launcher = Engine::GameObject::Create("Launcher");
             launcher->AddComponent<Engine::UI::Button>();
-            launcher->AddComponent<Pigmo::Debugging::DebugSceneLauncher>()->_sceneReference = Engine::AssetRef("Test/Section");
+            launcher->AddComponent<Pigmo::Debugging::DebugSceneLauncher>()->_sceneReference =
+                Engine::AssetRef("Test/Section");
             auto* finisher = Engine::GameObject::Create("Finisher");
             finisher->AddComponent<Engine::UI::Button>();
             finisher->AddComponent<Pigmo::Debugging::MinigameFinisher>();

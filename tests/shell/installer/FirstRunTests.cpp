@@ -1,14 +1,13 @@
 // The real game's first headless run in an empty data folder leaves the three records, and the
 // openssl command line reads each one back to its JSON.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "services/storage/StorageSettings.h"
@@ -40,8 +39,8 @@ std::string Output(const std::string& command) {
 TEST(FirstRun, LeavesThreeRecordsThatOpensslDecrypts) {
     TestSupport::TempDir dir;
     auto data = dir.path() / "data";
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CACHE_HOME='" + (dir.path() / "cache").string() +
-                      "' '" + PIGMO_EXECUTABLE +
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CACHE_HOME='" +
+                      (dir.path() / "cache").string() + "' '" + PIGMO_EXECUTABLE +
                       "' --headless --frames 20 --data-dir '" + data.string() + "' > '" +
                       (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -52,17 +51,20 @@ TEST(FirstRun, LeavesThreeRecordsThatOpensslDecrypts) {
         const char* file;
         std::vector<const char*> members;
     } cases[] = {
-        {"MainData", {"firstLaunchDate", "firstLaunchBuild", "rateUsComplete", "rateUsWindowShowings",
-                      "completedTutorials", "offerShown", "languageAutoSelected"}},
+        {"MainData",
+         {"firstLaunchDate", "firstLaunchBuild", "rateUsComplete", "rateUsWindowShowings",
+          "completedTutorials", "offerShown", "languageAutoSelected"}},
         {"SettingsData", {"enableSounds", "age", "useLettersPronounceSound"}},
-        {"ProgressData", {"minigamesData", "customMinigamesData", "collectiblePartsData", "emptyCollectibleReceived"}},
+        {"ProgressData",
+         {"minigamesData", "customMinigamesData", "collectiblePartsData", "emptyCollectibleReceived"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto path = data / c.file;
         ASSERT_TRUE(std::filesystem::exists(path));
-        std::string plain = Output("openssl enc -d -des-cbc -K " + key + " -iv " + key +
-                                " -provider legacy -provider default -base64 -A -in '" + path.string() + "'");
+        std::string plain =
+            Output("openssl enc -d -des-cbc -K " + key + " -iv " + key +
+                   " -provider legacy -provider default -base64 -A -in '" + path.string() + "'");
         auto json = nlohmann::ordered_json::parse(plain, nullptr, false);
         ASSERT_TRUE(json.is_object()) << plain;
         std::vector<std::string> names;

@@ -1,8 +1,5 @@
-#include "shell/installer/ProjectInstaller.h"
-
 #include "shell/assets/AssetsController.h"
 #include "shell/collections/CollectionsController.h"
-#include "shell/minigames/MinigamesController.h"
 #include "shell/controllers/AnalyticsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/controllers/GlobalSettingsController.h"
@@ -11,7 +8,9 @@
 #include "shell/controllers/parental/ParentalController.h"
 #include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/controllers/windows/WindowsController.h"
+#include "shell/installer/ProjectInstaller.h"
 #include "shell/loading/LoadingController.h"
+#include "shell/minigames/MinigamesController.h"
 #include "shell/saves/SavesController.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -28,13 +27,17 @@ TEST_F(ProjectInstallerTest, BindsControllersInRegistrationOrderAndInitialisesTh
     auto* installer = root->GetComponent<ProjectInstaller>();
     auto& c = app.container();
     // The bound instances are the app object's components, under their contracts.
-    EXPECT_EQ(&c.Resolve<Saves::SavesControllerBase>(), root->GetComponentInChildren<Saves::SavesController>(true));
-    EXPECT_EQ(&c.Resolve<Assets::AssetsController>(), root->GetComponentInChildren<Assets::AssetsController>(true));
-    EXPECT_EQ(&c.Resolve<Loading::LoadingControllerBase>(), root->GetComponentInChildren<Loading::LoadingController>(true));
+    EXPECT_EQ(&c.Resolve<Saves::SavesControllerBase>(),
+              root->GetComponentInChildren<Saves::SavesController>(true));
+    EXPECT_EQ(&c.Resolve<Assets::AssetsController>(),
+              root->GetComponentInChildren<Assets::AssetsController>(true));
+    EXPECT_EQ(&c.Resolve<Loading::LoadingControllerBase>(),
+              root->GetComponentInChildren<Loading::LoadingController>(true));
     EXPECT_NE(c.TryResolve<Pigmo::Configs::Common::ScenesConfig>(), nullptr);
     const auto& list = installer->controllers();
     std::vector<IController*> expected{&c.Resolve<Pigmo::Debugging::DebuggingController>(),
-                                       &c.Resolve<Saves::SavesControllerBase>(), &c.Resolve<Assets::AssetsController>(),
+                                       &c.Resolve<Saves::SavesControllerBase>(),
+                                       &c.Resolve<Assets::AssetsController>(),
                                        &c.Resolve<GlobalSettings::GlobalSettingsController>(),
                                        &c.Resolve<Loading::LoadingControllerBase>(),
                                        &c.Resolve<Minigames::MinigamesControllerBase>(),
@@ -60,7 +63,8 @@ TEST_F(ProjectInstallerTest, MissingControllerFailsNamingIt) {
     Engine::App::BuildScope scope(app, &app.persistentScene());
     auto* go = Engine::GameObject::Create("App");
     auto* installer = go->AddComponent<ProjectInstaller>();
-    Engine::GameObject::Create("Debugging", go->transform())->AddComponent<Pigmo::Debugging::DebuggingController>();
+    Engine::GameObject::Create("Debugging", go->transform())
+        ->AddComponent<Pigmo::Debugging::DebuggingController>();
     Engine::GameObject::Create("Saves", go->transform())->AddComponent<Saves::SavesController>();
     try {
         installer->InstallBindings(app.container());

@@ -1,16 +1,15 @@
-#include "shell/loading/LoadingController.h"
-
 #include <fmt/format.h>
 
+#include "shell/loading/LoadingController.h"
 #include "shell/loading/ProgressLoadingScreen.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace {
 
 using namespace Pigmo::Controllers::Loading;
+using Engine::AssetRef;
 using Pigmo::UI::LoadingScreens::LoadingScreen;
 using Pigmo::UI::LoadingScreens::LoadingScreenType;
-using Engine::AssetRef;
 
 // Without an animator a screen is shown and hidden at once, so the trace shows the routine alone.
 class TracingScreen : public LoadingScreen {
@@ -43,8 +42,10 @@ protected:
         loader->_menuFallback = AssetRef("Test/A");
         auto* screenObject = Engine::GameObject::Create("Screen", go->transform());
         screenObject->SetActive(false);  // found while inactive too
-        if (tracedScreen) screenObject->AddComponent<TracingScreen>()->trace = &trace;
-        else screenObject->AddComponent<LoadingScreen>();
+        if (tracedScreen)
+            screenObject->AddComponent<TracingScreen>()->trace = &trace;
+        else
+            screenObject->AddComponent<LoadingScreen>();
     }
     LoadingController* loader = nullptr;
 };
@@ -60,8 +61,9 @@ TEST_F(LoadingControllerTest, RoutineRunsItsStepsInOrder) {
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(loader->IsLoadingCompleted());
     Frames(10);
-    EXPECT_EQ(trace.Joined(), "show,unload Test/A,loaded Transition,progress 0.0,progress 0.5,progress 0.9,"
-                              "loaded Test/B,init Test/B,hide");
+    EXPECT_EQ(trace.Joined(),
+              "show,unload Test/A,loaded Transition,progress 0.0,progress 0.5,progress 0.9,"
+              "loaded Test/B,init Test/B,hide");
     EXPECT_TRUE(loader->IsLoadingCompleted());
     EXPECT_EQ(loader->currentSceneReference(), AssetRef("Test/B"));
 }

@@ -30,7 +30,8 @@ const char* const kCharacters[] = {"Cat", "Dog", "Bunny", "Frog"};
 
 class AnimatedSectionTest : public ShellTests::GameTest {
 protected:
-    AnimatedSectionTest() : GameTest(std::getenv("PIGMO_TEST_SHOTS") ? 960 : 480, std::getenv("PIGMO_TEST_SHOTS") ? 540 : 270) {
+    AnimatedSectionTest()
+        : GameTest(std::getenv("PIGMO_TEST_SHOTS") ? 960 : 480, std::getenv("PIGMO_TEST_SHOTS") ? 540 : 270) {
         Controller::ResetForTests();
         for (const char* name : kCharacters) {
             std::string address = std::string("Test/Characters/") + name;
@@ -57,20 +58,32 @@ protected:
         level("Bunny", "Test/Characters/Bunny");
         level("Ghost", "Test/Characters/Ghost");
         level("Frog", "Test/Characters/Frog");
-        RegisterScene(kScene, [collection](Engine::Scene&) { Pigmo::Sections::BuildAnimatedColoringSection(collection); });
+        RegisterScene(kScene, [collection](Engine::Scene&) {
+            Pigmo::Sections::BuildAnimatedColoringSection(collection);
+        });
         Frames(1);
     }
     ~AnimatedSectionTest() override {
         for (auto& t : _templates) Engine::TemplateRegistry::Unregister(t);
     }
-    fs::path ColoringFile(const std::string& name) { return dataDir.path() / "AnimatedColoring2" / (name + ".png"); }
+    fs::path ColoringFile(const std::string& name) {
+        return dataDir.path() / "AnimatedColoring2" / (name + ".png");
+    }
     Controller* Section() { return app.FindObjectOfType<Controller>(true); }
     Engine::GameObject* Button(int k) { return Section()->buttonObjects()[size_t(k)].get(); }
-    bool Loading(int k) { return Button(k)->transform()->Find("Root/Back/Loading")->gameObject()->activeSelf(); }
-    Engine::UI::SkeletonGraphic* Skeleton(int k) {
-        return Button(k)->transform()->Find("Root/Back/Mask/Skeleton")->gameObject()->GetComponent<Engine::UI::SkeletonGraphic>();
+    bool Loading(int k) {
+        return Button(k)->transform()->Find("Root/Back/Loading")->gameObject()->activeSelf();
     }
-    bool StillShown(int k) { return Button(k)->transform()->Find("Root/Back/Mask/Static")->gameObject()->activeSelf(); }
+    Engine::UI::SkeletonGraphic* Skeleton(int k) {
+        return Button(k)
+            ->transform()
+            ->Find("Root/Back/Mask/Skeleton")
+            ->gameObject()
+            ->GetComponent<Engine::UI::SkeletonGraphic>();
+    }
+    bool StillShown(int k) {
+        return Button(k)->transform()->Find("Root/Back/Mask/Static")->gameObject()->activeSelf();
+    }
 
     static inline int built = 0;
     std::vector<std::string> _templates;
@@ -88,7 +101,8 @@ TEST_F(AnimatedSectionTest, CharactersPlayInTheirAtlasColoursOrWearTheSavedColor
 
     loading->LoadScene(Engine::AssetRef(kScene));
     ASSERT_TRUE(SettleOn(kScene));
-    EXPECT_EQ(Section()->ColoringPath("Dog"), Engine::Platform::PersistentDataPath().string() + "/AnimatedColoring2//Dog.png");
+    EXPECT_EQ(Section()->ColoringPath("Dog"),
+              Engine::Platform::PersistentDataPath().string() + "/AnimatedColoring2//Dog.png");
     for (int i = 0; i < 200 && Loading(4); ++i) Frames(1);
     Frames(30);
 

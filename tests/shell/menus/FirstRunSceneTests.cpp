@@ -10,7 +10,9 @@ using Pigmo::Initialization::Controllers::InitializationSceneController;
 class FirstRunSceneTest : public ShellTests::GameTest {
 protected:
     FirstRunSceneTest() : GameTest(640, 360) {}
-    InitializationSceneController* Controller() { return app.FindObjectOfType<InitializationSceneController>(true); }
+    InitializationSceneController* Controller() {
+        return app.FindObjectOfType<InitializationSceneController>(true);
+    }
     float PageX(int i) { return Controller()->_pageRectTransforms[size_t(i)]->anchoredPosition().x; }
     bool PageShown(int i) { return Controller()->_pageRectTransforms[size_t(i)]->gameObject()->activeSelf(); }
     bool ContinueShown() { return Controller()->_continueButton->gameObject()->activeSelf(); }

@@ -1,12 +1,12 @@
 #include <cstdio>
 
 #include "engine/platform/Platform.h"
-#include "shell/ui/windows/parental/ParentalWindow.h"
 #include "engine/platform/UrlOpener.h"
 #include "shell/controllers/parental/ParentalController.h"
 #include "shell/mainmenu/CrossPromoWindow.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "shell/mainmenu/SkyController.h"
+#include "shell/ui/windows/parental/ParentalWindow.h"
 #include "shell/ui/windows/settings/SettingsWindow.h"
 #include "tests/shell/GameTestSupport.h"
 
@@ -21,9 +21,9 @@ TEST(SkyController, ChildrenWrapAroundTheArea) {
         float v, dt;
         Engine::Vector3 to;
     } cases[] = {
-        {{20.2f, 0, 0}, 1, 0.1f, {-20.2f, 0, 0}},     // leaves on the right, comes back on the left
-        {{0, 0, 3}, 2, 0.5f, {1, 0, 0}},              // plain drift; z flattened
-        {{0, 11, 0}, 0, 0.1f, {0, -9.5f, 0}},         // kept inside vertically
+        {{20.2f, 0, 0}, 1, 0.1f, {-20.2f, 0, 0}},  // leaves on the right, comes back on the left
+        {{0, 0, 3}, 2, 0.5f, {1, 0, 0}},           // plain drift; z flattened
+        {{0, 11, 0}, 0, 0.1f, {0, -9.5f, 0}},      // kept inside vertically
         {{-20.25f, -10.25f, 0}, 0, 0, {-20.25f, -10.25f, 0}},
     };
     for (auto& c : cases) {
@@ -56,7 +56,8 @@ protected:
     void Answer(bool correct) {
         auto& gate = *parental->_window;
         int a = 0, b = 0;
-        ASSERT_EQ(std::sscanf(gate._taskLabel->text().c_str(), "%d + %d", &a, &b), 2) << gate._taskLabel->text();
+        ASSERT_EQ(std::sscanf(gate._taskLabel->text().c_str(), "%d + %d", &a, &b), 2)
+            << gate._taskLabel->text();
         for (auto& button : gate.buttons()) {
             auto* label = button->gameObject()->GetComponentInChildren<Engine::UI::Text>(true);
             if (!label || !button->gameObject()->activeInHierarchy()) continue;
@@ -94,7 +95,8 @@ TEST_F(MainMenuTest, DownloadGoesThroughTheParentalGate) {
         const char* opened;
     } cases[] = {
         {Engine::RuntimePlatform::LinuxPlayer, true, false, ""},
-        {Engine::RuntimePlatform::Android, true, false, "https://play.example.org/store/apps/details?id=org.example.pigmo.friends"},
+        {Engine::RuntimePlatform::Android, true, false,
+         "https://play.example.org/store/apps/details?id=org.example.pigmo.friends"},
         {Engine::RuntimePlatform::Android, false, true, ""},
     };
     for (auto& c : cases) {
@@ -141,7 +143,8 @@ TEST_F(MainMenuTest, TheGearOpensTheSettingsBehindTheGateAndTapsSwitchTheLanguag
     auto buttons = gate.buttons();
     ASSERT_EQ(buttons.size(), 12u);
     for (size_t k = 0; k < buttons.size(); ++k)
-        if (buttons[k]->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text() == std::to_string(a + b))
+        if (buttons[k]->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text() ==
+            std::to_string(a + b))
             Tap(470 + 196.0f * float(k % 6), k < 6 ? 518 : 342);
     Frames(40);
     ASSERT_TRUE(settings->IsShowed());

@@ -28,7 +28,7 @@ protected:
     SectionMenuTest() : GameTest(640, 360) {
         StaticColoringSectionSceneController::ResetForTests();
         RegisterTracedScene("Scenes/StaticColoring");  // the minigame, for the launches
-        Frames(1);  // the controllers initialise before the first frame
+        Frames(1);                                     // the controllers initialise before the first frame
     }
     StaticColoringSectionSceneController* Section() {
         return app.FindObjectOfType<StaticColoringSectionSceneController>(true);
@@ -54,7 +54,11 @@ protected:
         return false;
     }
     Engine::UI::RawImage* Preview(int k) {
-        return Section()->buttonObjects()[size_t(k)]->transform()->Find("Root/Back/Mask/Image")->gameObject()
+        return Section()
+            ->buttonObjects()[size_t(k)]
+            ->transform()
+            ->Find("Root/Back/Mask/Image")
+            ->gameObject()
             ->GetComponent<Engine::UI::RawImage>();
     }
     void SavePreview(const std::string& name, Engine::Color32 color) {
@@ -74,7 +78,8 @@ protected:
 TEST_F(SectionMenuTest, PreviewsSavedMissingAndCorrupt) {
     SavePreview("Fish", {250, 80, 80, 255});
     fs::create_directories(dataDir.path() / "StaticColoring");
-    std::ofstream(dataDir.path() / "StaticColoring" / "House_Preview.png", std::ios::binary) << "\x89PNG not really";
+    std::ofstream(dataDir.path() / "StaticColoring" / "House_Preview.png", std::ios::binary)
+        << "\x89PNG not really";
     SavePreview("Butterfly", {80, 80, 250, 255});
     Open();
     ASSERT_EQ(Section()->buttonObjects().size(), 12u);
@@ -112,7 +117,8 @@ TEST_F(SectionMenuTest, HintOnTheFirstButtonUntilTheTutorialIsDone) {
     Open();
     Frames(5);
     auto* again = app.FindObjectOfType<Pigmo::Minigames::Components::HelpHandController>(true);
-    EXPECT_FALSE(again->GetComponentInChildren<Engine::Animator>(true)->GetBool("Visible")) << "no hand on the next visit";
+    EXPECT_FALSE(again->GetComponentInChildren<Engine::Animator>(true)->GetBool("Visible"))
+        << "no hand on the next visit";
 }
 
 TEST_F(SectionMenuTest, TapsBeforeTheSettleAreIgnoredAndOnlyTheFirstTapLaunches) {
@@ -126,7 +132,8 @@ TEST_F(SectionMenuTest, TapsBeforeTheSettleAreIgnoredAndOnlyTheFirstTapLaunches)
     Section()->ButtonClickAvailable(Engine::AssetRef("minigames/StaticColoring#StaticColoring_Cat"));
     Section()->ButtonClickAvailable(Engine::AssetRef("minigames/StaticColoring#StaticColoring_Fish"));
     Frames(2);
-    EXPECT_EQ(Minigames()->minigamesBlockConfigReference, Engine::AssetRef("minigames/StaticColoring#StaticColoring_Cat"));
+    EXPECT_EQ(Minigames()->minigamesBlockConfigReference,
+              Engine::AssetRef("minigames/StaticColoring#StaticColoring_Cat"));
 }
 
 // Twelve pictures make each strip wider than the screen: a drag to the left brings the last
@@ -139,7 +146,8 @@ TEST_F(SectionMenuTest, ADragScrollsBothRowsToTheirLastPicture) {
     auto whole = [&](size_t k) {
         Engine::Vector3 c[4];
         buttons[k]->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(c);
-        float left = Engine::Camera::main()->WorldToScreenPoint(c[0]).x, right = Engine::Camera::main()->WorldToScreenPoint(c[2]).x;
+        float left = Engine::Camera::main()->WorldToScreenPoint(c[0]).x,
+              right = Engine::Camera::main()->WorldToScreenPoint(c[2]).x;
         return left >= 0 && right <= float(Engine::Screen::width());
     };
     EXPECT_TRUE(whole(0) && whole(6));

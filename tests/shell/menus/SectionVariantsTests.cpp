@@ -21,7 +21,8 @@ constexpr const char* kScene = "Test/SectionVariant";
 class SectionVariantsTest : public ShellTests::GameTest {
 protected:
     SectionVariantsTest() : GameTest(640, 360) {
-        pictures = Engine::Resources::Load<StaticColoring::StaticColoringCollection>("sections/StaticColoring");
+        pictures =
+            Engine::Resources::Load<StaticColoring::StaticColoringCollection>("sections/StaticColoring");
         Frames(1);
     }
     template <class Collection>
@@ -66,7 +67,8 @@ TEST_F(SectionVariantsTest, ListSectionsAlternateBetweenTheTwoStrips) {
         ASSERT_TRUE(section);
         ASSERT_EQ(section->buttonObjects().size(), 12u);
         for (size_t k = 0; k < 12; ++k)
-            EXPECT_EQ(section->buttonObjects()[k]->transform()->parent(), section->_buttonRoots[k & 1].get()) << k;
+            EXPECT_EQ(section->buttonObjects()[k]->transform()->parent(), section->_buttonRoots[k & 1].get())
+                << k;
     }
 }
 
@@ -79,11 +81,15 @@ TEST_F(SectionVariantsTest, AppliqueWithNumbersLinksTheFirstRowOnlyAndNothingLef
     ASSERT_EQ(buttons.size(), 12u);  // two rows of six
     std::string links;
     for (auto& b : buttons)
-        links += std::string(Shown(b.get(), "LinkLeft") ? "<" : ".") + (Shown(b.get(), "LinkRight") ? ">" : ".") + " ";
+        links += std::string(Shown(b.get(), "LinkLeft") ? "<" : ".") +
+                 (Shown(b.get(), "LinkRight") ? ">" : ".") + " ";
     EXPECT_EQ(links, ".> <> <> <> <> <> .. .. .. .. .. .. ");
     // The shapes section keeps the template's (no connectors).
-    section = Open([this] { BuildAppliqueColoringShapeSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>()); });
-    for (auto& b : section->buttonObjects()) EXPECT_FALSE(Shown(b.get(), "LinkLeft") || Shown(b.get(), "LinkRight"));
+    section = Open([this] {
+        BuildAppliqueColoringShapeSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>());
+    });
+    for (auto& b : section->buttonObjects())
+        EXPECT_FALSE(Shown(b.get(), "LinkLeft") || Shown(b.get(), "LinkRight"));
 }
 
 TEST_F(SectionVariantsTest, AppliquePreviewsKeepTheSavedPicturesAspect) {
@@ -93,10 +99,17 @@ TEST_F(SectionVariantsTest, AppliquePreviewsKeepTheSavedPicturesAspect) {
         float aspect;
     } cases[] = {
         {"AppliqueColoringShape",
-         [this] { BuildAppliqueColoringShapeSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>()); }, 2},
+         [this] {
+             BuildAppliqueColoringShapeSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>());
+         },
+         2},
         {"AppliqueColoringNumber",
-         [this] { BuildAppliqueColoringNumberSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>()); }, 2},
-        {"NumberColoring", [this] { BuildNumberColoringSection(List<NumberColoring::NumberColoringCollection>()); }, 1},
+         [this] {
+             BuildAppliqueColoringNumberSection(Rows<AppliqueColoring::AppliqueColoringNumberCollection>());
+         },
+         2},
+        {"NumberColoring",
+         [this] { BuildNumberColoringSection(List<NumberColoring::NumberColoringCollection>()); }, 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -105,7 +118,8 @@ TEST_F(SectionVariantsTest, AppliquePreviewsKeepTheSavedPicturesAspect) {
         ASSERT_TRUE(section);
         auto* button = section->buttonObjects()[0].get();
         for (int i = 0; i < 200 && Shown(button, "Root/Back/Loading"); ++i) Frames(1);
-        auto* image = dynamic_cast<Engine::UI::RectTransform*>(button->transform()->Find("Root/Back/Mask/Image"));
+        auto* image =
+            dynamic_cast<Engine::UI::RectTransform*>(button->transform()->Find("Root/Back/Mask/Image"));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->GetComponent<Engine::UI::RawImage>()->texture()->width(), 16) << "the saved picture";
         EXPECT_FLOAT_EQ(image->sizeDelta().x / image->sizeDelta().y, c.aspect);

@@ -1,13 +1,12 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
-
 #include "tests/shell/MinigameTestSupport.h"
 
 namespace {
 
-using ShellTests::MinigameFlowTest;
 using Engine::AssetRef;
+using ShellTests::MinigameFlowTest;
 
 struct Brush {
     int size = 0;
@@ -81,7 +80,8 @@ TEST_F(MinigameFlowTest, NextRewardsAssetsArePreloadedAndReleasedOnLeaving) {
     auto* manager = app.FindObjectOfType<Pigmo::Minigames::MinigameManager>();
     std::vector<std::string> loaded;
     for (auto& r : manager->loadedAssets()) loaded.push_back(r.address());
-    EXPECT_EQ(loaded, (std::vector<std::string>{"collectibles/Media#BirdSkeleton", "collectibles/Media#BirdBack"}));
+    EXPECT_EQ(loaded,
+              (std::vector<std::string>{"collectibles/Media#BirdSkeleton", "collectibles/Media#BirdBack"}));
     TapDone();
     ASSERT_TRUE(SettleOn("Test/Rewards"));
     EXPECT_TRUE(log.Contains("[AssetsController] Asset BirdSkeleton released."));
@@ -97,8 +97,8 @@ TEST_F(MinigameFlowTest, RandomSlotAndRandomLevelReportTheDrawnOnes) {
     auto played = scenario->playedLevel;
     EXPECT_EQ(scenario->GetCurrentLevelConfig()->name(), played) << "the same level for the whole run";
     TapDone();
-    EXPECT_EQ(Events(events), "MinigamesBlockStarted Id=Random|MinigameStarted Id=" + drawn + "|MinigameFinished Id=" +
-                                  drawn + "|MinigamesBlockFinished Id=Random");
+    EXPECT_EQ(Events(events), "MinigamesBlockStarted Id=Random|MinigameStarted Id=" + drawn +
+                                  "|MinigameFinished Id=" + drawn + "|MinigamesBlockFinished Id=Random");
     ASSERT_TRUE(SettleOn("Test/Rewards"));
     EXPECT_TRUE(log.Contains("[AssetsController] Asset " + played + " released."));
 }
@@ -120,7 +120,8 @@ TEST_F(MinigameFlowTest, AfterCompletionRules) {
         Play(c.block);
         events.Clear();
         TapDone();
-        EXPECT_NE(events.Joined("|").find(std::string("MinigamesBlockFinished Id=") + c.block), std::string::npos);
+        EXPECT_NE(events.Joined("|").find(std::string("MinigamesBlockFinished Id=") + c.block),
+                  std::string::npos);
         ASSERT_TRUE(SettleOn(c.endsOn));
         if (*c.launched) {
             EXPECT_EQ(minigames->minigamesBlockConfigReference, AssetRef(c.launched));

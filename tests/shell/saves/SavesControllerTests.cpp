@@ -1,9 +1,8 @@
-#include "shell/saves/SavesController.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "services/storage/CryptHelper.h"
+#include "shell/saves/SavesController.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace {
@@ -47,12 +46,14 @@ TEST_F(SavesControllerTest, FirstRunHoldsStartingValuesAndWritesAllThreeFiles) {
     EXPECT_TRUE(saves->GetSettingsData()->enableSounds);
     EXPECT_TRUE(saves->GetProgressData()->emptyCollectibleReceived);
     EXPECT_TRUE(saves->GetProgressData()->minigamesData.empty());
-    EXPECT_EQ(Plain("MainData"),
-              R"({"firstLaunchDate":"","firstLaunchBuild":"","rateUsComplete":false,"rateUsWindowShowings":0,)"
-              R"("completedTutorials":[],"offerShown":false,"languageAutoSelected":false})");
+    EXPECT_EQ(
+        Plain("MainData"),
+        R"({"firstLaunchDate":"","firstLaunchBuild":"","rateUsComplete":false,"rateUsWindowShowings":0,)"
+        R"("completedTutorials":[],"offerShown":false,"languageAutoSelected":false})");
     EXPECT_EQ(Plain("SettingsData"), R"({"enableSounds":true,"age":"","useLettersPronounceSound":false})");
-    EXPECT_EQ(Plain("ProgressData"),
-              R"({"minigamesData":[],"customMinigamesData":[],"collectiblePartsData":[],"emptyCollectibleReceived":true})");
+    EXPECT_EQ(
+        Plain("ProgressData"),
+        R"({"minigamesData":[],"customMinigamesData":[],"collectiblePartsData":[],"emptyCollectibleReceived":true})");
 }
 
 // Each save point writes exactly its record; a change without a save is lost at the next start.
@@ -132,8 +133,9 @@ TEST_F(SavesControllerTest, UnreadableRecordLoadsDefaultsAndIsCopiedAsideBeforeT
 
 TEST_F(SavesControllerTest, WrongTypedMembersKeepTheirDefaultsAndTheRestLoads) {
     WriteRecord("MainData", R"({"offerShown":"yes","rateUsWindowShowings":3,"completedTutorials":[1,2]})");
-    WriteRecord("ProgressData",
-                R"({"minigamesData":[{"id":"a","completionCount":"x"},{"id":"b","completionCount":2}],"emptyCollectibleReceived":false})");
+    WriteRecord(
+        "ProgressData",
+        R"({"minigamesData":[{"id":"a","completionCount":"x"},{"id":"b","completionCount":2}],"emptyCollectibleReceived":false})");
     auto* saves = Create();
     auto main = saves->GetMainData();
     EXPECT_FALSE(main->offerShown);

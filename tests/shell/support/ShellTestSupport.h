@@ -1,6 +1,6 @@
 #pragma once
-// Shell fixtures: a small screen with one overlay canvas (1920 x 1080 reference units), a recording audio controller bound
-// in the app container, taps through the input queue, and stepping by seconds.
+// Shell fixtures: a small screen with one overlay canvas (1920 x 1080 reference units), a recording audio
+// controller bound in the app container, taps through the input queue, and stepping by seconds.
 
 #include <memory>
 #include <string>

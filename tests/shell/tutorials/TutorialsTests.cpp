@@ -1,7 +1,6 @@
-#include "shell/controllers/tutorials/TutorialsController.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/controllers/tutorials/TutorialsController.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/tutorials/TutorialBase.h"
 #include "tests/common/TestApp.h"
@@ -17,13 +16,18 @@ namespace {
 // Keeps the records in memory and counts saves of the main one.
 class MemorySaves : public Pigmo::Controllers::Saves::SavesControllerBase {
 public:
-    std::shared_ptr<Pigmo::Configs::Saves::Main::MainData> main = std::make_shared<Pigmo::Configs::Saves::Main::MainData>();
+    std::shared_ptr<Pigmo::Configs::Saves::Main::MainData> main =
+        std::make_shared<Pigmo::Configs::Saves::Main::MainData>();
     int mainSaves = 0;
     std::shared_ptr<Pigmo::Configs::Saves::Main::MainData> GetMainData() override { return main; }
     void SaveMainData() override { ++mainSaves; }
-    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override { return nullptr; }
+    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override {
+        return nullptr;
+    }
     void SaveSettingsData() override {}
-    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override { return nullptr; }
+    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override {
+        return nullptr;
+    }
     void SaveProgressData() override {}
     void LoadAll() override {}
     void SaveAll() override {}

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "components/help/HelpHandController.h"
 #include "engine/platform/Platform.h"
@@ -41,7 +41,8 @@ protected:
     ProgressFixture Build(std::vector<ProgressStep> steps = {}) {
         Engine::App::BuildScope scope(app);
         ProgressFixture f;
-        auto* image = AddImage("Progress", canvas->transform(), {700, -380}, {220, 220}, Engine::Color::white());
+        auto* image =
+            AddImage("Progress", canvas->transform(), {700, -380}, {220, 220}, Engine::Color::white());
         auto* go = image->gameObject();
         go->AddComponent<Engine::UI::Button>();
         f.pulsation = go->AddComponent<Pulsation>();
@@ -181,8 +182,8 @@ TEST_F(WidgetTest, ButtonsGroupKeepsOneActiveMember) {
         Engine::App::BuildScope scope(app);
         group = Engine::GameObject::Create("Tabs")->AddComponent<ButtonsGroup>();
         for (int i = 0; i < 3; ++i) {
-            auto* tab = AddImage("Tab" + std::to_string(i), canvas->transform(), {-300.0f + 300 * i, -200}, {200, 120},
-                                 Engine::Color::white());
+            auto* tab = AddImage("Tab" + std::to_string(i), canvas->transform(), {-300.0f + 300 * i, -200},
+                                 {200, 120}, Engine::Color::white());
             tab->gameObject()->AddComponent<Engine::UI::Button>();
             auto* member = tab->gameObject()->AddComponent<ButtonsGroupExtension>();
             member->activeView = Engine::GameObject::Create("Active", tab->transform());

@@ -1,13 +1,12 @@
-#include "splines/core/BezierCurve.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/scene/GameObject.h"
+#include "splines/core/BezierCurve.h"
 #include "splines/core/CubicPoly.h"
 #include "tests/common/TestApp.h"
 #include "tests/splines/SplineTestSupport.h"
@@ -139,7 +138,7 @@ TEST(CubicPoly, CardanoRootsOfTheReferencePolynomials) {
 
     std::vector<float> result{42};
     BezierCurve::AddCross(CubicPoly(1, 0, 0, 0), 1, result, 1e-5f);  // t^3 = 1
-    ASSERT_EQ(result.size(), 2u);  // appends
+    ASSERT_EQ(result.size(), 2u);                                    // appends
     EXPECT_NEAR(result[1], 1, 1e-6);
     result.clear();
     BezierCurve::AddCross(CubicPoly(1, -6, 11, 0), 6, result, 1e-5f);
@@ -152,12 +151,12 @@ TEST(CubicPoly, VanishingCubicTermFallsBackToLowerDegree) {
         std::vector<float> crossings;  // real roots, ascending
     };
     const Case cases[] = {
-        {CubicPoly(0, 1, -3, 2), {1, 2}},             // quadratic
-        {CubicPoly(0, 1, -2, 1), {1}},                // double root, reported once
-        {CubicPoly(1e-9f, 1, -3, 2), {1, 2}},         // rounding noise in the cubic term
-        {CubicPoly(0, 0, 3, -1.5f), {0.5f}},          // linear
-        {CubicPoly(0, 1, 0, 1), {}},                  // t^2 + 1: no real root
-        {CubicPoly(0, 0, 0, 1), {}},                  // constant
+        {CubicPoly(0, 1, -3, 2), {1, 2}},      // quadratic
+        {CubicPoly(0, 1, -2, 1), {1}},         // double root, reported once
+        {CubicPoly(1e-9f, 1, -3, 2), {1, 2}},  // rounding noise in the cubic term
+        {CubicPoly(0, 0, 3, -1.5f), {0.5f}},   // linear
+        {CubicPoly(0, 1, 0, 1), {}},           // t^2 + 1: no real root
+        {CubicPoly(0, 0, 0, 1), {}},           // constant
     };
     for (const Case& c : cases) {
         std::vector<float> roots;
@@ -236,14 +235,15 @@ TEST(BezierCurve, ClosestPointMatchesBruteForce) {
             float u0 = along(rng);
             Vector3 n = s.curve.Normal(u0, {0, 0, -1});
             if (n == Vector3{}) n = {0, 1, 0};
-            Vector3 pos = s.curve.Position(u0) + n * (side(rng) * (k % 2 ? 1 : -1)) + Vector3{0, 0, jitter(rng)};
+            Vector3 pos =
+                s.curve.Position(u0) + n * (side(rng) * (k % 2 ? 1 : -1)) + Vector3{0, 0, jitter(rng)};
             auto ref = SplineTests::BruteNearest(s.curve, pos);
             if (ref.dips != 1) continue;
             ++checked;
             float u = s.curve.Projection(pos, 1e-4f);
             float d = (s.curve.Position(u) - pos).Magnitude();
-            EXPECT_LE(d - ref.distance, 1e-4f) << s.name << " at " << pos.x << ", " << pos.y << " ref u " << ref.u
-                                               << " got " << u;
+            EXPECT_LE(d - ref.distance, 1e-4f)
+                << s.name << " at " << pos.x << ", " << pos.y << " ref u " << ref.u << " got " << u;
             EXPECT_EQ(s.curve.ClosestSearch(pos, 0, 1, 1e-4f), u);
         }
         EXPECT_GT(checked, 10) << s.name;  // the small cusp has two passages near most positions

@@ -1,12 +1,11 @@
-#include "splines/core/TavoPoly.h"
+#include <vector>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "splines/core/Curve.h"
 #include "splines/core/PolyLength.h"
 #include "splines/core/TavoEdge.h"
+#include "splines/core/TavoPoly.h"
 #include "tests/splines/SplineTestSupport.h"
 
 using Engine::Vector2;
@@ -57,7 +56,7 @@ TEST(TavoPoly, NearestEdge) {
 
 TEST(TavoEdge, ProjectionAndCrossings) {
     EXPECT_FLOAT_EQ(TavoEdge::Projection({0, 0, 0}, {2, 0, 0}, {3, 1, 0}), 1.5f);  // not clamped
-    EXPECT_EQ(TavoEdge({0, 0, 0}, {2, 0, 0}).Lerp(1.5f), Vector3(2, 0, 0));      // clamped
+    EXPECT_EQ(TavoEdge({0, 0, 0}, {2, 0, 0}).Lerp(1.5f), Vector3(2, 0, 0));        // clamped
     EXPECT_FLOAT_EQ(TavoEdge({0, 0, 0}, {3, 4, 0}).Length(), 5.0f);
     EXPECT_FLOAT_EQ(TavoEdge::CrossY(1, 3, 2.5f), 0.75f);
     EXPECT_TRUE(TavoRange::Include(0, 1, 1));

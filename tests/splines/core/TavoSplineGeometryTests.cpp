@@ -1,10 +1,9 @@
-#include "splines/core/TavoSplineGeometry.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "splines/core/TavoSplineGeometry.h"
 #include "tests/splines/SplineTestSupport.h"
 
 using Engine::Vector3;
@@ -187,12 +186,10 @@ TEST(TavoSplineGeometry, EditingAids) {
     EXPECT_TRUE(Near(s.points[1].prevDirection, {-1, -0.5f, 0}));
     EXPECT_EQ(s.points[1].position, Vector3(2, 0, 0));
 
-    const std::pair<Type, Type> next[] = {{Type::None, Type::Spline},
-                                          {Type::Line, Type::Spline},
-                                          {Type::Spline, Type::SymmetryBezier},
-                                          {Type::SymmetryBezier, Type::FreeBezier},
-                                          {Type::FreeBezier, Type::Line},
-                                          {Type(9), Type::None}};
+    const std::pair<Type, Type> next[] = {
+        {Type::None, Type::Spline},           {Type::Line, Type::Spline},
+        {Type::Spline, Type::SymmetryBezier}, {Type::SymmetryBezier, Type::FreeBezier},
+        {Type::FreeBezier, Type::Line},       {Type(9), Type::None}};
     for (auto [from, to] : next) EXPECT_EQ(TavoSplineGeometry::GetNextType(from), to);
 }
 

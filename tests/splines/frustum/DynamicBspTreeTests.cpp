@@ -1,14 +1,13 @@
-#include "splines/frustum/DynamicBspTree.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "splines/frustum/DynamicBspTree.h"
 #include "tests/common/TestApp.h"
 #include "tests/splines/SplineTestSupport.h"
 
@@ -92,7 +91,7 @@ TEST(DynamicBspTree, DefaultLayoutAndPlacement) {
     std::vector<BspAabbNode<const IAabb*>*> nodes;
     tree.GetAllNodes(nodes);
     ASSERT_EQ(nodes.size(), 511u);
-    EXPECT_TRUE(Near(nodes[1]->bounds().center, {0, 0, 256}));  // first split along z
+    EXPECT_TRUE(Near(nodes[1]->bounds().center, {0, 0, 256}));      // first split along z
     EXPECT_TRUE(Near(nodes[8]->bounds().size(), {256, 128, 128}));  // a leaf: z y x z y x z y
     EXPECT_EQ(nodes[8]->childs0(), nullptr);
 
@@ -180,7 +179,8 @@ TEST(DynamicBspTree, SearchMatchesBruteForceVisibility) {
     std::vector<std::unique_ptr<Box>> boxes;
     Tree tree;
     for (int i = 0; i < 2000; ++i) {
-        boxes.push_back(std::make_unique<Box>(Bounds({pos(rng), pos(rng), pos(rng)}, {size(rng), size(rng), size(rng)})));
+        boxes.push_back(
+            std::make_unique<Box>(Bounds({pos(rng), pos(rng), pos(rng)}, {size(rng), size(rng), size(rng)})));
         tree.InsertOrUpdate(boxes.back().get());
     }
     // Move a third of them and re-sort.

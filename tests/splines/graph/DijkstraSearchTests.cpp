@@ -1,9 +1,9 @@
-#include "splines/graph/DijkstraSearch.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "splines/graph/DijkstraSearch.h"
 
 using namespace Tavo::Splines::Core::Graph;
 using namespace Tavo::Splines::Core::Graph::Dijkstra;

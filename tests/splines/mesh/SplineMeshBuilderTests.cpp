@@ -1,10 +1,9 @@
-#include "splines/mesh/SplineMeshBuilders.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/scene/GameObject.h"
+#include "splines/mesh/SplineMeshBuilders.h"
 #include "splines/mesh/TavoGridData.h"
 #include "splines/mesh/TavoMeshBroker.h"
 #include "splines/spline/TavoSpline.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "splines/core/TavoSplineGeometry.h"
@@ -35,9 +35,12 @@ TavoSplinePoint P(Vector3 pos, Type type = Type::None, Vector3 next = {}) {
 // An S-shaped stroke of four curved segments, and one straight segment at the end.
 TavoSplineGeometry Stroke() {
     TavoSplineGeometry g;
-    g.points = {P({0, 0, 0}, Type::SymmetryBezier, {1, 1, 0}), P({3, 0, 0}, Type::SymmetryBezier, {1, -1, 0}),
-                P({6, 0, 0}, Type::SymmetryBezier, {1, 1, 0}), P({9, 0, 0}, Type::SymmetryBezier, {1, -1, 0}),
-                P({12, 0, 0}), P({15, 0, 0})};
+    g.points = {P({0, 0, 0}, Type::SymmetryBezier, {1, 1, 0}),
+                P({3, 0, 0}, Type::SymmetryBezier, {1, -1, 0}),
+                P({6, 0, 0}, Type::SymmetryBezier, {1, 1, 0}),
+                P({9, 0, 0}, Type::SymmetryBezier, {1, -1, 0}),
+                P({12, 0, 0}),
+                P({15, 0, 0})};
     return g;
 }
 
@@ -211,8 +214,9 @@ TEST_F(CurveListInScene, InsideTests) {
     {
         TavoSplineGeometry g;
         const float k = 2 * 0.5523f;
-        g.points = {P({2, 0, 0}, Type::SymmetryBezier, {0, k, 0}), P({0, 2, 0}, Type::SymmetryBezier, {-k, 0, 0}),
-                    P({-2, 0, 0}, Type::SymmetryBezier, {0, -k, 0}), P({0, -2, 0}, Type::SymmetryBezier, {k, 0, 0})};
+        g.points = {
+            P({2, 0, 0}, Type::SymmetryBezier, {0, k, 0}), P({0, 2, 0}, Type::SymmetryBezier, {-k, 0, 0}),
+            P({-2, 0, 0}, Type::SymmetryBezier, {0, -k, 0}), P({0, -2, 0}, Type::SymmetryBezier, {k, 0, 0})};
         g.loop = true;
         g.GetCurves(circle);
     }

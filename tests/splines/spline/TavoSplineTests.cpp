@@ -1,8 +1,7 @@
-#include "splines/spline/TavoSpline.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
+#include "splines/spline/TavoSpline.h"
 #include "tests/common/TestApp.h"
 #include "tests/splines/SplineTestSupport.h"
 

@@ -1,9 +1,8 @@
-#include "splines/tracing/DragPoint.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "splines/tracing/DragPoint.h"
 #include "splines/tracing/DragPointAutoComplete.h"
 #include "splines/tracing/DragPointNormal.h"
 #include "tests/splines/tracing/TracingFixture.h"
@@ -16,7 +15,8 @@ namespace {
 
 // An S of two curved segments from (-4, 0) to (4, 0).
 std::vector<TavoSplinePoint> SStroke() {
-    return {Pt({-4, 0, 0}, {1.5f, 2, 0}), Pt({0, 0, 0}, {1.5f, -2, 0}, {-1.5f, -2, 0}), Pt({4, 0, 0}, {}, {-1.5f, 2, 0})};
+    return {Pt({-4, 0, 0}, {1.5f, 2, 0}), Pt({0, 0, 0}, {1.5f, -2, 0}, {-1.5f, -2, 0}),
+            Pt({4, 0, 0}, {}, {-1.5f, 2, 0})};
 }
 
 struct Recorder {
@@ -42,7 +42,8 @@ TEST_F(TracingTest, AFaithfulTraceAdvancesWindowByWindowAndReachesOneOnce) {
     const auto& geo = handle->SplineGeometry();
     Down({-4, 0, 0});
     for (int i = 1; i <= 100; ++i)
-        Move(geo.GetPointInfo(i / 100.0f).position + Vector3{0, 0.2f, 0});  // a little beside, as a child draws
+        Move(geo.GetPointInfo(i / 100.0f).position +
+             Vector3{0, 0.2f, 0});  // a little beside, as a child draws
     // ... and on past the end.
     Vector3 end = geo.GetPointInfo(1).position, out = geo.GetPointInfo(1).tangent.Normalized();
     for (int i = 0; i < 4; ++i) Move(end + out * (0.1f * float(i)));
@@ -93,7 +94,8 @@ TEST_F(TracingTest, AFingerTooFarFromTheStrokeIsRejectedUnlessLenient) {
     for (Case c : {Case{false, 0.7f, false}, Case{false, 1.0f, true}, Case{true, 3.0f, false}}) {
         SCOPED_TRACE(testing::Message() << "soft " << c.soft << " beside " << c.beside);
         auto* stroke = Stroke({Pt({-5, 0, 0}), Pt({5, 0, 0})});
-        auto* handle = Handle(stroke, [&](Engine::GameObject* g) { g->GetComponent<DragPoint>()->_softError = c.soft; });
+        auto* handle =
+            Handle(stroke, [&](Engine::GameObject* g) { g->GetComponent<DragPoint>()->_softError = c.soft; });
         Recorder rec;
         rec.Attach(handle);
         Down({-5, 0, 0});

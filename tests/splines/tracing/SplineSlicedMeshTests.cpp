@@ -1,15 +1,14 @@
-#include "splines/tracing/SplineSlicedMesh.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
 
+#include <gtest/gtest.h>
+
 #include "engine/render/MeshRenderer.h"
 #include "splines/tracing/SplinePathPoints.h"
+#include "splines/tracing/SplineSlicedMesh.h"
 #include "tests/splines/tracing/TracingFixture.h"
 
 using namespace Tavo::Game::LearnWrite;
@@ -65,10 +64,10 @@ TEST_F(StripTest, CountsAndRowCoordinatesFollowTheNineSlicedSprite) {
     // Each cross-section: edge, border, centre, border, edge, top of the sprite to its bottom.
     const float rows[5] = {1, 0.625f, 0.5f, 0.375f, 0};
     for (int r = 0; r < 5; ++r) EXPECT_NEAR(cache.uvs()[size_t(r)].y, rows[r], 1e-5f) << r;
-    EXPECT_FLOAT_EQ(cache.uvs()[0].x, 0);                       // start cap
-    EXPECT_NEAR(cache.uvs()[5].x, 0.375f, 1e-5f);               // body from the left border
+    EXPECT_FLOAT_EQ(cache.uvs()[0].x, 0);                               // start cap
+    EXPECT_NEAR(cache.uvs()[5].x, 0.375f, 1e-5f);                       // body from the left border
     EXPECT_NEAR(cache.uvs()[cache.uvs().size() - 6].x, 0.625f, 1e-5f);  // to the right one
-    EXPECT_FLOAT_EQ(cache.uvs().back().x, 1);                   // end cap
+    EXPECT_FLOAT_EQ(cache.uvs().back().x, 1);                           // end cap
     // The start cap lies 0.24 before the start along the stroke; the edges are 1 off the centre.
     Vector3 centre0 = cache.vertices()[7], cap = cache.vertices()[2];
     EXPECT_NEAR((centre0 - cap).Magnitude(), 0.24f, 1e-4f);
@@ -108,8 +107,8 @@ using Tavo::Splines::Core::TavoSplineGeometry;
 // The strip as five separately sampled rows of the geometry (its offset curves and centre
 // curve), with the caps and texture coordinates added per cross-section: what the builder must
 // reproduce bit for bit.
-SplineMeshCache ReferenceStrip(const TavoSplineGeometry& g, const Engine::Sprite& sprite, Tavo::Core::RangeFloat range,
-                               Engine::Color color, float width, float scale) {
+SplineMeshCache ReferenceStrip(const TavoSplineGeometry& g, const Engine::Sprite& sprite,
+                               Tavo::Core::RangeFloat range, Engine::Color color, float width, float scale) {
     SplineMeshCache out;
     if (g.count() < 2) return out;
     const float ppu = sprite.pixelsPerUnit(), h = width / 2;
@@ -117,8 +116,9 @@ SplineMeshCache ReferenceStrip(const TavoSplineGeometry& g, const Engine::Sprite
     const Engine::Rect uv = sprite.uvRect(), rect = sprite.rect();
     const float tb = std::min(border.w * scale / ppu, h), bbw = std::min(border.y * scale / ppu, h);
     const float sh = rect.height * scale / ppu;
-    const float ys[5] = {uv.yMax(), sh > 0 ? uv.yMax() - tb * uv.height / sh : uv.yMax(), (uv.yMin() + uv.yMax()) / 2,
-                         sh > 0 ? uv.yMin() + bbw * uv.height / sh : uv.yMin(), uv.yMin()};
+    const float ys[5] = {uv.yMax(), sh > 0 ? uv.yMax() - tb * uv.height / sh : uv.yMax(),
+                         (uv.yMin() + uv.yMax()) / 2, sh > 0 ? uv.yMin() + bbw * uv.height / sh : uv.yMin(),
+                         uv.yMin()};
     std::vector<Vector3> rows[5];
     const Vector3 up{0, 0, -1};
     g.GetDrawOffsetVertices(rows[0], up, range, h, g.detail);
@@ -141,8 +141,13 @@ SplineMeshCache ReferenceStrip(const TavoSplineGeometry& g, const Engine::Sprite
     return out;
 }
 
-auto Bits(Vector3 v) { return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)); }
-auto Bits(Engine::Vector2 v) { return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); }
+auto Bits(Vector3 v) {
+    return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                           std::bit_cast<uint32_t>(v.z));
+}
+auto Bits(Engine::Vector2 v) {
+    return std::make_tuple(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y));
+}
 
 }  // namespace
 
@@ -150,14 +155,15 @@ TEST(StripBuild, MatchesTheSeparatelySampledRowsBitForBit) {
     // A segment whose start handle is so short that only some of its rows count as straight: the
     // offset chord, and with it the handle's scale, grows with the offset on the wide side.
     auto mixed = [] {
-        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}, {5e-6f, 0, 0}, {-1, 0, 0}), Pt({2, 0, 0}, {1, 0, 0}, {})};
+        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}, {5e-6f, 0, 0}, {-1, 0, 0}),
+                                          Pt({2, 0, 0}, {1, 0, 0}, {})};
         p[0].type = p[1].type = TavoSplinePointType::FreeBezier;
         p[1].widthLeft = 5;
         return p;
     };
     auto lines = [] {
-        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}), Pt({1, 2, 0}), Pt({3, 2, 0}, {0.5f, 1, 0}, {-0.5f, -1, 0}),
-                                          Pt({3, 0, 0})};
+        std::vector<TavoSplinePoint> p = {Pt({0, 0, 0}), Pt({1, 2, 0}),
+                                          Pt({3, 2, 0}, {0.5f, 1, 0}, {-0.5f, -1, 0}), Pt({3, 0, 0})};
         p[1].widthLeft = 2, p[2].widthRight = 0.5f;
         return p;
     };
@@ -176,7 +182,12 @@ TEST(StripBuild, MatchesTheSeparatelySampledRowsBitForBit) {
         {"a closed wave", Wave(3), true, 5, 0.1f, 0.95f},
         {"straight and curved segments, uneven widths", lines(), false, 9, 0, 1},
         {"some rows straight", mixed(), false, 16, 0, 1},
-        {"coincident neighbours", {Pt({0, 0, 0}), Pt({0, 0, 0}), Pt({3, 0, 0}, {}, {-1, 1, 0})}, false, 8, 0, 1},
+        {"coincident neighbours",
+         {Pt({0, 0, 0}), Pt({0, 0, 0}), Pt({3, 0, 0}, {}, {-1, 1, 0})},
+         false,
+         8,
+         0,
+         1},
     };
     auto sprite = StrokeSprite();
     const Engine::Color color{0.2f, 0.4f, 0.6f, 1};
@@ -229,7 +240,8 @@ TEST_F(TracingTest, GuideDotsHideAsTheHandlePassesTheNextOne) {
     Engine::Transform* parent = nullptr;
     Handle(stroke, [&](Engine::GameObject* g) {
         parent = Engine::GameObject::Create("Dots")->transform();
-        for (float x : {-5.0f, -4.0f, -3.0f}) Engine::GameObject::Create("Dot", parent)->transform()->set_position({x, 0.1f, 0});
+        for (float x : {-5.0f, -4.0f, -3.0f})
+            Engine::GameObject::Create("Dot", parent)->transform()->set_position({x, 0.1f, 0});
         dots = parent->gameObject()->AddComponent<SplinePathPointsHandler>();
         dots->_spline = stroke;
         dots->_dragPoint = g->GetComponent<DragPoint>();

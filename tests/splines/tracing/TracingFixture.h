@@ -3,10 +3,10 @@
 // unit, the origin at the screen centre. Strokes are splines at the origin; a tracing handle has
 // a circle collider, its pointer relay, the handle itself and whatever companions a test adds.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -46,7 +46,9 @@ protected:
         cam->AddComponent<Engine::Camera>()->set_orthographicSize(5.4f);
         Engine::UI::EventSystem::Of(app);
     }
-    ~TracingTest() override { Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight); }
+    ~TracingTest() override {
+        Engine::Screen::SetResolution(Engine::Screen::DefaultWidth, Engine::Screen::DefaultHeight);
+    }
 
     Tavo::Splines::TavoSpline* Stroke(std::vector<TavoSplinePoint> points) {
         auto* s = Engine::GameObject::Create("Stroke")->AddComponent<Tavo::Splines::TavoSpline>();

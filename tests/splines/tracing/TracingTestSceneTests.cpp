@@ -1,9 +1,7 @@
-#include "splines/tracing/TracingTestScene.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Rendering.h"
@@ -11,6 +9,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
 #include "splines/tracing/SplinePathPoints.h"
+#include "splines/tracing/TracingTestScene.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Game::LearnWrite;
@@ -48,7 +47,9 @@ protected:
         Touch(Engine::InputEventType::PointerDown, h->transform()->position());
         for (float u = h->Amount() + 0.02f; u <= until + 1e-4f; u += 0.02f)
             Touch(Engine::InputEventType::PointerMove, geo.GetPointInfo(u).position);
-        if (until >= 1) Touch(Engine::InputEventType::PointerMove, geo.GetPointInfo(1).position + geo.GetPointInfo(1).tangent.Normalized() * 0.3f);
+        if (until >= 1)
+            Touch(Engine::InputEventType::PointerMove,
+                  geo.GetPointInfo(1).position + geo.GetPointInfo(1).tangent.Normalized() * 0.3f);
         if (release) Touch(Engine::InputEventType::PointerUp, geo.GetPointInfo(until).position);
     }
     Engine::Image Shot(const char* name) {
@@ -77,7 +78,7 @@ protected:
 TEST_F(TracingSceneTest, TheLetterAIsTracedStrokeByStrokeAndAWrongMoveShakesTheHandle) {
     ASSERT_NE(driver, nullptr);
     ASSERT_EQ(driver->_handles.size(), 8u);
- // A and B have three strokes, S and 8 one each
+    // A and B have three strokes, S and 8 one each
     EXPECT_EQ(driver->Current(), 0);
     EXPECT_EQ(RosePixels(Shot("tracing-before.png")), 0);
 

@@ -100,12 +100,16 @@ Engine::FireAndForget FeedbackWindow::SendRoutine(Engine::Ref<FeedbackWindow> se
             std::string body = w._messageField ? w._messageField->text() : std::string();
             std::string subject = Tavo::Core::StringExtension::Truncate(body, std::max(0, w._subjectLength));
             Tavo::Storage::DumpFileAttachment attachment;
-            if (w._userFilesConfig) attachment = w._userFilesConfig->CreateDumpAttachment();
-            else Engine::Log::Warning("[FeedbackWindow] no user files are set; the feedback goes without a dump", self.get());
+            if (w._userFilesConfig)
+                attachment = w._userFilesConfig->CreateDumpAttachment();
+            else
+                Engine::Log::Warning(
+                    "[FeedbackWindow] no user files are set; the feedback goes without a dump", self.get());
             auto channel = w._feedbackConfig;
             // Named values, not temporaries inside the co_await: g++ 12 destroys an aggregate
             // temporary there twice.
-            Tavo::Users::UserSaves::FeedbackArgs args{mail, subject, body, w.FormatComment(), std::move(attachment)};
+            Tavo::Users::UserSaves::FeedbackArgs args{mail, subject, body, w.FormatComment(),
+                                                      std::move(attachment)};
             Engine::Task<bool> sending = channel->Send(std::move(args));
             bool sent = co_await sending;
             if (!self) co_return;

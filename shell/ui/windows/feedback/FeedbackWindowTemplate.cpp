@@ -18,14 +18,15 @@ const Color kPlaceholder{0.62f, 0.62f, 0.68f, 1};
 
 Engine::UI::InputField* AddField(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
                                  const std::string& placeholderTerm, bool multiLine) {
-    auto* image = AddImage(name, parent, position, size, kField, SpriteOf(RoundedRect(int(size.x), int(size.y), 28)));
+    auto* image =
+        AddImage(name, parent, position, size, kField, SpriteOf(RoundedRect(int(size.x), int(size.y), 28)));
     auto* field = image->gameObject()->AddComponent<Engine::UI::InputField>();
     auto anchor = multiLine ? Engine::UI::TextAnchor::UpperLeft : Engine::UI::TextAnchor::MiddleLeft;
     Vector2 inner = size - Vector2{56, multiLine ? 40.0f : 20.0f};
     auto* text = AddLabel("Text", image->transform(), {0, 0}, inner, "", 46, Palette::kInk);
     text->set_alignment(anchor);
-    auto* placeholder = AddLocalizedLabel("Placeholder", image->transform(), {0, 0}, inner, placeholderTerm, 46,
-                                          kPlaceholder);
+    auto* placeholder = AddLocalizedLabel("Placeholder", image->transform(), {0, 0}, inner, placeholderTerm,
+                                          46, kPlaceholder);
     placeholder->set_alignment(anchor);
     field->textComponent = text;
     field->placeholder = placeholder;
@@ -62,7 +63,8 @@ FeedbackWindow* BuildFeedbackWindow(Transform* parent) {
 
     window->_emailField = AddField("EmailField", frame, {0, 150}, {1300, 100}, "Feedback/Email", false);
     window->_emailField->set_contentType(Engine::UI::ContentType::EmailAddress);
-    auto* emailHint = AddLocalizedLabel("EmailHint", frame, {0, 70}, {1300, 44}, "Feedback/InvalidEmail", 36, kHint);
+    auto* emailHint =
+        AddLocalizedLabel("EmailHint", frame, {0, 70}, {1300, 44}, "Feedback/InvalidEmail", 36, kHint);
     window->_emailValidation = emailHint->gameObject();
     window->_messageField = AddField("MessageField", frame, {0, -120}, {1300, 320}, "Feedback/Message", true);
     auto* messageHint =

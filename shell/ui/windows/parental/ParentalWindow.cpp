@@ -39,19 +39,21 @@ void ParentalWindow::Awake() {
     if (_closeButton) _closeButton->onClick.AddListener([this] { CloseButtonClick(); });
 
     if (_numbersRange.y <= _numbersRange.x)
-        Engine::Log::Error("[ParentalWindow] " + name() + ": the addend range [" + std::to_string(_numbersRange.x) +
-                               ", " + std::to_string(_numbersRange.y) + ") is empty; the default [1, 10) is used",
+        Engine::Log::Error("[ParentalWindow] " + name() + ": the addend range [" +
+                               std::to_string(_numbersRange.x) + ", " + std::to_string(_numbersRange.y) +
+                               ") is empty; the default [1, 10) is used",
                            this);
     if (_buttons.empty())
-        Engine::Log::Error("[ParentalWindow] " + name() + ": no number buttons; the gate can only be closed", this);
+        Engine::Log::Error("[ParentalWindow] " + name() + ": no number buttons; the gate can only be closed",
+                           this);
     else if (int(_buttons.size()) > MaxAnswers())
         Engine::Log::Error("[ParentalWindow] " + name() + ": " + std::to_string(_buttons.size()) +
                                " number buttons but only " + std::to_string(MaxAnswers()) +
                                " distinct answers; the extra buttons stay hidden",
                            this);
 
-    Tavo::Core::Asyncs::PromiseExtension::Promise(gameObject(),
-                                                  Tavo::Core::Asyncs::RoutineOf<&ParentalWindow::Scenario>(this));
+    Tavo::Core::Asyncs::PromiseExtension::Promise(
+        gameObject(), Tavo::Core::Asyncs::RoutineOf<&ParentalWindow::Scenario>(this));
 }
 
 Engine::Vector2Int ParentalWindow::NumbersRange() const {
@@ -111,8 +113,10 @@ void ParentalWindow::CloseButtonClick() {
 }
 
 void ParentalWindow::CompleteTask(bool correct) {
-    if (correct) OnCorrectAnswered.Raise();
-    else OnWrongAnswered.Raise();
+    if (correct)
+        OnCorrectAnswered.Raise();
+    else
+        OnWrongAnswered.Raise();
 }
 
 Promise<> ParentalWindow::Scenario() {
@@ -127,9 +131,9 @@ Promise<> ParentalWindow::Scenario() {
         }
         int value = 0;
         if (!ParseAnswer(text, value)) {
-            Engine::Log::Warning("[ParentalWindow] " + name() + ": the answer \"" + text +
-                                     "\" is not a number; judged wrong",
-                                 this);
+            Engine::Log::Warning(
+                "[ParentalWindow] " + name() + ": the answer \"" + text + "\" is not a number; judged wrong",
+                this);
             CompleteTask(false);
             continue;
         }

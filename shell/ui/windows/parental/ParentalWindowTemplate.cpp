@@ -33,8 +33,8 @@ ParentalWindow* BuildParentalWindow(Transform* parent, int buttonCount) {
         int row = i / columns, column = i % columns;
         Vector2 position{(column - (columns - 1) * 0.5f) * (buttonSize.x + gap),
                          ((rows - 1) * 0.5f - row) * (buttonSize.y + gap)};
-        auto* button =
-            AddTextButton("Number" + std::to_string(i + 1), buttonsRoot, position, buttonSize, Palette::kButton, "", 88);
+        auto* button = AddTextButton("Number" + std::to_string(i + 1), buttonsRoot, position, buttonSize,
+                                     Palette::kButton, "", 88);
         auto* label = button->gameObject()->GetComponentInChildren<Engine::UI::Text>(true);
         button->onClick.AddListener([window, label] { window->SelectNumber(label); });
     }

@@ -51,8 +51,9 @@ void SettingsWindow::InitializeButtons() {
                                std::to_string(_tabObjects.size()) + " pages; only the pairs are used",
                            this);
     if (_languageButtons.size() != _languages.size())
-        Engine::Log::Error("[SettingsWindow] " + std::to_string(_languageButtons.size()) + " language buttons for " +
-                               std::to_string(_languages.size()) + " languages; only the pairs are used",
+        Engine::Log::Error("[SettingsWindow] " + std::to_string(_languageButtons.size()) +
+                               " language buttons for " + std::to_string(_languages.size()) +
+                               " languages; only the pairs are used",
                            this);
     TabSwitch(0);
     UpdateLanguageButtons();
@@ -105,8 +106,10 @@ void SettingsWindow::EnableSounds() {
     bool on = settings->enableSounds;
     if (_audioController) _audioController->EnableSounds(on);
     if (auto* music = _musicPlayer.get()) {
-        if (on) music->Play();
-        else music->Stop();
+        if (on)
+            music->Play();
+        else
+            music->Stop();
     }
 }
 

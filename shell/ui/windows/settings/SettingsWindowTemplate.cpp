@@ -26,9 +26,10 @@ Buttons::StatesButtonExtension* AddStates(GameObject* go, GameObject* active, Ga
 }
 }  // namespace
 
-Buttons::StatesButtonExtension* AddStatesTextButton(const std::string& name, Transform* parent, Vector2 position,
-                                                    Vector2 size, Color activeColor, Color inactiveColor,
-                                                    const std::string& term, int fontSize) {
+Buttons::StatesButtonExtension* AddStatesTextButton(const std::string& name, Transform* parent,
+                                                    Vector2 position, Vector2 size, Color activeColor,
+                                                    Color inactiveColor, const std::string& term,
+                                                    int fontSize) {
     int radius = int(std::min(size.x, size.y) * 0.3f);
     auto shape = SpriteOf(RoundedRect(int(size.x), int(size.y), radius));
     auto* base = AddImage(name, parent, position, size, Color(1, 1, 1, 0), shape);
@@ -43,7 +44,8 @@ Buttons::StatesButtonExtension* AddStatesTextButton(const std::string& name, Tra
     return AddStates(base->gameObject(), active->gameObject(), inactive->gameObject());
 }
 
-Buttons::StatesButtonExtension* AddSwitch(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+Buttons::StatesButtonExtension* AddSwitch(const std::string& name, Transform* parent, Vector2 position,
+                                          Vector2 size) {
     int radius = int(size.y * 0.5f);
     auto track = SpriteOf(RoundedRect(int(size.x), int(size.y), radius));
     auto knob = SpriteOf(Disc(int(size.y)));
@@ -55,8 +57,10 @@ Buttons::StatesButtonExtension* AddSwitch(const std::string& name, Transform* pa
     AddImage("Knob", on->transform(), {travel, 0}, {knobSize, knobSize}, Color::white(), knob);
     auto* off = AddImage("Off", base->transform(), {0, 0}, size, kSwitchOff, track);
     AddImage("Knob", off->transform(), {-travel, 0}, {knobSize, knobSize}, Color::white(), knob);
-    for (auto* g : on->gameObject()->GetComponentsInChildren<Engine::UI::Image>(true)) g->raycastTarget = false;
-    for (auto* g : off->gameObject()->GetComponentsInChildren<Engine::UI::Image>(true)) g->raycastTarget = false;
+    for (auto* g : on->gameObject()->GetComponentsInChildren<Engine::UI::Image>(true))
+        g->raycastTarget = false;
+    for (auto* g : off->gameObject()->GetComponentsInChildren<Engine::UI::Image>(true))
+        g->raycastTarget = false;
     return AddStates(base->gameObject(), on->gameObject(), off->gameObject());
 }
 
@@ -74,8 +78,9 @@ SettingsWindow* BuildSettingsWindow(Transform* parent, Controllers::Audio::Music
     const char* tabNames[] = {"TabGeneral", "TabLanguage", "TabAbout"};
     const char* pageNames[] = {"General", "Language", "About"};
     for (int i = 0; i < 3; ++i) {
-        window->_tabButtons.emplace_back(AddStatesTextButton(tabNames[i], frame, {-440.0f + 440 * i, 220}, {410, 120},
-                                                             Palette::kButton, kInactiveTab, tabs[i], 56));
+        window->_tabButtons.emplace_back(AddStatesTextButton(tabNames[i], frame, {-440.0f + 440 * i, 220},
+                                                             {410, 120}, Palette::kButton, kInactiveTab,
+                                                             tabs[i], 56));
         window->_tabObjects.emplace_back(AddRect(pageNames[i], frame, {0, -150}, {1400, 560})->gameObject());
     }
 
@@ -85,8 +90,10 @@ SettingsWindow* BuildSettingsWindow(Transform* parent, Controllers::Audio::Music
         ->set_alignment(Engine::UI::TextAnchor::MiddleRight);
     window->_soundsButton = AddSwitch("SoundSwitch", general, {230, 110}, {240, 120});
     window->_soundsButton->onClick.Subscribe([window] { window->EnableSounds(); });
-    auto* feedback = AddTextButton("FeedbackButton", general, {0, -130}, {660, 140}, Palette::kButton, "", 60);
-    LocalizeLabel(feedback->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "Settings/Feedback");
+    auto* feedback =
+        AddTextButton("FeedbackButton", general, {0, -130}, {660, 140}, Palette::kButton, "", 60);
+    LocalizeLabel(feedback->gameObject()->GetComponentInChildren<Engine::UI::Text>(true),
+                  "Settings/Feedback");
     feedback->onClick.AddListener([window] { window->OpenFeedbackWindow(); });
 
     // Language: one button per language of the package.
@@ -94,15 +101,15 @@ SettingsWindow* BuildSettingsWindow(Transform* parent, Controllers::Audio::Music
     const char* languages[] = {"English", "Russian"};
     for (int i = 0; i < 2; ++i) {
         window->_languages.emplace_back(languages[i]);
-        window->_languageButtons.emplace_back(AddStatesTextButton(std::string("Language") + languages[i], language,
-                                                                  {-320.0f + 640 * i, 20}, {560, 160}, Palette::kAccept,
-                                                                  kInactiveTab, std::string("Languages/") + languages[i],
-                                                                  64));
+        window->_languageButtons.emplace_back(AddStatesTextButton(
+            std::string("Language") + languages[i], language, {-320.0f + 640 * i, 20}, {560, 160},
+            Palette::kAccept, kInactiveTab, std::string("Languages/") + languages[i], 64));
     }
 
     // About: the version.
     Transform* about = window->_tabObjects[2]->transform();
-    AddLocalizedLabel("VersionCaption", about, {0, 90}, {900, 110}, "Settings/VersionCaption", 60, Palette::kInk);
+    AddLocalizedLabel("VersionCaption", about, {0, 90}, {900, 110}, "Settings/VersionCaption", 60,
+                      Palette::kInk);
     window->_versionLabel = AddLabel("Version", about, {0, -40}, {900, 130}, "", 84, Palette::kInk);
     return window;
 }

@@ -13,7 +13,8 @@
 
 namespace Pigmo::UI::Windows::Settings {
 
-SettingsWindow* BuildSettingsWindow(Engine::Transform* parent, Controllers::Audio::MusicPlayer* musicPlayer = nullptr);
+SettingsWindow* BuildSettingsWindow(Engine::Transform* parent,
+                                    Controllers::Audio::MusicPlayer* musicPlayer = nullptr);
 
 // A rounded two-state button showing `activeColor` or `inactiveColor` under a localized label.
 Buttons::StatesButtonExtension* AddStatesTextButton(const std::string& name, Engine::Transform* parent,
@@ -21,7 +22,7 @@ Buttons::StatesButtonExtension* AddStatesTextButton(const std::string& name, Eng
                                                     Engine::Color activeColor, Engine::Color inactiveColor,
                                                     const std::string& term, int fontSize);
 // A switch: a green track with the knob on the right when on, a grey one with the knob on the left.
-Buttons::StatesButtonExtension* AddSwitch(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
-                                          Engine::Vector2 size);
+Buttons::StatesButtonExtension* AddSwitch(const std::string& name, Engine::Transform* parent,
+                                          Engine::Vector2 position, Engine::Vector2 size);
 
 }  // namespace Pigmo::UI::Windows::Settings

@@ -1,13 +1,13 @@
 // The real game writes its mix to a file through SDL's disk driver: the menu music is loud while
 // sound is on and the mix is silent once the sound switch turns it off.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/Files.h"
 #include "tests/common/TestApp.h"
@@ -35,8 +35,9 @@ std::vector<double> Levels(const std::vector<uint8_t>& raw) {
 TEST(MusicMix, LoudWhileSoundIsOnAndSilentAfterMuting) {
     TestSupport::TempDir dir;
     auto mix = dir.path() / "mix.raw";
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + mix.string() + "' '" +
-                      PIGMO_EXECUTABLE + "' --headless --frames 180 --scene Scenes/AudioCheck --data-dir '" +
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + mix.string() +
+                      "' '" + PIGMO_EXECUTABLE +
+                      "' --headless --frames 180 --scene Scenes/AudioCheck --data-dir '" +
                       (dir.path() / "data").string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Engine::Files::ReadAllText(dir.path() / "out.txt");
     std::string out = Engine::Files::ReadAllText(dir.path() / "out.txt");

@@ -1,8 +1,6 @@
-#include "shell/controllers/audio/TavoAudioController.h"
+#include <memory>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "core/asyncs/Planner.h"
 #include "core/asyncs/PromiseMethodBuilder.h"
@@ -14,6 +12,7 @@
 #include "services/audio/AudioAssets.h"
 #include "shell/configs/common/AudioConfigCollection.h"
 #include "shell/controllers/audio/MusicPlayer.h"
+#include "shell/controllers/audio/TavoAudioController.h"
 #include "shell/loading/LoadingControllerBase.h"
 #include "shell/saves/SavesControllerBase.h"
 #include "tests/common/TestApp.h"
@@ -29,9 +28,13 @@ public:
         std::make_shared<Pigmo::Configs::Saves::Settings::SettingsData>();
     std::shared_ptr<Pigmo::Configs::Saves::Main::MainData> GetMainData() override { return nullptr; }
     void SaveMainData() override {}
-    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override { return settings; }
+    std::shared_ptr<Pigmo::Configs::Saves::Settings::SettingsData> GetSettingsData() override {
+        return settings;
+    }
     void SaveSettingsData() override {}
-    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override { return nullptr; }
+    std::shared_ptr<Pigmo::Configs::Saves::Progress::ProgressData> GetProgressData() override {
+        return nullptr;
+    }
     void SaveProgressData() override {}
     void LoadAll() override {}
     void SaveAll() override {}
@@ -41,13 +44,15 @@ public:
 class FakeLoading : public Loading::LoadingControllerBase {
 public:
     void LoadScene(const Engine::AssetRef&) override { OnSceneLoadingStarted.Raise(); }
-    void LoadScene(const Engine::AssetRef& s, Pigmo::UI::LoadingScreens::LoadingScreenType) override { LoadScene(s); }
+    void LoadScene(const Engine::AssetRef& s, Pigmo::UI::LoadingScreens::LoadingScreenType) override {
+        LoadScene(s);
+    }
     void ReloadCurrentScene() override {}
     void Initialize() override {}
 };
 
 Tavo::Core::Asyncs::Promise<> AwaitState(std::shared_ptr<Tavo::Core::Asyncs::AsyncState> state,
-                                          TestSupport::Trace* trace) {
+                                         TestSupport::Trace* trace) {
     co_await state;
     (*trace)("state ended");
 }
@@ -201,7 +206,8 @@ TEST_F(TavoAudioControllerTest, WithSoundsOffTheMusicNeverStarts) {
 }
 
 TEST_F(TavoAudioControllerTest, AudioConfigCollectionIndexesAndDrawsItsEntries) {
-    auto notes = Engine::Resources::Load<Pigmo::Configs::Common::AudioConfigCollection>("audio/InstrumentNotes");
+    auto notes =
+        Engine::Resources::Load<Pigmo::Configs::Common::AudioConfigCollection>("audio/InstrumentNotes");
     ASSERT_TRUE(notes);
     EXPECT_EQ(notes->Length(), 8);
     EXPECT_EQ(notes->operator[](0)->clip->name(), "Note1");

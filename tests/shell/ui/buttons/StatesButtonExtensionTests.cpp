@@ -1,9 +1,8 @@
-#include "shell/ui/buttons/StatesButtonExtension.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "shell/ui/buttons/StatesButtonExtension.h"
 #include "tests/common/TestApp.h"
 
 using Pigmo::UI::Buttons::StatesButtonExtension;

@@ -2,9 +2,9 @@
 // and a usable window after every outcome (sent, refused, failed, offline, no answer); the
 // subject never cut inside a character.
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "core/reachability/InternetReachability.h"
 #include "engine/ui/InputField.h"
@@ -30,7 +30,8 @@ public:
 class FeedbackWindowTest : public GrownUpWindowsTest {
 protected:
     FeedbackWindowTest() {
-        peer.Respond([](const TestSupport::RecordedRequest&) { return TestSupport::PeerResponse(200, "ok"); });
+        peer.Respond(
+            [](const TestSupport::RecordedRequest&) { return TestSupport::PeerResponse(200, "ok"); });
         auto probe = std::make_shared<Tavo::Core::CheckInternetConfig>();
         probe->_checkInternetUrl = peer.Url("/probe?ticks={0}");
         probe->_checkInternetTimeout = 2;
@@ -48,11 +49,16 @@ protected:
     void Send() { Tap(feedback->_sendButton.get()); }
     // Frames while the probe talks to the loopback peer, until the channel is asked.
     void UntilAsked(size_t count) {
-        TestSupport::FramesUntil(app, [&] { return channel->sent.size() >= count || !feedback->isSending(); });
+        TestSupport::FramesUntil(app,
+                                 [&] { return channel->sent.size() >= count || !feedback->isSending(); });
     }
-    void Settle() { TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); }); Frames(20); }
+    void Settle() {
+        TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); });
+        Frames(20);
+    }
     bool Usable() {
-        return !feedback->isSending() && feedback->_sendButton->interactable() && feedback->canvasGroup()->interactable;
+        return !feedback->isSending() && feedback->_sendButton->interactable() &&
+               feedback->canvasGroup()->interactable;
     }
 
     TestSupport::HttpPeer peer{TestSupport::HttpPeer::Kind::Http};
@@ -88,7 +94,8 @@ TEST_F(FeedbackWindowTest, HintsShowForABadEmailOrAnEmptyMessageAndNothingIsSent
     EXPECT_EQ(feedback->_emailField->text().find_first_of("\r\n"), std::string::npos);
     EXPECT_FALSE(Pigmo::UI::Windows::FeedbackWindow::IsEmailValid("a@b.c\r\nBcc: x@y.z"));
     EXPECT_FALSE(Pigmo::UI::Windows::FeedbackWindow::IsEmailValid("a@b.c\x01"));
-    EXPECT_TRUE(Pigmo::UI::Windows::FeedbackWindow::IsEmailValid("<b>a@b.c</b>"));  // markup is the channel's to escape
+    EXPECT_TRUE(Pigmo::UI::Windows::FeedbackWindow::IsEmailValid(
+        "<b>a@b.c</b>"));  // markup is the channel's to escape
 }
 
 TEST_F(FeedbackWindowTest, TypedTextGoesOutWithTheDumpAndASuccessShowsTheSentWindow) {
@@ -126,7 +133,8 @@ TEST_F(FeedbackWindowTest, EveryFailedAttemptLeavesTheWindowUsableAndTheTextsKep
         bool noInternetWindow;
     } cases[] = {
         {"refused", [fake] { fake->answer.SetResult(false); }, false},
-        {"throws", [fake] { fake->answer.SetException(std::make_exception_ptr(std::runtime_error("peer broke"))); },
+        {"throws",
+         [fake] { fake->answer.SetException(std::make_exception_ptr(std::runtime_error("peer broke"))); },
          false},
         {"offline", [] {}, true},
     };
@@ -170,7 +178,8 @@ TEST_F(FeedbackWindowTest, AProbeThatNeverAnswersEndsInTheNoInternetWindow) {
     feedback->_checkInternetConfig = probe;
     Fill("parent@example.org", "Hello");
     Send();
-    TestSupport::FramesUntil(app, [&] { return !feedback->isSending(); }, 8000);
+    TestSupport::FramesUntil(
+        app, [&] { return !feedback->isSending(); }, 8000);
     Frames(20);
     EXPECT_TRUE(Usable());
     EXPECT_TRUE(windows->_noInternetWindow->IsShowed());

@@ -30,8 +30,8 @@ void BuildScene(Scene&) {
     canvasObject->AddComponent<Engine::UI::Canvas>();
     Transform* root = canvasObject->transform();
     AddImage("Grass", root, {0, -430}, {1920, 220}, Color(0.5f, 0.82f, 0.4f, 1));
-    auto* gear = Pigmo::UI::Windows::AddTextButton("Gear", root, {820, 410}, {150, 150}, Color(0.45f, 0.5f, 0.6f, 1),
-                                                   "⚙", 90);
+    auto* gear = Pigmo::UI::Windows::AddTextButton("Gear", root, {820, 410}, {150, 150},
+                                                   Color(0.45f, 0.5f, 0.6f, 1), "⚙", 90);
     auto* music = GameObject::Create("Music")->AddComponent<Pigmo::Controllers::Audio::MusicPlayer>();
     music->_music = Resources::Load<Tavo::Audio::AudioConfig>("audio/MusicMenu");
     auto* settings = Pigmo::UI::Windows::Settings::BuildSettingsWindow(root, music);

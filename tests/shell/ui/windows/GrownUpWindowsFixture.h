@@ -3,11 +3,11 @@
 // opens the settings behind the gate, the menu music, the settings window and a rate-us window.
 // Taps go through the input queue and the real event system; sound through the null backend.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"

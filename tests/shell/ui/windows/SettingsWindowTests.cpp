@@ -97,7 +97,8 @@ TEST_F(SettingsWindowTest, ALanguageButtonRelabelsEveryLiveText) {
         int shown = 0;
         for (auto* l : app.FindObjectsOfType<Engine::Localization::Localize>(false)) {
             ++shown;
-            EXPECT_EQ(l->GetComponent<Engine::UI::Text>()->text(), loc.Translate(l->mTerm)) << when << " " << l->mTerm;
+            EXPECT_EQ(l->GetComponent<Engine::UI::Text>()->text(), loc.Translate(l->mTerm))
+                << when << " " << l->mTerm;
         }
         return shown;
     };

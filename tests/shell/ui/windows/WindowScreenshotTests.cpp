@@ -1,10 +1,10 @@
 // Plays "Scenes/WindowsTest" by taps and checks the frames: a window dims the scene behind it and
 // shows its text. With PIGMO_SCREENSHOT_DIR set, the frames are also written there as PNG files.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Random.h"
@@ -32,7 +32,8 @@ protected:
         Engine::Screen::SetResolution(writing ? 960 : 480, writing ? 540 : 270);
         Engine::Random::InitState(3);
         Engine::Platform::SetCurrentPlatform(Engine::RuntimePlatform::LinuxPlayer);
-        Engine::Localization::LocalizationManager::Of(app).LoadFrom(Engine::Platform::ContentPath() / "localization");
+        Engine::Localization::LocalizationManager::Of(app).LoadFrom(Engine::Platform::ContentPath() /
+                                                                    "localization");
         RegisterWindowsTestScene();
         app.LoadScene(kWindowsTestScene);
         Frames(2);
@@ -99,7 +100,8 @@ TEST_F(WindowScreenshotTest, GateShowsTheQuestionAndARightAnswerRunsTheAction) {
     int sum = gate->firstNumber() + gate->secondNumber();
     Engine::UI::Button* right = nullptr;
     for (auto& b : gate->buttons())
-        if (b->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text() == std::to_string(sum)) right = b.get();
+        if (b->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text() == std::to_string(sum))
+            right = b.get();
     ASSERT_NE(right, nullptr);
     Tap(right);
     Frames(60);
@@ -125,7 +127,10 @@ TEST_F(WindowScreenshotTest, NoInternetAndWaitingWindowsShowOverTheScene) {
     Frames(30);
     Shot("windows-no-internet");
     EXPECT_EQ(Find<Engine::UI::Text>("Message")->text(), "No internet connection. Please try again later.");
-    Tap(windows->_noInternetWindow->root()->transform()->Find("Frame/Ok")->GetComponent<Engine::UI::Button>());
+    Tap(windows->_noInternetWindow->root()
+            ->transform()
+            ->Find("Frame/Ok")
+            ->GetComponent<Engine::UI::Button>());
     Frames(30);
     EXPECT_FALSE(windows->_noInternetWindow->IsShowed());
     auto* waiting = windows->ShowWaitingWindow();

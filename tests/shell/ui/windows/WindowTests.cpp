@@ -1,10 +1,9 @@
-#include "shell/ui/windows/Window.h"
-
 #include <gtest/gtest.h>
 
 #include "shell/controllers/windows/WindowsController.h"
 #include "shell/ui/windows/MessageWindow.h"
 #include "shell/ui/windows/ModalWindow.h"
+#include "shell/ui/windows/Window.h"
 #include "shell/ui/windows/WindowTemplate.h"
 #include "shell/utils/UiBuild.h"
 #include "tests/shell/support/ShellTestSupport.h"
@@ -194,7 +193,8 @@ TEST_F(WindowTest, MessageWindowFillsItsLabelsAndRunsTheCloseCallbackAfterHiding
     }
     Frames(1);
 
-    auto* shown = controller->ShowMessageWindow({{"one", "two"}, [&] { trace("closed, shown " + std::to_string(m->IsShowed())); }});
+    auto* shown = controller->ShowMessageWindow(
+        {{"one", "two"}, [&] { trace("closed, shown " + std::to_string(m->IsShowed())); }});
     EXPECT_EQ(shown, m);
     EXPECT_EQ(controller->currentWindow(), nullptr);
     EXPECT_EQ(m->_messageLabels[0]->text(), "one");

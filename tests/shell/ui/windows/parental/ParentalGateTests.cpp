@@ -1,14 +1,13 @@
-#include "shell/ui/windows/parental/ParentalWindow.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "core/collections/ListExtension.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "shell/controllers/parental/ParentalController.h"
+#include "shell/ui/windows/parental/ParentalWindow.h"
 #include "shell/ui/windows/parental/ParentalWindowTemplate.h"
 #include "tests/shell/support/ShellTestSupport.h"
 
@@ -46,7 +45,8 @@ protected:
         return w;
     }
     void ShowGate() {
-        controller->Show([this] { trace("correct"); }, [this] { trace("wrong"); }, [this] { trace("close"); });
+        controller->Show([this] { trace("correct"); }, [this] { trace("wrong"); },
+                         [this] { trace("close"); });
         Seconds(0.4f);
     }
     Engine::UI::Button* ButtonShowing(bool sum) {
@@ -61,7 +61,8 @@ protected:
         std::vector<int> out;
         for (auto& b : window->buttons())
             if (b->gameObject()->activeSelf())
-                out.push_back(std::stoi(b->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text()));
+                out.push_back(
+                    std::stoi(b->gameObject()->GetComponentInChildren<Engine::UI::Text>(true)->text()));
         return out;
     }
 
@@ -95,8 +96,9 @@ TEST_F(ParentalGateTest, NumbersAreDistinctAndHoldTheSumOnce) {
     std::set<size_t> places;
     for (int round = 0; round < 40; ++round) {
         auto numbers = window->GetRandomNumbers(4);
-        places.insert(size_t(std::find(numbers.begin(), numbers.end(), window->firstNumber() + window->secondNumber()) -
-                             numbers.begin()));
+        places.insert(
+            size_t(std::find(numbers.begin(), numbers.end(), window->firstNumber() + window->secondNumber()) -
+                   numbers.begin()));
     }
     EXPECT_EQ(places.size(), 4u);
 }
@@ -105,7 +107,8 @@ TEST_F(ParentalGateTest, EveryShowingAsksANewQuestionOnTheLabels) {
     Build();
     ShowGate();
     std::string task = window->_taskLabel->text();
-    EXPECT_EQ(task, std::to_string(window->firstNumber()) + " + " + std::to_string(window->secondNumber()) + " = ");
+    EXPECT_EQ(task,
+              std::to_string(window->firstNumber()) + " + " + std::to_string(window->secondNumber()) + " = ");
     auto labels = Labels();
     EXPECT_EQ(labels.size(), size_t(kDefaultGateButtons));
     EXPECT_EQ(std::count(labels.begin(), labels.end(), window->firstNumber() + window->secondNumber()), 1);
