@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
 
 namespace Tavo::Fx::Fur {
 

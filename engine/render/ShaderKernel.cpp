@@ -95,12 +95,25 @@ void BlendOverRow(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
 namespace {
 #if defined(__x86_64__)
 // The bilinear sample of SampleBilinear for RGBA32, one pixel's four channels in 32-bit lanes:
-// lo = p * (256 - wx) + q * wx is p * 256 + (q - p) * wx, the same integers.
+// lo = p * (256 - wx) + q * wx is p * 256 + (q - p) * wx, the same integers. a, b are the upper
+// row's two texels, c, d the lower row's; the weights are 8-bit, broadcast.
+__attribute__((target("sse4.1"), always_inline)) inline int32_t BilinearPixelSse41(int32_t a, int32_t b,
+                                                                                   int32_t c, int32_t d,
+                                                                                   __m128i vwx, __m128i vwy) {
+    const __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)), vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
+    const __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)), vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
+    const __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
+    const __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
+    __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
+    v = _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(32768)), 16);
+    v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
+    return _mm_cvtsi128_si32(v);
+}
+
 __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t, TexelWalk& w, int count,
                                                                uint8_t* out) {
     const int width = t.width(), height = t.height();
     const auto wrap = t.wrapMode();
-    const __m128i half = _mm_set1_epi32(32768);
     // A level row between two texture rows (the common sprite): the same two rows throughout, and
     // no wrapping away from the left and right edges.
     if (w.dy == 0) {
@@ -125,19 +138,7 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
                     std::memcpy(&c, r1 + x0, 4);
                     std::memcpy(&d, r1 + x1, 4);
                 }
-                __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)),
-                        vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
-                __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)),
-                        vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
-                __m128i vwx = _mm_set1_epi32(int((fx >> 8) & 255));
-                __m128i lo =
-                    _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
-                __m128i hi =
-                    _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
-                __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
-                v = _mm_srli_epi32(_mm_add_epi32(v, half), 16);
-                v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
-                int32_t px = _mm_cvtsi128_si32(v);
+                const int32_t px = BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(int((fx >> 8) & 255)), vwy);
                 std::memcpy(out + size_t(i) * 4, &px, 4);
             }
             return;
@@ -155,15 +156,7 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
         std::memcpy(&b, r0 + size_t(x1) * 4, 4);
         std::memcpy(&c, r1 + size_t(x0) * 4, 4);
         std::memcpy(&d, r1 + size_t(x1) * 4, 4);
-        __m128i va = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(a)), vb = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b));
-        __m128i vc = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(c)), vd = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(d));
-        __m128i vwx = _mm_set1_epi32(wx), vwy = _mm_set1_epi32(wy);
-        __m128i lo = _mm_add_epi32(_mm_slli_epi32(va, 8), _mm_mullo_epi32(_mm_sub_epi32(vb, va), vwx));
-        __m128i hi = _mm_add_epi32(_mm_slli_epi32(vc, 8), _mm_mullo_epi32(_mm_sub_epi32(vd, vc), vwx));
-        __m128i v = _mm_add_epi32(_mm_slli_epi32(lo, 8), _mm_mullo_epi32(_mm_sub_epi32(hi, lo), vwy));
-        v = _mm_srli_epi32(_mm_add_epi32(v, half), 16);
-        v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
-        int32_t px = _mm_cvtsi128_si32(v);
+        const int32_t px = BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(wx), _mm_set1_epi32(wy));
         std::memcpy(out + size_t(i) * 4, &px, 4);
     }
 }
