@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "services/audio/AudioAssets.h"
 #include "shell/controllers/audio/AudioControllerBase.h"
+#include "tests/common/RecordingAudio.h"
 #include "tests/common/TestApp.h"
 #include "tests/common/TestInput.h"
 
@@ -29,23 +30,7 @@ using Engine::Vector2;
 
 namespace {
 
-class RecordingAudio : public Pigmo::Controllers::Audio::AudioControllerBase {
-public:
-    std::vector<std::string> played;
-    void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
-        played.push_back(c ? c->name() : "");
-    }
-    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
-        const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
-        Play(c);
-        return Tavo::Core::Asyncs::AsyncState::Empty();
-    }
-    void Stop(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void StopAsync() override {}
-    void StopAsync(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void Clear() override {}
-    void EnableSounds(bool) override {}
-};
+using RecordingAudio = TestSupport::RecordingAudioController;
 
 // 960 x 540 pixels under a camera 10.8 units tall: 50 pixels a unit, the origin at the centre.
 class ComponentsSceneTest : public TestSupport::AppTest {

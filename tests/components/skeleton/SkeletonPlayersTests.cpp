@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
+#include "tests/common/RecordingAudio.h"
 #include "tests/common/TestApp.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
 
@@ -44,25 +45,7 @@ std::shared_ptr<Engine::SkeletonDataAsset> CritterData() {
     return asset;
 }
 
-class RecordingAudio : public Pigmo::Controllers::Audio::AudioControllerBase {
-public:
-    // Names the sounds by what the test calls them.
-    std::map<const Tavo::Audio::AudioConfig*, std::string> names;
-    std::vector<std::string> played;
-    void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
-        played.push_back(names.count(c.get()) ? names[c.get()] : "<unnamed>");
-    }
-    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
-        const Pigmo::Controllers::Audio::AudioConfigPtr& c) override {
-        Play(c);
-        return Tavo::Core::Asyncs::AsyncState::Empty();
-    }
-    void Stop(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void StopAsync() override {}
-    void StopAsync(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void Clear() override {}
-    void EnableSounds(bool) override {}
-};
+using RecordingAudio = TestSupport::RecordingAudioController;
 
 class SkeletonPlayersTest : public TestSupport::AppTest {
 protected:

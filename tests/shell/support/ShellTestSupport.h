@@ -10,28 +10,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/controllers/audio/AudioControllerBase.h"
+#include "tests/common/RecordingAudio.h"
 #include "tests/common/TestApp.h"
 
 namespace ShellTestSupport {
 
-// Records what it is asked to play.
-class RecordingAudioController : public Pigmo::Controllers::Audio::AudioControllerBase {
-public:
-    std::vector<std::string> played;
-    void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& config) override {
-        played.push_back(config ? config->name() : "<none>");
-    }
-    std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
-        const Pigmo::Controllers::Audio::AudioConfigPtr& config) override {
-        Play(config);
-        return Tavo::Core::Asyncs::AsyncState::Empty();
-    }
-    void Stop(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void StopAsync() override {}
-    void StopAsync(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void Clear() override {}
-    void EnableSounds(bool) override {}
-};
+using RecordingAudioController = TestSupport::RecordingAudioController;
 
 // The screen point at the centre of a UI element.
 Engine::Vector2 UiTestPoint(const Engine::Component* element);
