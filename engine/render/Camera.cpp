@@ -161,18 +161,22 @@ void Camera::set_reportsScreenDamage(bool on) {
 }
 
 void Camera::Render() { RenderClipped(nullptr); }
-void Camera::Render(const RectInt& clip) { RenderClipped(&clip); }
+void Camera::Render(const RectInt& clip) {
+    const std::vector<RectInt> clips{clip};
+    RenderClipped(&clips);
+}
+void Camera::Render(const std::vector<RectInt>& clips) { RenderClipped(&clips); }
 
-void Camera::RenderClipped(const RectInt* clip) {
+void Camera::RenderClipped(const std::vector<RectInt>* clips) {
     if (!gameObject()) return;
     Texture& target = activeTarget();
     onPreRender().Raise(*this);
     bool changed = false;
     RenderPass pass(target, this, worldToPixelMatrix());
-    if (clip) pass.set_clip(*clip);
+    if (clips) pass.set_clips(*clips);
     if (_clearFlags == CameraClearFlags::SolidColor) {
-        if (clip)
-            FillRect(target, pass.clip(), Color32::FromColor(_background));
+        if (clips)
+            for (const RectInt& r : pass.clips()) FillRect(target, r, Color32::FromColor(_background));
         else
             target.Fill(Color32::FromColor(_background));
         changed = true;
@@ -185,8 +189,7 @@ void Camera::RenderClipped(const RectInt* clip) {
         int id;
     };
     std::vector<Item> items;
-    const Matrix4x4 toPixel = clip ? worldToPixelMatrix() : Matrix4x4::identity();
-    const RectInt passClip = pass.clip();
+    const Matrix4x4 toPixel = clips ? worldToPixelMatrix() : Matrix4x4::identity();
     for (Renderer* r : Renderer::All()) {
         if (!r->gameObject() || !r->isActiveAndEnabled() || r->IsDestroyRequested()) continue;
         int layer = r->gameObject()->layer();
@@ -195,12 +198,7 @@ void Camera::RenderClipped(const RectInt* clip) {
         Vector3 mn = b.min(), mx = b.max();
         if (mx.x < view.xMin() || mn.x > view.xMax() || mx.y < view.yMin() || mn.y > view.yMax()) continue;
         // A partial redraw skips what lies wholly outside it.
-        if (clip) {
-            RectInt px = PixelRectOf(b, toPixel);
-            if (px.xMax() <= passClip.x || px.x >= passClip.xMax() || px.yMax() <= passClip.y ||
-                px.y >= passClip.yMax())
-                continue;
-        }
+        if (clips && !pass.Touches(PixelRectOf(b, toPixel))) continue;
         // A sorting group lifts its whole subtree to the group's order.
         const SortingGroup* group = SortingGroup::Of(*r);
         items.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),

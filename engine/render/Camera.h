@@ -59,6 +59,8 @@ public:
     void Render();
     // Redraws only `clip` (target pixels): the clear and every draw stay inside it.
     void Render(const RectInt& clip);
+    // Redraws only these rectangles, which must not overlap, in one walk of what the camera sees.
+    void Render(const std::vector<RectInt>& clips);
 
     // A target camera whose drawing shows on screen only through screen rectangles its owner
     // reports (Rendering::AddDamage): changes to objects only it sees do not recomposite the screen.
@@ -85,7 +87,7 @@ public:
     void EnqueuePass(std::shared_ptr<ScriptableRenderPass> pass);
 
 private:
-    void RenderClipped(const RectInt* clip);
+    void RenderClipped(const std::vector<RectInt>* clips);
     bool _reportsScreenDamage = false;
     std::vector<std::shared_ptr<ScriptableRenderPass>> _queuedPasses;
     float _size = 5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/ShaderKernel.h"
 
@@ -74,16 +75,9 @@ bool RasterizeConvex(const RasterVertex* v, int n, RectInt clip,
 RenderPass::RenderPass(Texture& target, Camera* camera, const Matrix4x4& worldToPixel)
     : _target(target),
       _clip{0, 0, target.width(), target.height()},
+      _single{_clip},
       _camera(camera),
       _worldToPixel(worldToPixel) {}
-
-void RenderPass::set_clip(RectInt clip) {
-    int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
-    int x1 = std::min(_target.width(), clip.xMax()), y1 = std::min(_target.height(), clip.yMax());
-    _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-RenderPass::~RenderPass() = default;
 
 namespace {
 RectInt ClipFor(const RectInt& passClip, const RectInt* clip) {
@@ -95,6 +89,74 @@ RectInt ClipFor(const RectInt& passClip, const RectInt* clip) {
     }
     return r;
 }
+
+bool Meet(const RectInt& a, const RectInt& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The pixels a polygon's vertices can touch, a pixel wider on each side.
+RectInt VertexBounds(const RasterVertex* v, int n) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (!(x0 > -1e9f && x1 < 1e9f && y0 > -1e9f && y1 < 1e9f))
+        return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX};
+    int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
+    return {ix0, iy0, int(std::ceil(x1)) + 1 - ix0, int(std::ceil(y1)) + 1 - iy0};
+}
+}  // namespace
+
+void RenderPass::set_clip(RectInt clip) {
+    int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+    int x1 = std::min(_target.width(), clip.xMax()), y1 = std::min(_target.height(), clip.yMax());
+    _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    _single.assign(1, _clip);
+    _clips.clear();
+}
+
+void RenderPass::set_clips(const std::vector<RectInt>& clips) {
+    if (clips.size() == 1) {
+        set_clip(clips.front());
+        return;
+    }
+    const RectInt whole{0, 0, _target.width(), _target.height()};
+    _clips.clear();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (const RectInt& c : clips) {
+        RectInt r = ClipFor(whole, &c);
+        if (r.empty()) continue;
+        _clips.push_back(r);
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.xMax()),
+        y1 = std::max(y1, r.yMax());
+    }
+    _clip = _clips.empty() ? RectInt{} : RectInt{x0, y0, x1 - x0, y1 - y0};
+    _single.assign(1, _clip);
+    if (_clips.size() <= 1) _clips.clear();  // one rectangle (or none) is the plain clip
+}
+
+bool RenderPass::Touches(const RectInt& rect) const {
+    for (const RectInt& c : clips())
+        if (Meet(c, rect)) return true;
+    return false;
+}
+
+template <class F>
+void RenderPass::ForEachClip(const RectInt* extra, F&& f) const {
+    if (_clips.empty()) {
+        f(ClipFor(_clip, extra));
+        return;
+    }
+    for (const RectInt& c : _clips) {
+        RectInt r = ClipFor(c, extra);
+        if (!r.empty()) f(r);
+    }
+}
+
+RenderPass::~RenderPass() = default;
+
+namespace {
 
 // One rasterized row as a span; s and d hold the start values and per-pixel steps of u, v and rgba.
 Span RowSpan(Texture& target, int y, int x0, int x1, const double* s, const double* d) {
@@ -154,11 +216,15 @@ void RenderPass::DrawConvex(const RasterVertex* vertices, int count, const DrawS
         tinted[i] = vertices[i];
         tinted[i].color = vertices[i].color * mc;
     }
-    Detail::RasterizeConvex(tinted, count, ClipFor(_clip, state.clip),
-                            [&](int y, int x0, int x1, const double* s, const double* d) {
-                                Span span = RowSpan(_target, y, x0, x1, s, d);
-                                Emit(ctx, kernel, state.mask, span);
-                            });
+    const RectInt bounds = VertexBounds(tinted, count);
+    ForEachClip(state.clip, [&](const RectInt& clip) {
+        if (!Meet(clip, bounds)) return;
+        Detail::RasterizeConvex(tinted, count, clip,
+                                [&](int y, int x0, int x1, const double* s, const double* d) {
+                                    Span span = RowSpan(_target, y, x0, x1, s, d);
+                                    Emit(ctx, kernel, state.mask, span);
+                                });
+    });
 }
 
 void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color tint,
@@ -174,7 +240,6 @@ void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color
     if (!kernel.BeginDraw(ctx)) return;
     Color mc = ctx.GetColor(ShaderProperty::Color, Color::white()) * tint;
     Matrix4x4 m = _worldToPixel * localToWorld;
-    RectInt clip = ClipFor(_clip, state.clip);
     size_t nv = mesh.vertices.size();
     size_t endIndex = std::min(mesh.triangles.size(), firstIndex + indexCount);
     for (size_t t = firstIndex; t + 2 < endIndex; t += 3) {
@@ -193,9 +258,14 @@ void RenderPass::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, Color
             tri[k].color = vc * mc;
         }
         if (!ok) continue;  // a bad index drops its triangle, not the mesh
-        Detail::RasterizeConvex(tri, 3, clip, [&](int y, int x0, int x1, const double* s, const double* d) {
-            Span span = RowSpan(_target, y, x0, x1, s, d);
-            Emit(ctx, kernel, state.mask, span);
+        const RectInt bounds = VertexBounds(tri, 3);
+        ForEachClip(state.clip, [&](const RectInt& clip) {
+            if (!Meet(clip, bounds)) return;
+            Detail::RasterizeConvex(tri, 3, clip,
+                                    [&](int y, int x0, int x1, const double* s, const double* d) {
+                                        Span span = RowSpan(_target, y, x0, x1, s, d);
+                                        Emit(ctx, kernel, state.mask, span);
+                                    });
         });
     }
 }
@@ -205,19 +275,21 @@ void RenderPass::AddMask(const RasterVertex* vertices, int count, const Texture*
     if (_mask.empty()) _mask.assign(size_t(_target.width()) * size_t(_target.height()), 0);
     uint32_t cutoff = uint32_t(std::clamp(alphaCutoff, 0.0f, 1.0f) * 255.0f + 0.5f);
     int w = _target.width();
-    Detail::RasterizeConvex(vertices, count, ClipFor(_clip, nullptr),
-                            [&](int y, int x0, int x1, const double* s, const double* d) {
-                                uint8_t* cov = _mask.data() + size_t(y) * size_t(w);
-                                if (!texture) {
-                                    std::fill(cov + x0, cov + x1, uint8_t(1));
-                                    return;
-                                }
-                                auto walk = PixelOps::MakeWalk(*texture, s[0] * uvScale.x + uvOffset.x,
-                                                               s[1] * uvScale.y + uvOffset.y,
-                                                               d[0] * uvScale.x, d[1] * uvScale.y);
-                                for (int x = x0; x < x1; ++x, walk.Step())
-                                    if (PixelOps::Sample(*texture, walk.x, walk.y).a > cutoff) cov[x] = 1;
-                            });
+    ForEachClip(nullptr, [&](const RectInt& clip) {
+        Detail::RasterizeConvex(
+            vertices, count, clip, [&](int y, int x0, int x1, const double* s, const double* d) {
+                uint8_t* cov = _mask.data() + size_t(y) * size_t(w);
+                if (!texture) {
+                    std::fill(cov + x0, cov + x1, uint8_t(1));
+                    return;
+                }
+                auto walk =
+                    PixelOps::MakeWalk(*texture, s[0] * uvScale.x + uvOffset.x, s[1] * uvScale.y + uvOffset.y,
+                                       d[0] * uvScale.x, d[1] * uvScale.y);
+                for (int x = x0; x < x1; ++x, walk.Step())
+                    if (PixelOps::Sample(*texture, walk.x, walk.y).a > cutoff) cov[x] = 1;
+            });
+    });
 }
 
 // ---- DrawContext

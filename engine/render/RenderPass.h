@@ -47,7 +47,19 @@ public:
     Texture& target() const { return _target; }
     // Limits every draw of the pass to `clip` (target pixels), as a partial repaint needs.
     void set_clip(RectInt clip);
+    // Limits every draw to these rectangles, which must not overlap (a pixel in two would blend
+    // twice): one walk of the scene repaints several damaged areas. clip() is then their bounds.
+    void set_clips(const std::vector<RectInt>& clips);
     const RectInt& clip() const { return _clip; }
+    // The rectangles the pass draws in: clip() alone unless set_clips gave several.
+    const std::vector<RectInt>& clips() const { return _clips.empty() ? _single : _clips; }
+    // Whether the pass draws in less than the whole target.
+    bool clipped() const {
+        return !_clips.empty() || _clip.x > 0 || _clip.y > 0 || _clip.width < _target.width() ||
+               _clip.height < _target.height();
+    }
+    // Whether `rect` (target pixels) meets any rectangle the pass draws in.
+    bool Touches(const RectInt& rect) const;
     Camera* camera() const { return _camera; }
     const Matrix4x4& worldToPixel() const { return _worldToPixel; }
     Vector2 ToPixel(Vector3 world) const {
@@ -86,8 +98,14 @@ private:
     void Emit(const class DrawContext& ctx, const ShaderKernel& kernel, SpriteMaskInteraction mask,
               Span& span);
 
+    // Calls f with each rectangle of the pass met by `extra` (a draw's own clip, or null), cut to it.
+    template <class F>
+    void ForEachClip(const RectInt* extra, F&& f) const;
+
     Texture& _target;
     RectInt _clip;
+    std::vector<RectInt> _single;  // {_clip}, kept for clips()
+    std::vector<RectInt> _clips;   // set_clips' rectangles; empty for one clip
     Camera* _camera;
     Matrix4x4 _worldToPixel;
     std::vector<uint8_t> _mask;

@@ -5,7 +5,9 @@
 
 #include "engine/app/App.h"
 #include "engine/render/RenderChanges.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/scene/GameObject.h"
 
 namespace Engine {
 
@@ -22,6 +24,12 @@ std::vector<Renderer*>& registry() {
 Renderer::Renderer() {
     registry().push_back(this);
     RenderChanges::Mark();
+}
+
+void Renderer::LookChanged() {
+    ++_lookVersion;
+    const GameObject* g = gameObject();
+    if (!g || !Rendering::TracksLayerNow(g->layer())) RenderChanges::Mark();
 }
 
 Renderer::~Renderer() {

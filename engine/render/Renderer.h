@@ -54,8 +54,14 @@ public:
     // Live renderers in creation order (all scenes; cameras filter by activity and layer).
     static const std::vector<Renderer*>& All();
 
+    // Counts changes of how the renderer looks (its sprite, colour, flips, size).
+    uint64_t lookVersion() const { return _lookVersion; }
+
 protected:
     DrawState drawState() const;
+    // A change of look: on a tracked layer it shows as damage where the renderer is, as a move
+    // does; elsewhere the screen recomposites.
+    void LookChanged();
 
 private:
     MaterialPtr _shared;
@@ -64,6 +70,7 @@ private:
     int _sortingLayerID = 0;
     int _sortingOrder = 0;
     SpriteMaskInteraction _maskInteraction = SpriteMaskInteraction::None;
+    uint64_t _lookVersion = 0;
 };
 
 // World bounds of a local rectangle placed by a matrix (the box around its four corners).

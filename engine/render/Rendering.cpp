@@ -139,6 +139,13 @@ void Rendering::AddDamage(RectInt r) {
     }
 }
 
+bool Rendering::TracksLayerNow(int layer) {
+    App* app = App::TryCurrent();
+    if (!app || layer < 0 || layer > 31) return false;
+    auto rendering = app->FindSystem<Rendering>();
+    return rendering && ((rendering->_trackedLayers >> layer) & 1u);
+}
+
 void Rendering::set_trackedLayers(uint32_t mask) {
     if (mask == _trackedLayers) return;
     _trackedLayers = mask;
@@ -162,7 +169,7 @@ void Rendering::TrackMoves(const std::vector<Camera*>& cameras) {
             if ((mask >> layer) & 1u) rect = Union(rect, Camera::PixelRectOf(b, toPixel));
         // The whole placement, so a turn or flip inside the same box still counts as a move.
         const Matrix4x4 m = r->transform()->localToWorldMatrix();
-        uint64_t key = 0;
+        uint64_t key = r->lookVersion();
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
                 uint32_t bits;
@@ -226,18 +233,19 @@ void Rendering::CompositeRects(const std::vector<Camera*>& cameras, const std::v
     const Color32 black{0, 0, 0, 255};
     uint32_t blackBits;
     std::memcpy(&blackBits, &black, 4);
-    for (const RectInt& rect : rects) {
+    for (const RectInt& rect : rects)
         for (int y = rect.y; y < rect.yMax(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(frame.row(y)) + rect.x;
             std::fill(row, row + rect.width, blackBits);
         }
-        for (Camera* c : cameras)
-            if (!c->targetTexture()) c->Render(rect);
-        if (!onScreenOverlay().Empty()) {
-            RenderPass pass(frame, nullptr, Matrix4x4::identity());
-            pass.set_clip(rect);
-            onScreenOverlay().Raise(pass);
-        }
+    // One walk of each camera and the overlays for all the rectangles: they never overlap, so
+    // every pixel still sees the draws in order, and the layout and culling run once.
+    for (Camera* c : cameras)
+        if (!c->targetTexture()) c->Render(rects);
+    if (!onScreenOverlay().Empty()) {
+        RenderPass pass(frame, nullptr, Matrix4x4::identity());
+        pass.set_clips(rects);
+        onScreenOverlay().Raise(pass);
     }
     frame.Apply();
     ++_composites;

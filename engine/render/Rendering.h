@@ -8,10 +8,9 @@
 // (AddDamage), and when nothing else changed only those rectangles are recomposited and
 // presented. Renderers on tracked layers (by default kMovingSpritesLayer: sprites that move on
 // their own, such as drifting clouds or the hint hand; only renderers may draw there) do not
-// count either: a move of one damages where it was and where it is now. Headless runs and tests
-// can force every frame. A presenter (the window host)
-// receives each new frame, or the changed rectangle of it. Made for an app on first use and
-// dropped with it.
+// count either: a move or a new look (sprite, colour) of one damages where it was and where it is
+// now. Headless runs and tests can force every frame. A presenter (the window host) receives each
+// new frame, or the changed rectangles of it. Made for an app on first use and dropped with it.
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +77,8 @@ public:
     static constexpr int kMovingSpritesLayer = 30;
     uint32_t trackedLayers() const { return _trackedLayers; }
     void set_trackedLayers(uint32_t mask);
+    // Whether the current app's rendering, if it has started, tracks `layer`.
+    static bool TracksLayerNow(int layer);
 
     // Draws after the screen cameras (screen-space canvases); subscribers draw into the pass,
     // whose world space is screen pixels.

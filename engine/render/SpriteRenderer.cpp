@@ -2,35 +2,34 @@
 
 #include <cmath>
 
-#include "engine/render/RenderChanges.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 
 void SpriteRenderer::set_sprite(SpritePtr s) {
     _sprite = std::move(s);
-    RenderChanges::Mark();
+    LookChanged();
 }
 void SpriteRenderer::set_color(Color c) {
     if (c == _color) return;
     _color = c;
-    RenderChanges::Mark();
+    LookChanged();
 }
 void SpriteRenderer::set_flipX(bool f) {
     _flipX = f;
-    RenderChanges::Mark();
+    LookChanged();
 }
 void SpriteRenderer::set_flipY(bool f) {
     _flipY = f;
-    RenderChanges::Mark();
+    LookChanged();
 }
 void SpriteRenderer::set_drawMode(SpriteDrawMode m) {
     _drawMode = m;
-    RenderChanges::Mark();
+    LookChanged();
 }
 void SpriteRenderer::set_size(Vector2 s) {
     _size = s;
-    RenderChanges::Mark();
+    LookChanged();
 }
 
 Rect SpriteRenderer::localRect() const {

@@ -34,13 +34,26 @@ void Transform::MarkChanged() {
     g_changeStamp.fetch_add(1, std::memory_order_relaxed);
     g_sharedStamp.fetch_add(1, std::memory_order_relaxed);
 }
+namespace {
+// Whether the transform and every descendant sit on `layer`, looking at no more than `budget`
+// transforms: a change of such a small subtree shows only on that layer.
+bool SubtreeOnLayer(const Transform& t, int layer, int& budget) {
+    if (--budget < 0 || !t.gameObject() || t.gameObject()->layer() != layer) return false;
+    for (const Transform* c : t.children())
+        if (!SubtreeOnLayer(*c, layer, budget)) return false;
+    return true;
+}
+}  // namespace
+
 void Transform::MarkOwnChange() {
     if (g_uncounted) {
         MarkUncountedChange();
         return;
     }
     const GameObject* g = gameObject();
-    if (!_children.empty() || !g || g->layer() < 0 || g->layer() > 31) {
+    int budget = 16;  // a hand with its picture, not a whole menu
+    if (!g || g->layer() < 0 || g->layer() > 31 ||
+        (!_children.empty() && !SubtreeOnLayer(*this, g->layer(), budget))) {
         MarkChanged();
         return;
     }

@@ -61,8 +61,9 @@ public:
 
     // Bumped on any change of any transform; renderers use it to know the screen changed.
     static uint64_t ChangeStamp();
-    // Changes that can show on the layers of `layerMask`: a transform without children changes
-    // only what its own layer shows; any other change counts for every layer.
+    // Changes that can show on the layers of `layerMask`: a transform without children, or with a
+    // few all on its own layer, changes only what that layer shows; any other change counts for
+    // every layer.
     static uint64_t ChangeStamp(uint32_t layerMask);
     static void MarkChanged();
 

@@ -129,9 +129,7 @@ std::vector<Graphic*> Canvas::graphics() const {
 }
 
 void Canvas::DrawGraphics(RenderPass& pass) {
-    const RectInt area = pass.clip();
-    const bool partial = area.x > 0 || area.y > 0 || area.width < pass.target().width() ||
-                         area.height < pass.target().height();
+    const bool partial = pass.clipped();
     for (Graphic* g : graphics()) {
         // A partial redraw passes over what lies wholly outside it before any parent lookups.
         if (partial && g->DrawsWithinRect())
@@ -144,9 +142,13 @@ void Canvas::DrawGraphics(RenderPass& pass) {
                     x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x),
                     y1 = std::max(y1, px.y);
                 }
-                if (x1 + 1 < float(area.x) || x0 - 1 > float(area.xMax()) || y1 + 1 < float(area.y) ||
-                    y0 - 1 > float(area.yMax()))
-                    continue;
+                if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+                    auto toInt = [](float v) { return int(std::clamp(v, -1.0e8f, 1.0e8f)); };
+                    int ix0 = toInt(std::floor(x0)) - 1, iy0 = toInt(std::floor(y0)) - 1;
+                    if (!pass.Touches(
+                            {ix0, iy0, toInt(std::ceil(x1)) + 2 - ix0, toInt(std::ceil(y1)) + 2 - iy0}))
+                        continue;
+                }
             }
         float alpha = CanvasGroup::AlphaAt(g->gameObject());
         if (alpha <= 0) continue;

@@ -1,8 +1,9 @@
 // The screen composite: what a camera that reports its own damage sees does not recomposite the
 // screen; reported damage recomposites and presents only its rectangle, with the same pixels a
 // whole composite gives; anything else that changed still recomposites the whole screen. A sprite
-// on the moving-sprites layer damages where it was and where it is; placing an object where it
-// already is changes nothing.
+// on the moving-sprites layer damages where it was and where it is, and where it takes a new
+// colour; several damaged rectangles redraw in one walk; placing an object where it already is
+// changes nothing.
 
 #include <functional>
 #include <vector>
@@ -148,6 +149,38 @@ TEST_F(RenderingTest, DamageRecompositesOnlyItsRectangleWithTheWholeCompositesPi
         }
 }
 
+// Counts the camera walks that draw it.
+class CountingSprite : public SpriteRenderer {
+public:
+    void OnWillRenderObject() override { ++walks; }
+    int walks = 0;
+};
+
+TEST_F(RenderingTest, SeveralDamagedRectanglesRedrawInOneWalkWithTheWholeCompositesPixels) {
+    // A half-transparent sprite over the picture: a pixel drawn twice would show.
+    auto veil = Texture::Create(32, 32);
+    veil->Fill({200, 0, 0, 128});
+    auto* veilObject = GameObject::Create("Veil");
+    auto* counting = veilObject->AddComponent<CountingSprite>();
+    counting->set_sprite(Sprite::Create(veil, 1.0f));
+    Frames(1);
+    presenter = {};
+    counting->walks = 0;
+    const RectInt changed[] = {{2, 2, 4, 4}, {20, 6, 5, 3}, {8, 26, 3, 5}};  // picture pixels
+    for (const RectInt& r : changed)
+        for (int y = r.y; y < r.yMax(); ++y)
+            for (int x = r.x; x < r.xMax(); ++x) picture->SetPixel32(x, y, {20, 90, 250, 255});
+    picture->ApplyUnseen();
+    for (const RectInt& r : changed) Rendering::Of(app).AddDamage({16 + r.x, 8 + r.y, r.width, r.height});
+    Frames(1);
+    EXPECT_EQ(presenter.wholes, 0);
+    EXPECT_EQ(presenter.rects.size(), 3u);
+    EXPECT_EQ(counting->walks, 1) << "one walk of the camera for all three rectangles";
+    auto partial = ScreenBytes();
+    Rendering::Of(app).CompositeScreen(true);
+    EXPECT_EQ(partial, ScreenBytes()) << "the same screen as a whole composite";
+}
+
 TEST_F(RenderingTest, DamageWithAnotherChangeRecompositesTheWholeScreen) {
     Rendering::Of(app).AddDamage({20, 12, 6, 4});
     screenCamera->set_backgroundColor({0, 1, 0, 1});
@@ -277,6 +310,17 @@ TEST_F(RenderingTest, AMovingSpriteDamagesWhereItWasAndWhereItIs) {
     mover->transform()->set_rotation(Quaternion::Euler(0, 0, 90));
     Frames(2);
     EXPECT_EQ(Composites(), before);
+
+    // A new colour where it stands (the hint hand fading in) damages only there.
+    presenter = {};
+    mover->GetComponent<SpriteRenderer>()->set_color({1, 1, 1, 0.5f});
+    Frames(1);
+    EXPECT_EQ(presenter.wholes, 0);
+    ASSERT_FALSE(presenter.rects.empty());
+    for (const RectInt& r : presenter.rects) EXPECT_LE(r.width * r.height, 8 * 8);
+    partialBytes = ScreenBytes();
+    Rendering::Of(app).CompositeScreen(true);
+    EXPECT_EQ(partialBytes, ScreenBytes());
 
     // Off the tracked layer the same move recomposites the whole screen.
     Rendering::Of(app).set_trackedLayers(0);
