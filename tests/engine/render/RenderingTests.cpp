@@ -322,6 +322,24 @@ TEST_F(RenderingTest, AMovingSpriteDamagesWhereItWasAndWhereItIs) {
     Rendering::Of(app).CompositeScreen(true);
     EXPECT_EQ(partialBytes, ScreenBytes());
 
+    // A hand holding its picture: moving the parent, all on the tracked layer, damages only where
+    // the picture was and is; a child on another layer makes it a whole composite again.
+    auto* hand = GameObject::Create("Hand");
+    hand->set_layer(Rendering::kMovingSpritesLayer);
+    mover->transform()->SetParent(hand->transform());
+    Frames(1);
+    presenter = {};
+    hand->transform()->set_position({10, 0, 0});
+    Frames(1);
+    EXPECT_EQ(presenter.wholes, 0);
+    EXPECT_EQ(presenter.rects.size(), 2u);
+    GameObject::Create("Other layer", hand->transform());
+    Frames(1);
+    presenter = {};
+    hand->transform()->set_position({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(presenter.wholes, 1);
+
     // Off the tracked layer the same move recomposites the whole screen.
     Rendering::Of(app).set_trackedLayers(0);
     Frames(1);
