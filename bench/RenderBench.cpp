@@ -1,6 +1,6 @@
 // Sprite compositing: a full 1920 x 1080 alpha-blended sprite against a memcpy of the same
-// frame (both in pixels per second), a bilinear rotated sprite for the slow path, and one frame
-// of 8 full-screen layers through a camera.
+// frame (both in pixels per second), a bilinear rotated sprite for the slow path, a bilinear
+// sprite drawn smaller, and one frame of 8 full-screen layers through a camera.
 
 #include <cstring>
 #include <vector>
@@ -28,7 +28,7 @@ struct Scene {
     Engine::App app;
     Engine::Camera* camera;
     Engine::RenderTexturePtr target = Engine::RenderTexture::Create(W, H);
-    explicit Scene(int layers, Engine::FilterMode filter, float rotation = 0) {
+    explicit Scene(int layers, Engine::FilterMode filter, float rotation = 0, float pixelsPerUnit = 100) {
         auto* g = Engine::GameObject::Create("Camera");
         g->transform()->set_position({0, 0, -10});
         camera = g->AddComponent<Engine::Camera>();
@@ -40,7 +40,7 @@ struct Scene {
             auto* s = Engine::GameObject::Create("Layer");
             s->transform()->set_localEulerAngles({0, 0, rotation});
             auto* r = s->AddComponent<Engine::SpriteRenderer>();
-            r->set_sprite(Engine::Sprite::Create(tex, 100));
+            r->set_sprite(Engine::Sprite::Create(tex, pixelsPerUnit));
             r->set_sortingOrder(i);
         }
     }
@@ -76,6 +76,17 @@ void BM_BlendFullFrameSpriteBilinearRotated(benchmark::State& state) {
         benchmark::Counter(double(W) * H, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BlendFullFrameSpriteBilinearRotated)->Unit(benchmark::kMillisecond);
+
+// A level sprite drawn at two thirds of its size, bilinear: the menus' buttons on a 1280 x 720
+// screen. Pixels per second of the screen.
+void BM_BlendSpriteBilinearShrunk(benchmark::State& state) {
+    Scene s(1, Engine::FilterMode::Bilinear, 0, 150);
+    s.camera->set_clearFlags(Engine::CameraClearFlags::Nothing);
+    for (auto _ : state) s.camera->Render();
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(W) * H * 4 / 9, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BlendSpriteBilinearShrunk)->Unit(benchmark::kMillisecond);
 
 // Clear plus 8 full-screen layers: the time of one composited frame.
 void BM_CompositeEightLayers(benchmark::State& state) {

@@ -110,6 +110,85 @@ __attribute__((target("sse4.1"), always_inline)) inline int32_t BilinearPixelSse
     return _mm_cvtsi128_si32(v);
 }
 
+// One pixel of a level row between texture rows r0 and r1, wrapping at the left and right edges.
+__attribute__((target("sse4.1"), always_inline)) inline int32_t LevelPixelSse41(const uint8_t* r0,
+                                                                                const uint8_t* r1, int width,
+                                                                                TextureWrapMode wrap,
+                                                                                int64_t x, __m128i vwy) {
+    const int64_t fx = x - 32768, ix = fx >> 16;
+    int32_t a, b, c, d;
+    if (ix >= 0 && ix + 1 < width) {
+        std::memcpy(&a, r0 + size_t(ix) * 4, 4);
+        std::memcpy(&b, r0 + size_t(ix) * 4 + 4, 4);
+        std::memcpy(&c, r1 + size_t(ix) * 4, 4);
+        std::memcpy(&d, r1 + size_t(ix) * 4 + 4, 4);
+    } else {
+        const size_t x0 = size_t(WrapIndex(ix, width, wrap)) * 4,
+                     x1 = size_t(WrapIndex(ix + 1, width, wrap)) * 4;
+        std::memcpy(&a, r0 + x0, 4);
+        std::memcpy(&b, r0 + x1, 4);
+        std::memcpy(&c, r1 + x0, 4);
+        std::memcpy(&d, r1 + x1, 4);
+    }
+    return BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(int((fx >> 8) & 255)), vwy);
+}
+
+// A level row four pixels at a time: the two texture rows weighted first, r0 * (256 - wy) + r1 * wy
+// (at most 65280, exact in 16 bits), then the two columns in 32 bits. That is the same sum of the
+// four texels' products as BilinearPixelSse41 forms, so the same bytes. Pixels whose two columns
+// are not both inside the texture take the one-pixel path.
+__attribute__((target("avx2"))) void LevelRowAvx2(const uint8_t* r0, const uint8_t* r1, int width,
+                                                  TextureWrapMode wrap, int wy, TexelWalk& w, int count,
+                                                  uint8_t* out) {
+    const __m256i w0 = _mm256_set1_epi16(int16_t(256 - wy)), w1 = _mm256_set1_epi16(int16_t(wy));
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi32(32768);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
+    const __m128i vwy = _mm_set1_epi32(wy);
+    auto texels = [](const uint8_t* row, int64_t ix) {
+        int64_t v;
+        std::memcpy(&v, row + size_t(ix) * 4, 8);
+        return v;
+    };
+    int i = 0;
+    while (i < count) {
+        int64_t ix[4];
+        int wx[4];
+        bool inside = i + 4 <= count;
+        for (int k = 0; k < 4 && inside; ++k) {
+            const int64_t fx = w.x + w.dx * k - 32768;
+            ix[k] = fx >> 16;
+            wx[k] = int((fx >> 8) & 255);
+            inside = ix[k] >= 0 && ix[k] + 1 < width;
+        }
+        if (!inside) {
+            const int32_t px = LevelPixelSse41(r0, r1, width, wrap, w.x, vwy);
+            std::memcpy(out + size_t(i) * 4, &px, 4);
+            w.Step();
+            ++i;
+            continue;
+        }
+        __m256i v[2];
+        for (int h = 0; h < 2; ++h) {
+            const int p = h * 2, q = h * 2 + 1;  // pixels p and q: one in each 128-bit lane
+            const __m256i top = _mm256_cvtepu8_epi16(_mm_set_epi64x(texels(r0, ix[q]), texels(r0, ix[p])));
+            const __m256i bottom = _mm256_cvtepu8_epi16(_mm_set_epi64x(texels(r1, ix[q]), texels(r1, ix[p])));
+            const __m256i cols =
+                _mm256_add_epi16(_mm256_mullo_epi16(top, w0), _mm256_mullo_epi16(bottom, w1));
+            const __m256i left = _mm256_unpacklo_epi16(cols, zero), right = _mm256_unpackhi_epi16(cols, zero);
+            const __m256i vwx = _mm256_setr_epi32(wx[p], wx[p], wx[p], wx[p], wx[q], wx[q], wx[q], wx[q]);
+            const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(left, 8),
+                                                 _mm256_mullo_epi32(_mm256_sub_epi32(right, left), vwx));
+            v[h] = _mm256_srli_epi32(_mm256_add_epi32(sum, half), 16);
+        }
+        // Packing keeps 128-bit lanes apart: lane 0 holds pixels 0 and 2, lane 1 pixels 1 and 3.
+        __m256i packed = _mm256_packus_epi32(v[0], v[1]);
+        packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(packed, packed), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(i) * 4), _mm256_castsi256_si128(packed));
+        w.x += 4 * w.dx;
+        i += 4;
+    }
+}
+
 __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t, TexelWalk& w, int count,
                                                                uint8_t* out) {
     const int width = t.width(), height = t.height();
@@ -121,24 +200,14 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
         if (iy >= 0 && iy + 1 < height) {
             const uint8_t* r0 = t.row(int(iy));
             const uint8_t* r1 = t.row(int(iy) + 1);
-            const __m128i vwy = _mm_set1_epi32(int((fy >> 8) & 255));
+            const int wy = int((fy >> 8) & 255);
+            if (g_haveAvx2) {
+                LevelRowAvx2(r0, r1, width, wrap, wy, w, count, out);
+                return;
+            }
+            const __m128i vwy = _mm_set1_epi32(wy);
             for (int i = 0; i < count; ++i, w.Step()) {
-                const int64_t fx = w.x - 32768, ix = fx >> 16;
-                int32_t a, b, c, d;
-                if (ix >= 0 && ix + 1 < width) {
-                    std::memcpy(&a, r0 + size_t(ix) * 4, 4);
-                    std::memcpy(&b, r0 + size_t(ix) * 4 + 4, 4);
-                    std::memcpy(&c, r1 + size_t(ix) * 4, 4);
-                    std::memcpy(&d, r1 + size_t(ix) * 4 + 4, 4);
-                } else {
-                    const size_t x0 = size_t(WrapIndex(ix, width, wrap)) * 4,
-                                 x1 = size_t(WrapIndex(ix + 1, width, wrap)) * 4;
-                    std::memcpy(&a, r0 + x0, 4);
-                    std::memcpy(&b, r0 + x1, 4);
-                    std::memcpy(&c, r1 + x0, 4);
-                    std::memcpy(&d, r1 + x1, 4);
-                }
-                const int32_t px = BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(int((fx >> 8) & 255)), vwy);
+                const int32_t px = LevelPixelSse41(r0, r1, width, wrap, w.x, vwy);
                 std::memcpy(out + size_t(i) * 4, &px, 4);
             }
             return;

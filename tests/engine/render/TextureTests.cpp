@@ -121,3 +121,36 @@ TEST(Texture, RowSamplingMatchesSampleTexelForTexel) {
                 }
             }
 }
+
+// Level rows across a wider texture, as scaled sprites walk it: four pixels at a time inside,
+// one at a time where a pixel's two columns reach past an edge, shrinking, enlarging and mirrored.
+TEST(Texture, LevelRowsOfAWideTextureMatchSampleTexelForTexel) {
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (TextureWrapMode wrap : {TextureWrapMode::Clamp, TextureWrapMode::Repeat}) {
+        auto t = Texture::Create(64, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint32_t v = next();
+                t->SetPixel32(x, y, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+            }
+        t->set_filterMode(FilterMode::Bilinear);
+        t->set_wrapMode(wrap);
+        for (int walk = 0; walk < 200; ++walk) {
+            PixelOps::TexelWalk w{int64_t(next() % (84 * 65536)) - 10 * 65536,
+                                  int64_t(next() % (8 * 65536)) + 32768,
+                                  int64_t(next() % (5 * 65536)) - 5 * 65536 / 2, 0};
+            if (walk % 4 == 0) w.dx = 65536 * 3 / 2;  // the menu's buttons: drawn at two thirds
+            PixelOps::TexelWalk ref = w;
+            const int count = 1 + int(next() % 47);
+            uint8_t row[47 * 4];
+            PixelOps::SampleRow(*t, w, count, row);
+            for (int i = 0; i < count; ++i, ref.Step()) {
+                Color32 c = PixelOps::Sample(*t, ref.x, ref.y);
+                ASSERT_EQ((Color32{row[i * 4], row[i * 4 + 1], row[i * 4 + 2], row[i * 4 + 3]}), c)
+                    << int(wrap) << " walk " << walk << " at " << i;
+            }
+            EXPECT_EQ(w.x, ref.x);
+        }
+    }
+}
