@@ -1,6 +1,8 @@
 #include "engine/assets/AssetSystem.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 
@@ -11,6 +13,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/tasks/Task.h"
 
 namespace Engine {
 
@@ -186,6 +189,49 @@ private:
     std::vector<std::string>& _deps;
 };
 
+// A load's file, read and (for JSON) parsed on a worker while the load waits its frames, so a
+// large document does not stall the frame that completes it. Whoever claims it first does the
+// work: the worker, or the completion itself when the worker has not begun (a busy pool never
+// delays a load).
+struct AssetSystem::Prefetch {
+    std::filesystem::path path;
+    bool json = false;
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::vector<uint8_t> bytes;
+    std::optional<Json> doc;
+    std::string error;  // the load's failure, worded as Build words it
+
+    void Run() {
+        try {
+            bytes = Files::ReadAllBytes(path);
+            if (json) {
+                try {
+                    doc = Json::parse(bytes.begin(), bytes.end());
+                } catch (const Json::parse_error& e) {
+                    error = std::string("malformed JSON: ") + e.what();
+                }
+            }
+        } catch (const std::exception& e) {
+            error = std::string("cannot read the file: ") + e.what();
+        }
+        std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_all();
+    }
+    // The finished result: done here if nobody has begun, else waited for.
+    void Await() {
+        if (!claimed.exchange(true)) {
+            Run();
+            return;
+        }
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return finished; });
+    }
+};
+
 AssetSystem::AssetSystem(App& app) : _app(app) {
     _tickHook = app.AddPhaseHook(
         FramePhase::Time, [this] { Tick(); }, HookOrder::Assets);
@@ -204,6 +250,8 @@ AssetSystem::~AssetSystem() {
     }
     _entries.clear();
     _pending.clear();
+    // A worker still reading holds its own prefetch; nothing here waits for it.
+    _prefetches.clear();
 }
 
 AssetSystem& AssetSystem::Current() { return App::Current().assets(); }
@@ -226,9 +274,36 @@ std::shared_ptr<Detail::AssetLoadState> AssetSystem::StartLoad(const AssetRef& r
                                                                const std::type_info& wanted) {
     auto state = std::make_shared<Detail::AssetLoadState>();
     state->address = ref.address();
-    _entries[ref.address()].refs++;  // taken now, so an unload before completion keeps it
+    Entry& entry = _entries[ref.address()];
+    entry.refs++;  // taken now, so an unload before completion keeps it
+    if (!entry.asset) StartPrefetch(ref.address());
     _pending.push_back({state, _latency, std::move(isWanted), DemangledTypeName(wanted)});
     return state;
+}
+
+namespace {
+std::string AddressPath(const std::string& address) { return address.substr(0, address.find('#')); }
+}  // namespace
+
+void AssetSystem::StartPrefetch(const std::string& address) {
+    if (address.empty() || TemplateRegistry::Find(address)) return;
+    const std::string path = AddressPath(address);
+    if (_prefetches.count(path)) return;
+    std::optional<Resolved> file;
+    try {
+        CheckAddressPath(path);
+        file = ResolveFile(path);
+    } catch (const std::exception&) {
+        return;  // the completion reports it
+    }
+    if (!file) return;
+    auto prefetch = std::make_shared<Prefetch>();
+    prefetch->path = file->path;
+    prefetch->json = file->extension == ".json";
+    _prefetches[path] = prefetch;
+    Detail::PostToWorkerPool([prefetch] {
+        if (!prefetch->claimed.exchange(true)) prefetch->Run();
+    });
 }
 
 void AssetSystem::Tick() {
@@ -243,6 +318,11 @@ void AssetSystem::Tick() {
     }
     // Completion handlers may start loads; those wait for a later frame.
     for (auto& load : due) Finish(load);
+    // A prefetch serves the loads of its file that are due now; later ones read the file afresh.
+    std::erase_if(_prefetches, [&](const auto& p) {
+        return std::none_of(_pending.begin(), _pending.end(),
+                            [&](const PendingLoad& l) { return AddressPath(l.state->address) == p.first; });
+    });
 
     if (_sceneLoad && !_sceneLoad->activating) {
         auto& sl = *_sceneLoad;
@@ -367,21 +447,20 @@ std::shared_ptr<Asset> AssetSystem::Build(const std::string& address, std::vecto
     auto file = ResolveFile(path);
     if (!file) throw LoadError("no asset at this address");
 
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = Files::ReadAllBytes(file->path);
-    } catch (const std::exception& e) {
-        throw LoadError(std::string("cannot read the file: ") + e.what());
+    std::shared_ptr<Prefetch> read;
+    if (auto it = _prefetches.find(path); it != _prefetches.end() && it->second->path == file->path)
+        read = it->second;
+    if (!read) {
+        read = std::make_shared<Prefetch>();
+        read->path = file->path;
+        read->json = file->extension == ".json";
     }
+    read->Await();
+    if (!read->error.empty()) throw LoadError(read->error);
 
     std::shared_ptr<Asset> asset;
     if (file->extension == ".json") {
-        Json doc;
-        try {
-            doc = Json::parse(bytes.begin(), bytes.end());
-        } catch (const Json::parse_error& e) {
-            throw LoadError(std::string("malformed JSON: ") + e.what());
-        }
+        const Json& doc = *read->doc;
         const Json* object = &doc;
         if (!sub.empty()) {
             object = FindSubAsset(doc, sub);
@@ -401,7 +480,7 @@ std::shared_ptr<Asset> AssetSystem::Build(const std::string& address, std::vecto
         bool known = false;
         auto reader = KindReader(file->extension, known);
         if (!reader) throw LoadError("no reader for " + file->extension + " files");
-        AssetFile input{address, file->stem, file->path, std::move(bytes)};
+        AssetFile input{address, file->stem, file->path, read->bytes};
         try {
             asset = reader(input);
         } catch (const std::exception& e) {

@@ -110,6 +110,7 @@ private:
     };
     class Context;
     friend class Context;
+    struct Prefetch;
 
     std::shared_ptr<Detail::AssetLoadState> StartLoad(const AssetRef& ref,
                                                       std::function<bool(const Asset&)> isWanted,
@@ -123,10 +124,13 @@ private:
     std::shared_ptr<Asset> Build(const std::string& address, std::vector<std::string>& stack,
                                  std::vector<std::string>& deps);
     void DropDeps(const std::vector<std::string>& deps);
+    // Starts reading (and parsing, for JSON) the file behind `address` on a worker.
+    void StartPrefetch(const std::string& address);
 
     App& _app;
     std::map<std::string, Entry> _entries;
     std::vector<PendingLoad> _pending;
+    std::map<std::string, std::shared_ptr<Prefetch>> _prefetches;  // by address path
     std::optional<SceneLoad> _sceneLoad;
     std::unique_ptr<Scene> _templateStore;
     int _latency = 1;

@@ -1,4 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/image/ImageCodec.h"
 #include "engine/routines/Routine.h"
@@ -130,6 +135,51 @@ TEST_F(AssetSystemTest, BadInputFailsTheHandleWithALoggedError) {
     EXPECT_EQ(wrong.Status(), AsyncOperationStatus::Failed);
     EXPECT_TRUE(log.Contains("[Assets] assets/Config/Info: is not a Engine::TextureAsset"));
     EXPECT_EQ(assets().ReferenceCount("assets/Config/Info"), 0);
+}
+
+// A load's file is read while the load waits its frames: the loads due together share one
+// reading of a document, and a file written after that is read afresh by a later load.
+TEST_F(AssetSystemTest, TheFileIsReadWhileTheLoadWaitsAndAfreshForALaterLoad) {
+    auto dir = std::filesystem::temp_directory_path() / ("pigmo_asset_read_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "docs");
+    Platform::SetContentPath(dir);
+    auto write = [&](bool value) {
+        std::ofstream(dir / "docs" / "Menu.json", std::ios::trunc)
+            << R"({"type": "TestInfoConfig", "returnToMainMenu": )" << (value ? "true" : "false")
+            << R"(, "subAssets": [{"name": "Inner", "type": "TestInfoConfig", "returnToMainMenu": true}]})";
+    };
+    write(false);
+    assets().SetLoadLatencyFrames(2);
+    auto whole = assets().LoadAssetAsync<TestInfoConfig>(AssetRef("docs/Menu"));
+    auto inner = assets().LoadAssetAsync<TestInfoConfig>(AssetRef("docs/Menu#Inner"));
+    Frames(2);
+    ASSERT_TRUE(whole.Result() && inner.Result());
+    EXPECT_FALSE(whole.Result()->returnToMainMenu);
+    EXPECT_TRUE(inner.Result()->returnToMainMenu);
+
+    assets().Release(AssetRef("docs/Menu"));
+    assets().Release(AssetRef("docs/Menu#Inner"));
+    whole = {};
+    inner = {};
+    assets().UnloadUnusedAssets();
+    write(true);
+    auto again = assets().LoadAssetAsync<TestInfoConfig>(AssetRef("docs/Menu"));
+    Frames(2);
+    ASSERT_TRUE(again.Result());
+    EXPECT_TRUE(again.Result()->returnToMainMenu);
+
+    // A file gone before its load completes fails it as a missing one does.
+    assets().Release(AssetRef("docs/Menu"));
+    again = {};
+    assets().UnloadUnusedAssets();
+    log.Clear();
+    auto gone = assets().LoadAssetAsync<TestInfoConfig>(AssetRef("docs/Menu"));
+    std::filesystem::remove(dir / "docs" / "Menu.json");
+    Frames(2);
+    EXPECT_EQ(gone.Status(), AsyncOperationStatus::Failed);
+    EXPECT_TRUE(log.Contains("[Assets] docs/Menu: no asset at this address"));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(AssetSystemTest, MediaKindsAndRegisteredReaders) {
