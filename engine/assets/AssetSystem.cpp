@@ -450,6 +450,7 @@ std::shared_ptr<Asset> AssetSystem::Build(const std::string& address, std::vecto
     std::shared_ptr<Prefetch> read;
     if (auto it = _prefetches.find(path); it != _prefetches.end() && it->second->path == file->path)
         read = it->second;
+    const bool shared = read != nullptr;  // other loads due now may read it too
     if (!read) {
         read = std::make_shared<Prefetch>();
         read->path = file->path;
@@ -480,7 +481,7 @@ std::shared_ptr<Asset> AssetSystem::Build(const std::string& address, std::vecto
         bool known = false;
         auto reader = KindReader(file->extension, known);
         if (!reader) throw LoadError("no reader for " + file->extension + " files");
-        AssetFile input{address, file->stem, file->path, read->bytes};
+        AssetFile input{address, file->stem, file->path, shared ? read->bytes : std::move(read->bytes)};
         try {
             asset = reader(input);
         } catch (const std::exception& e) {
