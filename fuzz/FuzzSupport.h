@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -18,15 +19,26 @@
 
 namespace FuzzSupport {
 
+inline std::filesystem::path& ScratchFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 // Once per process: the log stays off the console (each input would print its error), content
-// comes from the source tree and persistent data goes to a scratch folder of this process.
+// comes from the source tree and persistent data goes to a scratch folder of this process, removed
+// when the process exits (libFuzzer's exit runs the handlers too).
 inline Engine::App& Setup() {
     static Engine::App* app = [] {
         Engine::Log::SetConsoleEnabled(false);
         Engine::Platform::SetContentPath(std::filesystem::path(PIGMO_SOURCE_DIR) / "content");
-        auto data = std::filesystem::temp_directory_path() / ("pigmo_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        Engine::Platform::SetPersistentDataPath(data);
+        ScratchFolder() =
+            std::filesystem::temp_directory_path() / ("pigmo_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(ScratchFolder());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ScratchFolder(), ec);
+        });
+        Engine::Platform::SetPersistentDataPath(ScratchFolder());
         return new Engine::App();  // lives as long as the process: libFuzzer exits without unwinding
     }();
     return *app;
