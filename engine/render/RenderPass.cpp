@@ -75,7 +75,6 @@ bool RasterizeConvex(const RasterVertex* v, int n, RectInt clip,
 RenderPass::RenderPass(Texture& target, Camera* camera, const Matrix4x4& worldToPixel)
     : _target(target),
       _clip{0, 0, target.width(), target.height()},
-      _single{_clip},
       _camera(camera),
       _worldToPixel(worldToPixel) {}
 
@@ -112,7 +111,6 @@ void RenderPass::set_clip(RectInt clip) {
     int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
     int x1 = std::min(_target.width(), clip.xMax()), y1 = std::min(_target.height(), clip.yMax());
     _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    _single.assign(1, _clip);
     _clips.clear();
 }
 
@@ -132,7 +130,6 @@ void RenderPass::set_clips(const std::vector<RectInt>& clips) {
         y1 = std::max(y1, r.yMax());
     }
     _clip = _clips.empty() ? RectInt{} : RectInt{x0, y0, x1 - x0, y1 - y0};
-    _single.assign(1, _clip);
     if (_clips.size() <= 1) _clips.clear();  // one rectangle (or none) is the plain clip
 }
 

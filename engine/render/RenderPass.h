@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +53,9 @@ public:
     void set_clips(const std::vector<RectInt>& clips);
     const RectInt& clip() const { return _clip; }
     // The rectangles the pass draws in: clip() alone unless set_clips gave several.
-    const std::vector<RectInt>& clips() const { return _clips.empty() ? _single : _clips; }
+    std::span<const RectInt> clips() const {
+        return _clips.empty() ? std::span<const RectInt>(&_clip, 1) : std::span<const RectInt>(_clips);
+    }
     // Whether the pass draws in less than the whole target.
     bool clipped() const {
         return !_clips.empty() || _clip.x > 0 || _clip.y > 0 || _clip.width < _target.width() ||
@@ -104,8 +107,7 @@ private:
 
     Texture& _target;
     RectInt _clip;
-    std::vector<RectInt> _single;  // {_clip}, kept for clips()
-    std::vector<RectInt> _clips;   // set_clips' rectangles; empty for one clip
+    std::vector<RectInt> _clips;  // set_clips' rectangles; empty for one clip
     Camera* _camera;
     Matrix4x4 _worldToPixel;
     std::vector<uint8_t> _mask;
