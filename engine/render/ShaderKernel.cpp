@@ -93,6 +93,24 @@ void BlendOverRow(uint8_t* dst, const uint8_t* src, int count, Color32 tint) {
 }
 
 namespace {
+// The four texels around a walk's position: rows r0 and r1, columns x0 and x1 (wrapped), and the
+// 8-bit weights of the second row and column.
+struct BilinearTaps {
+    const uint8_t* r0;
+    const uint8_t* r1;
+    int x0, x1, wx, wy;
+};
+inline BilinearTaps TapsAt(const Texture& t, int64_t x, int64_t y) {
+    const auto wrap = t.wrapMode();
+    const int64_t fx = x - 32768, fy = y - 32768, ix = fx >> 16, iy = fy >> 16;
+    return {t.row(WrapIndex(iy, t.height(), wrap)),
+            t.row(WrapIndex(iy + 1, t.height(), wrap)),
+            WrapIndex(ix, t.width(), wrap),
+            WrapIndex(ix + 1, t.width(), wrap),
+            int((fx >> 8) & 255),
+            int((fy >> 8) & 255)};
+}
+
 #if defined(__x86_64__)
 // The bilinear sample of SampleBilinear for RGBA32, one pixel's four channels in 32-bit lanes:
 // lo = p * (256 - wx) + q * wx is p * 256 + (q - p) * wx, the same integers. a, b are the upper
@@ -214,18 +232,13 @@ __attribute__((target("sse4.1"))) void SampleBilinearRgbaSse41(const Texture& t,
         }
     }
     for (int i = 0; i < count; ++i, w.Step()) {
-        int64_t fx = w.x - 32768, fy = w.y - 32768;
-        int64_t ix = fx >> 16, iy = fy >> 16;
-        int wx = int((fx >> 8) & 255), wy = int((fy >> 8) & 255);
-        int x0 = WrapIndex(ix, width, wrap), x1 = WrapIndex(ix + 1, width, wrap);
-        const uint8_t* r0 = t.row(WrapIndex(iy, height, wrap));
-        const uint8_t* r1 = t.row(WrapIndex(iy + 1, height, wrap));
+        const BilinearTaps k = TapsAt(t, w.x, w.y);
         int32_t a, b, c, d;
-        std::memcpy(&a, r0 + size_t(x0) * 4, 4);
-        std::memcpy(&b, r0 + size_t(x1) * 4, 4);
-        std::memcpy(&c, r1 + size_t(x0) * 4, 4);
-        std::memcpy(&d, r1 + size_t(x1) * 4, 4);
-        const int32_t px = BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(wx), _mm_set1_epi32(wy));
+        std::memcpy(&a, k.r0 + size_t(k.x0) * 4, 4);
+        std::memcpy(&b, k.r0 + size_t(k.x1) * 4, 4);
+        std::memcpy(&c, k.r1 + size_t(k.x0) * 4, 4);
+        std::memcpy(&d, k.r1 + size_t(k.x1) * 4, 4);
+        const int32_t px = BilinearPixelSse41(a, b, c, d, _mm_set1_epi32(k.wx), _mm_set1_epi32(k.wy));
         std::memcpy(out + size_t(i) * 4, &px, 4);
     }
 }
@@ -234,16 +247,11 @@ const bool g_haveSse41 = __builtin_cpu_supports("sse4.1");
 
 // SampleBilinear for Alpha8: white with the filtered alpha (the white channels filter to 255).
 void SampleBilinearAlpha(const Texture& t, TexelWalk& w, int count, uint8_t* out) {
-    const int width = t.width(), height = t.height();
-    const auto wrap = t.wrapMode();
     for (int i = 0; i < count; ++i, w.Step()) {
-        int64_t fx = w.x - 32768, fy = w.y - 32768;
-        int64_t ix = fx >> 16, iy = fy >> 16;
-        uint32_t wx = uint32_t((fx >> 8) & 255), wy = uint32_t((fy >> 8) & 255);
-        int x0 = WrapIndex(ix, width, wrap), x1 = WrapIndex(ix + 1, width, wrap);
-        const uint8_t* r0 = t.row(WrapIndex(iy, height, wrap));
-        const uint8_t* r1 = t.row(WrapIndex(iy + 1, height, wrap));
-        uint32_t lo = r0[x0] * (256 - wx) + r0[x1] * wx, hi = r1[x0] * (256 - wx) + r1[x1] * wx;
+        const BilinearTaps k = TapsAt(t, w.x, w.y);
+        const uint32_t wx = uint32_t(k.wx), wy = uint32_t(k.wy);
+        uint32_t lo = k.r0[k.x0] * (256 - wx) + k.r0[k.x1] * wx,
+                 hi = k.r1[k.x0] * (256 - wx) + k.r1[k.x1] * wx;
         uint8_t* o = out + size_t(i) * 4;
         o[0] = o[1] = o[2] = 255;
         o[3] = uint8_t((lo * (256 - wy) + hi * wy + 32768) >> 16);

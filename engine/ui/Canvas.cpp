@@ -128,25 +128,37 @@ std::vector<Graphic*> Canvas::graphics() const {
     return out;
 }
 
+namespace {
+// The pixel box around a rect transform's four world corners.
+struct PixelBox {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+PixelBox PixelBoxOf(const RectTransform& rt, const RenderPass& pass) {
+    Vector3 c[4];
+    rt.GetWorldCorners(c);
+    PixelBox b;
+    for (auto& p : c) {
+        Vector2 px = pass.ToPixel(p);
+        b.x0 = std::min(b.x0, px.x), b.y0 = std::min(b.y0, px.y), b.x1 = std::max(b.x1, px.x),
+        b.y1 = std::max(b.y1, px.y);
+    }
+    return b;
+}
+}  // namespace
+
 void Canvas::DrawGraphics(RenderPass& pass) {
     const bool partial = pass.clipped();
     for (Graphic* g : graphics()) {
         // A partial redraw passes over what lies wholly outside it before any parent lookups.
         if (partial && g->DrawsWithinRect())
             if (auto* rt = g->rectTransform()) {
-                Vector3 c[4];
-                rt->GetWorldCorners(c);
-                float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-                for (auto& p : c) {
-                    Vector2 px = pass.ToPixel(p);
-                    x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x),
-                    y1 = std::max(y1, px.y);
-                }
-                if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+                const PixelBox b = PixelBoxOf(*rt, pass);
+                if (std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
+                    std::isfinite(b.y1)) {
                     auto toInt = [](float v) { return int(std::clamp(v, -1.0e8f, 1.0e8f)); };
-                    int ix0 = toInt(std::floor(x0)) - 1, iy0 = toInt(std::floor(y0)) - 1;
+                    int ix0 = toInt(std::floor(b.x0)) - 1, iy0 = toInt(std::floor(b.y0)) - 1;
                     if (!pass.Touches(
-                            {ix0, iy0, toInt(std::ceil(x1)) + 2 - ix0, toInt(std::ceil(y1)) + 2 - iy0}))
+                            {ix0, iy0, toInt(std::ceil(b.x1)) + 2 - ix0, toInt(std::ceil(b.y1)) + 2 - iy0}))
                         continue;
                 }
             }
@@ -218,17 +230,10 @@ bool RectMask2D::ClipAt(const GameObject* g, const RenderPass& pass, RectInt& ou
     for (auto* m : g->GetComponentsInParent<RectMask2D>()) {
         auto* rt = dynamic_cast<RectTransform*>(m->transform());
         if (!m->isActiveAndEnabled() || !rt) continue;
-        Vector3 c[4];
-        rt->GetWorldCorners(c);
-        float fx0 = INFINITY, fy0 = INFINITY, fx1 = -INFINITY, fy1 = -INFINITY;
-        for (auto& p : c) {
-            Vector2 px = pass.ToPixel(p);
-            fx0 = std::min(fx0, px.x), fy0 = std::min(fy0, px.y), fx1 = std::max(fx1, px.x),
-            fy1 = std::max(fy1, px.y);
-        }
+        const PixelBox b = PixelBoxOf(*rt, pass);
         // Pixels whose centres fall inside the mask.
-        x0 = std::max(x0, Mathf::CeilToInt(fx0 - 0.5f)), y0 = std::max(y0, Mathf::CeilToInt(fy0 - 0.5f));
-        x1 = std::min(x1, Mathf::CeilToInt(fx1 - 0.5f)), y1 = std::min(y1, Mathf::CeilToInt(fy1 - 0.5f));
+        x0 = std::max(x0, Mathf::CeilToInt(b.x0 - 0.5f)), y0 = std::max(y0, Mathf::CeilToInt(b.y0 - 0.5f));
+        x1 = std::min(x1, Mathf::CeilToInt(b.x1 - 0.5f)), y1 = std::min(y1, Mathf::CeilToInt(b.y1 - 0.5f));
         any = true;
     }
     if (any) out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};

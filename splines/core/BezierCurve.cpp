@@ -99,8 +99,7 @@ void BezierCurve::GetEdges(std::vector<TavoEdge>& resultEdges, int detail) const
 
 BezierCurve BezierCurve::Reverse() const { return {_point4, _point3, _point2, _point1, _uv2, _uv1, _detail}; }
 
-BezierCurve BezierCurve::Transform(const Engine::Transform& splineTransform) const {
-    Engine::Matrix4x4 m = splineTransform.localToWorldMatrix();
+BezierCurve BezierCurve::MappedBy(const Engine::Matrix4x4& m) const {
     return {m.MultiplyPoint3x4(_point1),
             m.MultiplyPoint3x4(_point2),
             m.MultiplyPoint3x4(_point3),
@@ -110,15 +109,12 @@ BezierCurve BezierCurve::Transform(const Engine::Transform& splineTransform) con
             _detail};
 }
 
+BezierCurve BezierCurve::Transform(const Engine::Transform& splineTransform) const {
+    return MappedBy(splineTransform.localToWorldMatrix());
+}
+
 BezierCurve BezierCurve::InverseTransform(const Engine::Transform& splineTransform) const {
-    Engine::Matrix4x4 m = splineTransform.worldToLocalMatrix();
-    return {m.MultiplyPoint3x4(_point1),
-            m.MultiplyPoint3x4(_point2),
-            m.MultiplyPoint3x4(_point3),
-            m.MultiplyPoint3x4(_point4),
-            _uv1,
-            _uv2,
-            _detail};
+    return MappedBy(splineTransform.worldToLocalMatrix());
 }
 
 Vector3 BezierCurve::TransformNormal(Vector3 p, float u, Vector3 upVector) const {

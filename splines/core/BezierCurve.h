@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "splines/core/CubicPoly.h"
 #include "splines/core/TavoEdge.h"
@@ -94,6 +95,8 @@ private:
     void Init();
     void Cross(int axis, float value, std::vector<float>& result, float eps) const;
     Engine::Vector3 PositionClamped(float u) const;
+    // The same curve with its four points placed by `m`.
+    BezierCurve MappedBy(const Engine::Matrix4x4& m) const;
 
     Engine::Vector2 _uv1, _uv2;
     Engine::Vector3 _point1, _point2, _point3, _point4;
