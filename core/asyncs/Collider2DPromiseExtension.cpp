@@ -8,10 +8,11 @@
 namespace Tavo::Core::Asyncs {
 
 Promise<> TavoAsyncCollider2DPointerClickHandlerProxy::AddPromise() {
-    auto source = PromiseCompletionSource<>::Create();
-    _promiseSources.push_back(source);
+    // The proxy holds the only handle of the source (this frame waits on a temporary): when the
+    // proxy goes unclicked nothing can end the wait, and the waiting frames are reclaimed.
+    _promiseSources.push_back(PromiseCompletionSource<>::Create());
     set_enabled(true);
-    co_await source.promise();
+    co_await _promiseSources.back().promise();
 }
 
 void TavoAsyncCollider2DPointerClickHandlerProxy::Awake() { Engine::UI::EventSystem::Current(); }

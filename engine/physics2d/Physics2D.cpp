@@ -71,10 +71,16 @@ bool Overlaps(Collider2D* a, Collider2D* b) {
 
 void Notify(Collider2D* self, Collider2D* other, bool enter) {
     if (!self || !self->gameObject()) return;
-    for (auto& c : self->gameObject()->components()) {
-        auto* h = dynamic_cast<TriggerHandler2D*>(c.get());
-        if (!h || !c->isActiveAndEnabled()) continue;
-        Log::Guarded(c.get(), [&] { enter ? h->OnTriggerEnter2D(other) : h->OnTriggerExit2D(other); });
+    // From a copy: a handler may add components to its own object (a routine resumed here that
+    // waits for a click on it adds the click proxy) or destroy the ones after it.
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : self->gameObject()->components())
+        if (dynamic_cast<TriggerHandler2D*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& ref : handlers) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<TriggerHandler2D*>(c);
+        Log::Guarded(c, [&] { enter ? h->OnTriggerEnter2D(other) : h->OnTriggerExit2D(other); });
     }
 }
 }  // namespace

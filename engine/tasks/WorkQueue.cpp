@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -65,7 +66,10 @@ size_t WorkQueue::Drain() {
             error = std::current_exception();
         }
         ++ran;
-        if (r._waitHandle) r._waitHandle->Set(error);
+        // A sender's exception is the sender's: it is rethrown there and nowhere else (reporting
+        // it here too would share one exception object between two threads).
+        bool sent = r._waitHandle != nullptr;
+        if (sent) r._waitHandle->Set(std::exchange(error, nullptr));
         r = {};  // release captures now, not at the end of the batch
         if (!error) continue;
         if (_onThrow == OnThrow::StopOnThrow) {

@@ -6,7 +6,8 @@
 //  - ContinueOnThrow: it is reported as unhandled and the others still run;
 //  - StopOnThrow: it is reported, and the requests not yet run stay queued, ahead of what arrived
 //    meanwhile, for the next drain.
-// SendAndWait blocks the calling thread until its request ran and rethrows its exception. A
+// SendAndWait blocks the calling thread until its request ran and rethrows its exception there
+// (it is the sender's, so the drain neither reports it nor stops for it). A
 // blocked sender is always released: when its request is dropped unrun (Clear, destruction) it
 // gets an error.
 

@@ -122,3 +122,66 @@ TEST_F(ColliderWaitTest, ASecondTriggerWaitReplacesThePendingOne) {
     Frames(1, 0.02f);
     EXPECT_TRUE(next.IsCompleted());
 }
+
+namespace {
+Promise<> TriggerThenClick(TriggerEnter2DProxy* proxy, Engine::Collider2D* c, Trace* t) {
+    co_await proxy->WaitTriggerAsync();
+    (*t)("entered");
+    co_await Collider2DPromiseExtension::WaitClick(c);
+    (*t)("clicked");
+}
+Promise<> WaitTrigger(TriggerEnter2DProxy* proxy, Trace* t) {
+    co_await proxy->WaitTriggerAsync();
+    (*t)("entered");
+}
+Promise<> WaitTriggerThen(TriggerEnter2DProxy* proxy, Trace* t) {
+    co_await WaitTrigger(proxy, t);
+    (*t)("after");
+}
+}  // namespace
+
+// A routine resumed by a trigger that then waits for a click on the same collider adds the click
+// proxy to the object whose handlers are being called. Handlers after it (any list capacity)
+// must not be read from a moved list.
+TEST_F(ColliderWaitTest, ATriggerHandlerMayAddComponentsToItsOwnObject) {
+    for (int after = 0; after < 4; ++after) {
+        SCOPED_TRACE(after);
+        auto* gate = AddBox("Gate", 0);
+        gate->set_isTrigger(true);
+        auto* proxy = gate->gameObject()->AddComponent<TriggerEnter2DProxy>();
+        for (int i = 0; i < after; ++i) gate->gameObject()->AddComponent<Engine::BoxCollider2D>()->set_enabled(false);
+        auto* ball = AddBox("Ball", 5);
+        Frames(2, 0.02f);
+        trace.Clear();
+        TriggerThenClick(proxy, gate, &trace).Forget();
+        ball->transform()->set_position({1.5f, 0, 0});
+        Frames(1, 0.02f);
+        EXPECT_EQ(trace.Joined(), "entered");
+        EXPECT_NE(gate->gameObject()->GetComponent<TavoAsyncCollider2DPointerClickHandlerProxy>(), nullptr);
+        Engine::Destroy(gate->gameObject());
+        Engine::Destroy(ball->gameObject());
+        Frames(1, 0.02f);
+    }
+}
+
+// A wait nobody holds, on an object that goes before it completes: nothing can end it any more,
+// so its frames are reclaimed, without resuming the routine.
+TEST_F(ColliderWaitTest, AnUnboundWaitOnAnObjectThatGoesIsReclaimed) {
+    for (bool click : {true, false}) {
+        SCOPED_TRACE(click);
+        trace.Clear();
+        auto* gate = AddBox("Gate", 0);
+        gate->set_isTrigger(true);
+        auto* proxy = gate->gameObject()->AddComponent<TriggerEnter2DProxy>();
+        if (click)
+            ClickThen(gate, &trace, "clicked").Forget();
+        else
+            WaitTriggerThen(proxy, &trace).Forget();
+        Frames(1);
+        EXPECT_GT(RoutineFrames::Live(), 0u);
+        Engine::Destroy(gate->gameObject());
+        Frames(2);
+        EXPECT_EQ(RoutineFrames::Live(), 0u);
+        EXPECT_EQ(trace.Joined(), "");
+    }
+}

@@ -52,6 +52,8 @@ TEST_F(MainContext, SendFromAWorkerWaitsForTheMainThreadAndGetsItsException) {
     worker.join();
     EXPECT_TRUE(ranOnMain);
     EXPECT_EQ(caught, "send failed");
+    // Reported once, to the sender: the main thread's log stays clean.
+    EXPECT_EQ(log.Count(LogLevel::Exception), 0u);
 }
 
 TEST_F(MainContext, ClearReleasesABlockedSender) {
