@@ -52,6 +52,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.screenshotDir)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+            out.sceneGiven = true;
         } else if (a == "--input-script") {
             if (!value(out.inputScript)) return false;
         } else if (a == "--size") {

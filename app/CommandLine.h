@@ -14,6 +14,7 @@ struct CommandLine {
     std::string contentDir;          // overrides where the game's content is found
     std::string screenshotDir;       // headless: where screenshots go
     std::string scene;               // first scene address (default: the boot scene)
+    bool sceneGiven = false;         // --scene was given, even with an empty address
     std::string inputScript;         // scripted taps, drags and typing fed as the frames pass
     int width = 1280, height = 720;  // the window's size (and the headless screen's)
     std::string autoplay;            // an autoplay script to play instead of the first visit

@@ -33,6 +33,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
@@ -102,13 +103,30 @@ void InstallStopHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+// Text from outside (a script's line, a path) with control bytes and non-ASCII escaped as \xNN, so
+// an error about a binary file never writes raw bytes to the terminal. Newlines stay.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char ch : text) {
+        if ((ch >= 0x20 && ch < 0x7f) || ch == '\n') {
+            out += char(ch);
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
 // What the command line names is checked before anything opens; false after printing why.
 bool CheckArguments(const CommandLine& cmd) {
-    if (!cmd.scene.empty() && !Engine::SceneRegistry::Contains(cmd.scene)) {
+    if ((cmd.sceneGiven || !cmd.scene.empty()) && !Engine::SceneRegistry::Contains(cmd.scene)) {
         std::string known;
         for (auto& a : Engine::SceneRegistry::Addresses()) known += "  " + a + "\n";
         std::fprintf(stderr, "pigmo: no scene is registered at '%s'; the known scenes are:\n%s",
-                     cmd.scene.c_str(), known.c_str());
+                     Printable(cmd.scene).c_str(), known.c_str());
         return false;
     }
     if (!cmd.screenshotDir.empty()) {
@@ -116,7 +134,8 @@ bool CheckArguments(const CommandLine& cmd) {
         std::filesystem::create_directories(cmd.screenshotDir, ec);
         if (ec || !std::filesystem::is_directory(cmd.screenshotDir, ec) ||
             ::access(cmd.screenshotDir.c_str(), W_OK) != 0) {
-            std::fprintf(stderr, "pigmo: cannot write screenshots to '%s'\n", cmd.screenshotDir.c_str());
+            std::fprintf(stderr, "pigmo: cannot write screenshots to '%s'\n",
+                         Printable(cmd.screenshotDir).c_str());
             return false;
         }
     }
@@ -126,10 +145,8 @@ bool CheckArguments(const CommandLine& cmd) {
 // Where the autoplay's screenshots go unless --screenshot-dir names a folder.
 std::filesystem::path DefaultAutoplayShots() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = cache && *cache ? cache
-                                 : home && *home ? std::filesystem::path(home) / ".cache"
-                                                 : ".";
+    auto home = Engine::Platform::HomeFolder();
+    std::filesystem::path base = cache && *cache ? cache : home ? *home / ".cache" : ".";
     return base / "pigmo" / "autoplay";
 }
 
@@ -215,7 +232,7 @@ int RunGame(const CommandLine& cmd) {
         try {
             script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(cmd.inputScript));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "pigmo: %s\n", e.what());
+            std::fprintf(stderr, "pigmo: %s\n", Printable(e.what()).c_str());
             return 2;
         }
     }
@@ -223,14 +240,14 @@ int RunGame(const CommandLine& cmd) {
     // Headless with nothing else to play, the game plays a child's first visit.
     std::unique_ptr<Autoplay> autoplay;
     std::string autoplayPath = cmd.autoplay;
-    if (autoplayPath.empty() && headless && cmd.scene.empty() && cmd.inputScript.empty())
+    if (autoplayPath.empty() && headless && !cmd.sceneGiven && cmd.scene.empty() && cmd.inputScript.empty())
         autoplayPath = (Engine::Platform::ContentPath() / kFirstVisitAutoplay).string();
     std::string screenshotDir = cmd.screenshotDir;
     if (!autoplayPath.empty()) {
         try {
             autoplay = std::make_unique<Autoplay>(Autoplay::Load(autoplayPath));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "pigmo: %s\n", e.what());
+            std::fprintf(stderr, "pigmo: %s\n", Printable(e.what()).c_str());
             return 2;
         }
         if (screenshotDir.empty()) {
@@ -240,6 +257,23 @@ int RunGame(const CommandLine& cmd) {
         }
         std::printf("pigmo: autoplay %s, screenshots in %s\n", autoplayPath.c_str(), screenshotDir.c_str());
         std::fflush(stdout);
+    }
+    // One game per data folder: a second one would overwrite the first's records with its own.
+    // Held until the process ends; nothing in the folder is touched before it is held.
+    Engine::FolderLock dataLock;
+    std::string lockError;
+    const auto dataFolder = Engine::Platform::PersistentDataPath();
+    switch (dataLock.Acquire(dataFolder, lockError)) {
+        case Engine::FolderLock::Result::Held:
+            break;
+        case Engine::FolderLock::Result::HeldElsewhere:
+            std::fprintf(stderr, "pigmo: the game is already running with the data folder %s\n",
+                         Printable(dataFolder.string()).c_str());
+            return 3;
+        case Engine::FolderLock::Result::Unavailable:
+            // A read-only folder still plays; its saves fail and say so.
+            Engine::Log::Warning("[Host] " + lockError + "; running without the data folder's lock");
+            break;
     }
     // Temporary files of writes cut short by a kill (this game's own) are cleared away.
     for (const auto& folder : {Engine::Platform::PersistentDataPath(), std::filesystem::path(screenshotDir)})
@@ -330,7 +364,7 @@ int RunGame(const CommandLine& cmd) {
         started = false;
     }
     if (started) {
-        if (!cmd.scene.empty())
+        if (cmd.sceneGiven || !cmd.scene.empty())
             app.LoadScene(cmd.scene);
         else if (Engine::SceneRegistry::Contains(kFirstScene))
             app.LoadScene(kFirstScene);

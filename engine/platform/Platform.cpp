@@ -5,9 +5,11 @@
 #include <ctime>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -27,17 +29,36 @@ std::optional<NetworkReachability> g_reachability;
 std::string g_deviceId;
 }  // namespace
 
+std::optional<std::filesystem::path> HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home);
+    // A service or a stripped environment has no HOME; the user database still knows the folder.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return std::filesystem::path(found->pw_dir);
+    return std::nullopt;
+}
+
 std::filesystem::path PersistentDataPath() {
     std::lock_guard lock(g_mutex);
     if (g_dataPath.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
+        if (xdg && *xdg) {
             g_dataPath = std::filesystem::path(xdg) / "pigmo";
-        else if (home && *home)
-            g_dataPath = std::filesystem::path(home) / ".local" / "share" / "pigmo";
-        else
-            g_dataPath = std::filesystem::temp_directory_path() / "pigmo";
+        } else if (auto home = HomeFolder()) {
+            g_dataPath = *home / ".local" / "share" / "pigmo";
+        } else {
+            std::error_code ec;
+            auto temp = std::filesystem::temp_directory_path(ec);
+            g_dataPath = (ec ? std::filesystem::path("/tmp") : temp) / "pigmo";
+            Log::Warning(
+                "[Platform] no home folder (HOME and XDG_DATA_HOME are unset and the user has no "
+                "entry); saved data lives in " +
+                g_dataPath.string());
+        }
     }
     return g_dataPath;
 }

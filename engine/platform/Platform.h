@@ -37,7 +37,10 @@ struct LocalDateTime {
 namespace Platform {
 
 // The persistent data folder: $XDG_DATA_HOME/pigmo (or ~/.local/share/pigmo) unless overridden.
+// With no home folder at all it is the temporary folder's "pigmo", said once in the log.
 std::filesystem::path PersistentDataPath();
+// $HOME, else the user database's home folder; none when neither names one.
+std::optional<std::filesystem::path> HomeFolder();
 void SetPersistentDataPath(std::filesystem::path path);
 // Read-only game data shipped with the program (the content/ folder): the folder that
 // SetContentPath named (the game's --content-dir), else $PIGMO_CONTENT_DIR, else "content" next

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,52 @@ protected:
 };
 
 TEST_F(PigmoBinary, UnknownSceneIsRefusedWithTheKnownScenes) {
-    EXPECT_EQ(Run({"--scene", "Scenes/NoSuchScene"}), 2);
+    for (std::string scene : {"Scenes/NoSuchScene", ""}) {
+        SCOPED_TRACE(scene);
+        std::filesystem::remove(logPath());
+        EXPECT_EQ(Run({"--scene", scene}), 2);
+        auto out = output();
+        EXPECT_NE(out.find("no scene is registered at '" + scene + "'"), std::string::npos) << out;
+        EXPECT_NE(out.find("  Scenes/UiTest"), std::string::npos) << out;
+        EXPECT_EQ(out.find("pigmo: ran"), std::string::npos) << "the game started anyway";
+    }
+}
+
+// Two games on one data folder would lose each other's updates: the second says why and leaves.
+TEST_F(PigmoBinary, SecondGameOnTheSameDataFolderExitsWithoutTouchingIt) {
+    auto data = dir.path() / "data";
+    auto firstLog = dir.path() / "first.txt";
+    Child first({exe, "--headless", "--frames", "100000000", "--data-dir", data.string()}, firstLog);
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return std::filesystem::exists(data / "ProgressData") &&
+                   ReadText(firstLog).find("[Host]") != std::string::npos;
+        },
+        60s))
+        << ReadText(firstLog);
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (auto& e : std::filesystem::recursive_directory_iterator(data))
+            if (e.is_regular_file()) files[e.path().string()] = {ReadText(e.path()), e.last_write_time()};
+        return files;
+    };
+    // The first game may write as it plays; compare against what it holds once it is stopped.
+    kill(first.pid(), SIGSTOP);
+    auto before = snapshot();
+    EXPECT_EQ(Run({"--frames", "30"}), 3);
     auto out = output();
-    EXPECT_NE(out.find("no scene is registered at 'Scenes/NoSuchScene'"), std::string::npos) << out;
-    EXPECT_NE(out.find("  Scenes/UiTest"), std::string::npos) << out;
-    EXPECT_EQ(out.find("pigmo: ran"), std::string::npos) << "the game started anyway";
+    EXPECT_NE(out.find("pigmo: the game is already running with the data folder " + data.string()),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("pigmo: ran"), std::string::npos) << out;
+    EXPECT_EQ(snapshot(), before) << "the second game touched the data folder";
+    kill(first.pid(), SIGCONT);
+    kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.Wait(60s), 0) << ReadText(firstLog);
+    // Once the first has gone, the folder is free again.
+    std::filesystem::remove(logPath());
+    EXPECT_EQ(Run({"--frames", "3"}), 0) << output();
 }
 
 TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
@@ -62,6 +104,8 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
     }
     auto binary = dir.path() / "binary.txt";
     std::ofstream(binary, std::ios::binary) << "0.5 tap 1 2\n\x01\x1b[31m\xff junk\n";
+    auto binaryAutoplay = dir.path() / "binary-autoplay.txt";
+    std::ofstream(binaryAutoplay, std::ios::binary) << "wait 1\n\x01\x1b[31m\xff junk\n";
     auto unclosed = dir.path() / "unclosed.txt";
     std::ofstream(unclosed) << "scene Scenes/MainMenu\nwhen-scene Scenes/MainMenu\n  tap 1 2\n";
     auto badWait = dir.path() / "badwait.txt";
@@ -88,6 +132,9 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
         {"autoplay timeout",
          {"--autoplay", badWait.string()},
          "line 2: expected a timeout in seconds above 0, not 'soon'"},
+        {"autoplay binary line",
+         {"--autoplay", binaryAutoplay.string()},
+         "line 2: unknown command '\\x01\\x1b[31m\\xff'"},
         {"autoplay gesture",
          {"--autoplay", badTap.string()},
          "line 1: ScriptedInput: line 1: expected x and y"},
@@ -99,6 +146,7 @@ TEST_F(PigmoBinary, BadInputScriptsAndScreenshotFoldersAreRefusedBeforeTheRun) {
         auto out = output();
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_EQ(out.find('\xff'), std::string::npos) << "raw bytes reached the terminal";
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << "raw bytes reached the terminal";
         EXPECT_EQ(out.find("pigmo: ran"), std::string::npos);
     }
 }
