@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/render/FillKernel.h"
+#include "engine/render/PaintWearingKernel.h"
 
 namespace Engine {
 
@@ -370,6 +371,7 @@ struct Registry {
         kernels.emplace("UI/Default", def);
         kernels.emplace("Sprites/Additive", std::make_shared<TexturedKernel<Blend::Additive, false>>());
         kernels.emplace(std::string(FillKernel::Name), std::make_shared<FillKernel>());
+        kernels.emplace(std::string(PaintWearingKernel::Name), std::make_shared<PaintWearingKernel>());
         kernels.emplace("Sprites/AlphaTint", std::make_shared<TexturedKernel<Blend::Over, true>>());
         kernels.emplace("Sprites/Premultiplied",
                         std::make_shared<TexturedKernel<Blend::Premultiplied, false>>());
