@@ -13,16 +13,9 @@
 
 #include <unistd.h>
 
-#include "app/AudioCheckScene.h"
 #include "app/Autoplay.h"
-#include "app/DemoGallery.h"
-#include "app/EngineTestScenes.h"
-#include "app/SkeletonTestScene.h"
-#include "coloring/effects/EffectsTestScene.h"
+#include "app/GameContent.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
-#include "coloring/scenes/PaintTestScene.h"
-#include "coloring/staticcoloring/StaticColoringScene.h"
-#include "components/demo/ComponentsTestScene.h"
 #include "components/help/HelpHandTemplate.h"
 #include "core/app/BuildInfo.h"
 #include "core/reachability/InternetReachability.h"
@@ -47,9 +40,7 @@
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/installer/AppObject.h"
-#include "shell/ui/windows/WindowsTestScene.h"
 #include "shell/utils/UiBuild.h"
-#include "splines/tracing/TracingTestScene.h"
 
 namespace Pigmo::App {
 
@@ -61,19 +52,7 @@ constexpr int kStillFramesBeforeIdle = 30;
 constexpr float kIdleFrameSeconds = 0.1f;
 constexpr const char* kFirstVisitAutoplay = "autoplay/FirstVisit.txt";
 
-void RegisterScenes() {
-    RegisterDemoGallery();
-    RegisterEngineTestScenes();
-    RegisterAudioCheckScene();
-    RegisterSkeletonTestScene();
-    Pigmo::Controllers::RegisterShellContent();
-    Pigmo::Minigames::Components::RegisterComponentsTestScene();
-    Tavo::Game::LearnWrite::RegisterTracingTestScene();
-    Pigmo::UI::Windows::RegisterWindowsTestScene();
-    Tavo::Fx::Sprites::RegisterEffectsTestScene();
-    Pigmo::Minigames::Coloring::RegisterPaintTestScene();
-    Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
-}
+void RegisterScenes() { Pigmo::App::RegisterGameContent(); }
 
 // A start-up that cannot go on still shows why, instead of a blank window.
 void ShowStartupError(Engine::App& app, const std::string& message) {

@@ -21,6 +21,7 @@
 #include "services/storage/CryptHelper.h"
 #include "services/storage/StorageSettings.h"
 #include "services/storage/TavoStorage.h"
+#include "app/GameContent.h"
 #include "shell/installer/AppObject.h"
 #include "shell/sections/SectionSceneControllers.h"
 #include "shell/sections/SectionScenes.h"
@@ -40,7 +41,7 @@ void AnimatedSectionPreviews20(benchmark::State& state) {
         Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
         "5eed1234abcdef00");
     Tavo::Storage::TavoStorage::ResetForTests();
-    Pigmo::Controllers::RegisterShellContent();
+    Pigmo::App::RegisterGameContent();
     for (const char* name : kCharacters)
         Engine::TemplateRegistry::Register(
             std::string("Bench/Characters/") + name, [name](Engine::Transform* parent) {

@@ -20,6 +20,7 @@
 #include "services/storage/StorageSettings.h"
 #include "services/storage/TavoStorage.h"
 #include "shell/collections/CollectionsController.h"
+#include "app/GameContent.h"
 #include "shell/installer/AppObject.h"
 #include "shell/saves/SavesController.h"
 
@@ -75,7 +76,7 @@ struct World {
                 << doc.dump();
         }
         Engine::Platform::SetContentPath(dir / "content");
-        Pigmo::Controllers::RegisterShellContent();
+        Pigmo::App::RegisterGameContent();
         app = std::make_unique<Engine::App>();
         std::ofstream(dir / "content" / "collectibles" / "All.json") << AllDocument().dump();
         all = Engine::Resources::Load<CollectiblesCollectionConfig>("collectibles/All");

@@ -20,6 +20,7 @@
 #include "services/storage/CryptHelper.h"
 #include "services/storage/StorageSettings.h"
 #include "services/storage/TavoStorage.h"
+#include "app/GameContent.h"
 #include "shell/installer/AppObject.h"
 #include "shell/sections/SectionSceneControllers.h"
 #include "shell/sections/SectionScenes.h"
@@ -44,7 +45,7 @@ void SectionPreviews60(benchmark::State& state) {
         Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
         "5eed1234abcdef00");
     Tavo::Storage::TavoStorage::ResetForTests();
-    Pigmo::Controllers::RegisterShellContent();
+    Pigmo::App::RegisterGameContent();
     const char* pictures[] = {"Fish", "House", "Cat", "Flower", "Car", "Butterfly"};
     auto collection = std::make_shared<StaticColoring::StaticColoringCollection>();
     collection->_levelRows.resize(2);

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "fuzz/FuzzSupport.h"
+#include "app/GameContent.h"
 #include "shell/installer/AppObject.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ fs::path ScratchContent() {
             if (!fs::exists(fs::symlink_status(link))) fs::create_symlink(entry.path(), link);
         }
         Engine::Platform::SetContentPath(dir);
-        Pigmo::Controllers::RegisterShellContent();
+        Pigmo::App::RegisterGameContent();
         Engine::SkeletonJson::RegisterAssetTypes();
         return dir;
     }();

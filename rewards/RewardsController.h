@@ -15,6 +15,7 @@
 #include "rewards/states/StateType.h"
 #include "shell/collections/CollectibleConfigs.h"
 #include "shell/minigames/MinigameButtons.h"
+#include "shell/minigames/RewardsControllerBase.h"
 #include "shell/ui/windows/Window.h"
 
 namespace Pigmo::Controllers::Collections {
@@ -23,7 +24,7 @@ class CollectionsControllerBase;
 
 namespace Pigmo::Minigames::Rewards {
 
-class RewardsController : public Engine::Component {
+class RewardsController : public RewardsControllerBase {
 public:
     using PartPtr = std::shared_ptr<Configs::Collectibles::CollectiblePartConfig>;
 
@@ -34,7 +35,7 @@ public:
 
     void Inject(Engine::DiContainer& c) override;
 
-    void TryShow();
+    void TryShow() override;
     void LaunchNextScene();
     void LoadRewardsScene();
     PartPtr GetLastCollectibleConfig() const;

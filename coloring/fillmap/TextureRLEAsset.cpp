@@ -18,7 +18,7 @@ namespace Pigmo::Minigames::Coloring {
 namespace RLE = Tavo::Game::Coloring::Core::RLECompression;
 
 TextureRLEAsset::TextureRLEAsset(const TextureRLEAsset& other)
-    : Engine::Asset(),
+    : Sections::PictureOutlineAsset(),
       _name(other.name()),
       _width(other._width),
       _height(other._height),

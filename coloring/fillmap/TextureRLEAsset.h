@@ -29,10 +29,11 @@
 #include "engine/image/Image.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
+#include "shell/sections/PictureOutlineAsset.h"
 
 namespace Pigmo::Minigames::Coloring {
 
-class TextureRLEAsset : public Engine::Asset {
+class TextureRLEAsset : public Sections::PictureOutlineAsset {
 public:
     static constexpr int MaxSide = 8192;
     static constexpr int64_t MaxPixels = int64_t(1) << 26;
@@ -71,7 +72,7 @@ public:
     // The outline at most `maxSide` pixels a side for a small display (a menu button): each pixel
     // the mean of the outline's alpha over the block it covers. An image (rows top-down, one
     // byte a pixel) rather than a texture, so a worker thread can build it.
-    Engine::Image CreateSmallOutline(int maxSide) const;
+    Engine::Image CreateSmallOutline(int maxSide) const override;
     Engine::TexturePtr CreateTextureFills() const;
 
     // The outline's alpha bytes (255 - scaled value) from decoded values (0..3), width * height;

@@ -14,7 +14,7 @@ std::shared_ptr<const Tavo::Audio::AudioConfig> SoundAnimationEventController::S
 }
 
 void SoundAnimationEventController::Inject(Engine::DiContainer& container) {
-    _audioController = container.TryResolve<Controllers::Audio::AudioControllerBase>();
+    _audioController = container.TryResolve<ISoundPlayer>();
 }
 
 void SoundAnimationEventController::Awake() {

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "services/audio/AudioConfig.h"
-#include "shell/configs/common/AudioConfigCollection.h"
-#include "shell/controllers/audio/AudioControllerBase.h"
+#include "components/skeleton/AnimationSounds.h"
 
 namespace Pigmo::Minigames::Components {
 
@@ -22,7 +20,7 @@ class SoundAnimationEventController : public Engine::Component {
 public:
     struct SoundEvent {
         std::string eventName;
-        std::shared_ptr<const Configs::Common::AudioConfigCollection> _soundCollection;
+        std::shared_ptr<const ISoundCollection> _soundCollection;
         std::shared_ptr<const Tavo::Audio::AudioConfig> _sound;
         // The fixed sound, else a random one of the collection, else none.
         std::shared_ptr<const Tavo::Audio::AudioConfig> Sound() const;
@@ -37,7 +35,7 @@ public:
     void Awake() override;
 
 private:
-    Controllers::Audio::AudioControllerBase* _audioController = nullptr;
+    ISoundPlayer* _audioController = nullptr;
     bool _warnedSilent = false;
 };
 

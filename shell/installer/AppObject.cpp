@@ -1,6 +1,5 @@
 #include "shell/installer/AppObject.h"
 
-#include "coloring/fillmap/ColoringAssetTypes.h"
 #include "core/reachability/InternetReachability.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -11,8 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
-#include "rewards/RewardsContent.h"
-#include "rewards/scene/RewardsScene.h"
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/assets/AssetsController.h"
@@ -159,15 +156,12 @@ void RegisterShellContent() {
     Configs::Minigames::RegisterMinigameAssetTypes();
     Configs::Collectibles::RegisterCollectibleAssetTypes();
     Engine::SkeletonJson::RegisterAssetTypes();  // the collectibles' animals
-    Pigmo::Minigames::Rewards::RegisterRewardsContent();
     SceneRegistry::Register(kTransitionScene, BuildTransition);
     Initialization::RegisterInitializationScene();
-    Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Sections::RegisterSectionScenes();
     MainMenu::RegisterMainMenuScene();
     Pigmo::Collections::RegisterCollectionsScene();
     Debugging::RegisterDebugScene();
-    Pigmo::Minigames::Rewards::RegisterRewardsScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();

@@ -4,7 +4,8 @@
 // installs the bindings (before anything is injected) and wakes it; the installer initialises
 // the controllers before its first frame. Throws ConfigurationError when a controller or the
 // scenes configuration is missing. RegisterShellContent makes the shell's configuration types
-// and built-in scenes ("Transition") known; call it once before the first app.
+// and built-in scenes ("Transition") known; the app's RegisterGameContent calls it with the rest
+// of the game's content, once before the first app.
 
 namespace Engine {
 class App;

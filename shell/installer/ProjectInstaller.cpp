@@ -40,6 +40,9 @@ void ProjectInstaller::BindControllers(Engine::DiContainer& container) {
         container);                                                                                 // 7
     BindController<Windows::WindowsController, Windows::WindowsControllerBase>(container);          // 8
     BindController<Audio::TavoAudioController, Audio::AudioControllerBase>(container);              // 9
+    // The components' animation sounds play through the same service.
+    container.Bind<Pigmo::Minigames::Components::ISoundPlayer, Audio::AudioControllerBase>(
+        &container.Resolve<Audio::AudioControllerBase>());
     BindController<Tutorials::TutorialsController, Tutorials::TutorialsControllerBase>(container);  // 10
     BindController<Analytics::AnalyticsController>(container);                                      // 11
     BindController<Parental::ParentalController, Parental::ParentalControllerBase>(container);      // 12

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
-#include "rewards/RewardsController.h"
+#include "shell/minigames/RewardsControllerBase.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/collections/CollectionsControllerBase.h"
 #include "shell/controllers/DebuggingController.h"
@@ -22,7 +22,7 @@ void MinigameManager::Inject(Engine::DiContainer& c) {
     loadingController = &c.Resolve<Controllers::Loading::LoadingControllerBase>();
     minigamesController = &c.Resolve<Controllers::Minigames::MinigamesControllerBase>();
     collectionsController = c.TryResolve<Controllers::Collections::CollectionsControllerBase>();
-    rewardsController = c.TryResolve<Rewards::RewardsController>();
+    rewardsController = c.TryResolve<RewardsControllerBase>();
     savesController = &c.Resolve<Controllers::Saves::SavesControllerBase>();
 }
 

@@ -32,11 +32,10 @@ class CollectionsControllerBase;
 namespace Pigmo::Controllers::Saves {
 class SavesControllerBase;
 }
-namespace Pigmo::Minigames::Rewards {
-class RewardsController;
-}
 
 namespace Pigmo::Minigames {
+
+class RewardsControllerBase;
 
 class MinigameManager : public Controllers::Scenes::SceneControllerBase {
 public:
@@ -74,7 +73,7 @@ private:
     Controllers::Loading::LoadingControllerBase* loadingController = nullptr;
     Controllers::Minigames::MinigamesControllerBase* minigamesController = nullptr;
     Controllers::Collections::CollectionsControllerBase* collectionsController = nullptr;
-    Rewards::RewardsController* rewardsController = nullptr;
+    RewardsControllerBase* rewardsController = nullptr;
     Controllers::Saves::SavesControllerBase* savesController = nullptr;
 };
 

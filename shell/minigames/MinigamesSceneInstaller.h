@@ -6,19 +6,19 @@
 #include "engine/core/Object.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/Component.h"
-#include "rewards/RewardsController.h"
+#include "shell/minigames/RewardsControllerBase.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 
 namespace Pigmo::Minigames {
 
 class MinigamesSceneInstaller : public Engine::Component {
 public:
-    Engine::Ref<Rewards::RewardsController> _rewardsController;
+    Engine::Ref<RewardsControllerBase> _rewardsController;
     Engine::Ref<Tutorials::Minigames::MinigameTutorialController> _tutorialController;
 
     void InstallBindings(Engine::DiContainer& container) {
         if (_rewardsController)
-            container.Bind<Rewards::RewardsController, Rewards::RewardsController>(_rewardsController.get());
+            container.Bind<RewardsControllerBase, RewardsControllerBase>(_rewardsController.get());
         if (_tutorialController)
             container.Bind<Tutorials::Minigames::MinigameTutorialController,
                            Tutorials::Minigames::MinigameTutorialController>(_tutorialController.get());

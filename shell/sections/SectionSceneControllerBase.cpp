@@ -1,6 +1,5 @@
 #include "shell/sections/SectionSceneControllerBase.h"
 
-#include "coloring/fillmap/TextureRLEAsset.h"
 #include "components/help/HelpHandController.h"
 #include "core/asyncs/PromiseExtension.h"
 #include "core/asyncs/PromiseRoutine.h"
@@ -18,12 +17,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "shell/assets/AssetsController.h"
+#include "shell/sections/PictureOutlineAsset.h"
 #include "shell/minigames/MinigamesControllerBase.h"
 #include "shell/tutorials/TutorialBase.h"
 
 namespace Pigmo::Sections {
 
-using Pigmo::Minigames::Coloring::TextureRLEAsset;
 using Tavo::Core::Asyncs::Promise;
 using Tavo::Core::Asyncs::PromiseCompletionSource;
 
@@ -116,7 +115,7 @@ Engine::Task<Engine::Image> ReadPicture(std::string path) {
 
 // Builds a button-sized outline on a worker: decoding a whole fill map and keeping its full-size
 // outline for every button would stall the frame and hold megabytes per level.
-Engine::Task<Engine::Image> BuildOutline(std::shared_ptr<TextureRLEAsset> fillMap) {
+Engine::Task<Engine::Image> BuildOutline(std::shared_ptr<PictureOutlineAsset> fillMap) {
     return Engine::TaskRun(
         [fillMap] { return fillMap->CreateSmallOutline(SectionSceneControllerBase::kOutlineSide); });
 }
@@ -124,10 +123,10 @@ Engine::Task<Engine::Image> BuildOutline(std::shared_ptr<TextureRLEAsset> fillMa
 
 Promise<> SectionSceneControllerBase::LoadPreview(Engine::GameObject& buttonObject, SectionLevel level) {
     Engine::Ref<Engine::GameObject> button(&buttonObject);
-    auto fillMap = level.fillMap.assetAs<TextureRLEAsset>();
+    auto fillMap = level.fillMap.assetAs<PictureOutlineAsset>();
     if (!fillMap && level.fillMap && _assetsController) {
         _addressableAssets.push_back(level.fillMap);
-        fillMap = co_await _assetsController->LoadAsset<TextureRLEAsset>(level.fillMap);
+        fillMap = co_await _assetsController->LoadAsset<PictureOutlineAsset>(level.fillMap);
     }
     if (!fillMap || !button) co_return;  // no picture: the indicator stays
 

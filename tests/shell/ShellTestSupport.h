@@ -15,6 +15,7 @@
 #include "services/storage/CryptHelper.h"
 #include "services/storage/StorageSettings.h"
 #include "services/storage/TavoStorage.h"
+#include "app/GameContent.h"
 #include "shell/installer/AppObject.h"
 #include "shell/loading/SceneControllerBase.h"
 #include "tests/common/TestApp.h"
@@ -42,7 +43,7 @@ protected:
             Tavo::Storage::StorageSettings::LoadFile(Tavo::Storage::StorageSettings::DefaultPath()),
             "5eed1234abcdef00");
         Tavo::Storage::TavoStorage::ResetForTests();
-        Pigmo::Controllers::RegisterShellContent();
+        Pigmo::App::RegisterGameContent();
     }
     ~ShellTest() override {
         for (auto& address : _scenes) Engine::SceneRegistry::Unregister(address);

@@ -6,17 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "components/skeleton/AnimationSounds.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/ConfigReader.h"
 #include "services/audio/AudioConfig.h"
 
 namespace Pigmo::Configs::Common {
 
-class AudioConfigCollection : public Engine::Asset {
+class AudioConfigCollection : public Engine::Asset, public Pigmo::Minigames::Components::ISoundCollection {
 public:
     std::vector<std::shared_ptr<Tavo::Audio::AudioConfig>> _audioConfigList;
 
-    std::shared_ptr<Tavo::Audio::AudioConfig> RandomAudioConfig() const;
+    std::shared_ptr<Tavo::Audio::AudioConfig> RandomAudioConfig() const override;
     std::shared_ptr<Tavo::Audio::AudioConfig> operator[](int index) const;
     int Length() const { return int(_audioConfigList.size()); }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "components/skeleton/AnimationSounds.h"
 #include "core/asyncs/AsyncState.h"
 #include "engine/scene/Component.h"
 #include "services/audio/AudioConfig.h"
@@ -14,13 +15,15 @@ namespace Pigmo::Controllers::Audio {
 
 using AudioConfigPtr = std::shared_ptr<const Tavo::Audio::AudioConfig>;
 
-class AudioControllerBase : public Engine::Component, public IController {
+class AudioControllerBase : public Engine::Component,
+                            public IController,
+                            public Pigmo::Minigames::Components::ISoundPlayer {
 public:
     void Initialize() override {}
     // Creation and before-first-frame handlers of subclasses.
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void Play(const AudioConfigPtr& config) = 0;
+    void Play(const AudioConfigPtr& config) override = 0;
     // The state completes when the sound has ended; terminating it stops the sound.
     virtual std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(const AudioConfigPtr& config) = 0;
     virtual void Stop(const AudioConfigPtr& config) = 0;

@@ -44,6 +44,7 @@ protected:
         Engine::DontDestroyOnLoad(host);
         audio = host->AddComponent<RecordingAudio>();
         app.container().Bind<Pigmo::Controllers::Audio::AudioControllerBase>(audio);
+        app.container().Bind<Pigmo::Minigames::Components::ISoundPlayer, Pigmo::Controllers::Audio::AudioControllerBase>(audio);
         RegisterComponentsTestScene();
         app.LoadScene(kComponentsTestScene);
     }

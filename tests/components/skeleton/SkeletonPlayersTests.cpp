@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
+#include "shell/configs/common/AudioConfigCollection.h"
 #include "tests/common/RecordingAudio.h"
 #include "tests/common/TestApp.h"
 #include "tests/engine/skeleton/SkeletonFixture.h"
@@ -163,6 +164,7 @@ TEST_F(SkeletonPlayersTest, SoundEventsMatchTheEventsStringValueAndTheFirstEntry
         auto* host = Engine::GameObject::Create("Audio");
         audio = host->AddComponent<RecordingAudio>();
         app.container().Bind<Pigmo::Controllers::Audio::AudioControllerBase>(audio);
+        app.container().Bind<Pigmo::Minigames::Components::ISoundPlayer, Pigmo::Controllers::Audio::AudioControllerBase>(audio);
     }
     auto landings = std::make_shared<Pigmo::Configs::Common::AudioConfigCollection>();
     landings->_audioConfigList = {Sound("Land1")};

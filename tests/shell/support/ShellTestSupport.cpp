@@ -19,6 +19,7 @@ UiTest::UiTest() {
     canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
     audio = Engine::GameObject::Create("Audio")->AddComponent<RecordingAudioController>();
     app.container().Bind<Pigmo::Controllers::Audio::AudioControllerBase>(audio);
+    app.container().Bind<Pigmo::Minigames::Components::ISoundPlayer, Pigmo::Controllers::Audio::AudioControllerBase>(audio);
 }
 
 UiTest::~UiTest() {
