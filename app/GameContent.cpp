@@ -4,6 +4,7 @@
 #include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
 #include "app/SkeletonTestScene.h"
+#include "applique/scenes/AppliqueColoringScene.h"
 #include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/scenes/PaintTestScene.h"
@@ -23,6 +24,7 @@ void RegisterGameContent() {
     Pigmo::Minigames::Rewards::RegisterRewardsScene();
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
+    Pigmo::Minigames::AppliqueColoring::RegisterAppliqueColoring();
 
     // Demo and test scenes, reachable with --scene.
     RegisterDemoGallery();

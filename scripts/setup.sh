@@ -12,6 +12,7 @@ packages=(
   libcpp-httplib-dev python3 python3-aiosmtpd openssl
   xvfb xauth xdotool
   libpixman-1-dev
+  espeak-ng
 )
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer's runtime, and llvm-symbolizer for
 # readable sanitizer reports. Only `setup.sh fuzz` installs them.
