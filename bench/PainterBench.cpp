@@ -1,10 +1,11 @@
-// The painter on a 2048 x 2048 canvas clipped to a real picture's regions: stamp dabs by size and
-// form beside pixman's bilinear affine "over" (a benchmark-only baseline), region fills, snapshot
-// beside memcpy, undo, a whole painting frame replaying the recorded test stroke, capture, PNG
-// encode beside libpng at zlib level 6 (with both file sizes) and decode, and what a level's
-// canvases, region map and images cost in memory.
+// The painter on a 2048 x 2048 canvas clipped to a real picture's regions: stamp dabs by radius
+// and form (the peer figures are in DabBench.cpp), region fills, snapshot beside memcpy, undo of
+// a stroke and of a clear, a whole painting frame replaying the recorded test stroke, capture,
+// PNG encode beside libpng at zlib level 6 (wall and whole-process CPU time, both file sizes) and
+// decode, and what a level's canvases, region map and images cost in memory.
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +13,8 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
+#include "coloring/painter/CanvasRing.h"
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/painter/PainterRig.h"
 #include "coloring/painter/PictureCodec.h"
@@ -81,10 +82,11 @@ TexturePtr Pattern() {
 // Forms: 0 plain, 1 pattern, 2 paper, 3 rotated, 4 erase.
 enum Form { Plain, PatternForm, Paper, Rotated, Erase };
 
-// One dab: the brush quad drawn through the stamp kernel into a pass whose mask set the clip.
+// One dab of `radius` canvas pixels: the brush quad (its side the disc's diameter) drawn through
+// the stamp kernel into a pass whose mask set the clip.
 void DrawDab(RenderPass& pass, const Material& m, const MaterialPropertyBlock& block, float cx, float cy,
-             int size, float angle) {
-    float c = std::cos(angle), s = std::sin(angle), h = size * 0.5f;
+             float radius, float angle) {
+    float c = std::cos(angle), s = std::sin(angle), h = radius;
     Vector2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
     Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     RasterVertex v[4];
@@ -98,9 +100,11 @@ void DrawDab(RenderPass& pass, const Material& m, const MaterialPropertyBlock& b
     pass.DrawConvex(v, 4, st);
 }
 
+// The forms of a dab along a path inside the picture's largest region (how much of each disc
+// the region clips away varies along it; DabBench.cpp has the peer figures at a fixed third).
 void BM_StampDab(benchmark::State& state) {
     RegisterPaintShaders();
-    const int size = int(state.range(0));
+    const int radius = int(state.range(0));
     const Form form = Form(state.range(1));
     const Regions& regions = FishRegions();
     auto canvas = RenderTexture::Create(kSide, kSide, 0, "Canvas");
@@ -122,7 +126,7 @@ void BM_StampDab(benchmark::State& state) {
         stamp->SetTexture("_PaperTex", paper);
     }
     MaterialPropertyBlock block;
-    block.SetTexture("_MainTex", SoftBrush(size));
+    block.SetTexture("_MainTex", SoftBrush(128));
     RenderPass pass(*canvas, nullptr, Matrix4x4::identity());
     DrawState ms;
     ms.material = mask.get();
@@ -134,64 +138,15 @@ void BM_StampDab(benchmark::State& state) {
         float t = float(i++ % 997) / 997.0f;
         float cx = float(box.x) + float(box.width) * (0.2f + 0.6f * t),
               cy = float(box.y) + float(box.height) * (0.5f + 0.2f * std::sin(t * 40));
-        DrawDab(pass, *stamp, block, cx, cy, size, form == Rotated ? float(i % 360) * 0.0174533f : 0.0f);
+        DrawDab(pass, *stamp, block, cx, cy, float(radius), form == Rotated ? float(i % 360) * 0.0174533f : 0.0f);
     }
     benchmark::DoNotOptimize(canvas->data());
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    if (size == 64 && form == Plain) state.counters["target_dabs/s"] = 20000;
 }
 BENCHMARK(BM_StampDab)
-    ->ArgsProduct({{32, 64, 128, 256}, {Plain, PatternForm, Paper, Rotated, Erase}})
-    ->ArgNames({"px", "form"})
-    ->Unit(benchmark::kMicrosecond);
-
-// pixman's bilinear affine composite of the same brush, "over", unclipped: the baseline for
-// the rotated form.
-void BM_PixmanRotatedDab(benchmark::State& state) {
-    const int size = int(state.range(0));
-    std::vector<uint32_t> dst(size_t(kSide) * kSide, 0x00FFFFFFu);
-    std::vector<uint32_t> src(size_t(size) * size);
-    auto brush = SoftBrush(size);
-    for (int i = 0; i < size * size; ++i) {
-        uint32_t a = brush->data()[i];
-        // premultiplied (0.3, 0.6, 1) tint
-        src[size_t(i)] = a << 24 | (a * 77 / 255) << 16 | (a * 153 / 255) << 8 | a;
-    }
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, dst.data(), kSide * 4);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, src.data(), size * 4);
-    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    const RectInt box = FishRegions().map->Box(FishRegions().id);
-    int i = 0;
-    for (auto _ : state) {
-        float t = float(i++ % 997) / 997.0f;
-        float angle = float(i % 360) * 0.0174533f;
-        int cx = int(float(box.x) + float(box.width) * (0.2f + 0.6f * t)),
-            cy = int(float(box.y) + float(box.height) * 0.5f);
-        // Maps destination pixels of the dab's box back into the brush: rotate about its centre.
-        double c = std::cos(angle), sn = std::sin(angle), half = size * 0.5, reach = half * 1.4143;
-        pixman_transform_t tr;
-        pixman_transform_init_identity(&tr);
-        pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(-reach),
-                                   pixman_double_to_fixed(-reach));
-        pixman_transform_rotate(&tr, nullptr, pixman_double_to_fixed(c), pixman_double_to_fixed(sn));
-        pixman_transform_translate(&tr, nullptr, pixman_double_to_fixed(half), pixman_double_to_fixed(half));
-        pixman_image_set_transform(s, &tr);
-        int extent = int(reach * 2);
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, cx - extent / 2, cy - extent / 2,
-                                 extent, extent);
-    }
-    benchmark::DoNotOptimize(dst.data());
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-    state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_PixmanRotatedDab)
-    ->Arg(32)
-    ->Arg(64)
-    ->Arg(128)
-    ->Arg(256)
-    ->ArgName("px")
+    ->ArgsProduct({{16, 32, 64, 128}, {Plain, PatternForm, Paper, Rotated, Erase}})
+    ->ArgNames({"radius", "form"})
     ->Unit(benchmark::kMicrosecond);
 
 // A square region of `pct` of the canvas, filled by one opaque tiled stamp over the whole area.
@@ -333,6 +288,17 @@ BENCHMARK(BM_TakeSnapshot)
     ->ArgName("drawn")
     ->Unit(benchmark::kMillisecond);
 
+// A level's canvases as it opens: the live one blank, the earlier entries blank tiles.
+void BM_CanvasRingCreate(benchmark::State& state) {
+    for (auto _ : state) {
+        CanvasRing ring;
+        ring.Create(int(state.range(0)), kSide, kSide);
+        benchmark::DoNotOptimize(ring.Live()->data());
+    }
+    state.counters["target_ms"] = 16;
+}
+BENCHMARK(BM_CanvasRingCreate)->Name("BM_CanvasRingCreate/2048")->Arg(4)->ArgName("entries")->Unit(benchmark::kMillisecond);
+
 void BM_MemcpyBaseline(benchmark::State& state) {
     std::vector<uint8_t> a(size_t(kSide) * kSide * 4, 1), b(a.size());
     for (auto _ : state) {
@@ -343,19 +309,38 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyBaseline)->Name("BM_MemcpyBaseline/2048")->Unit(benchmark::kMillisecond);
 
-// Timed by hand around Undo alone: the snapshot that makes it possible is not part of it.
+// Timed by hand around Undo alone, after a real change: the wave stroke (0), which snapshots as
+// it begins, or a clear of the whole canvas (1) over a painted one.
 void BM_Undo(benchmark::State& state) {
     PainterApp p;
+    const bool clear = state.range(0) != 0;
+    double worst = 0;
     for (auto _ : state) {
-        p.painter->TakeSnapshot();
+        if (clear) {
+            PlayStroke(p);
+            p.painter->Clear(false);
+        } else {
+            PlayStroke(p);
+        }
         auto t0 = std::chrono::steady_clock::now();
         p.painter->Undo();
         auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        worst = std::max(worst, s);
+        state.SetIterationTime(s);
+        if (clear) p.painter->Undo();  // the stroke too, so every round starts alike
     }
-    state.counters["target_us"] = 1;
+    state.counters["worst_us"] = worst * 1e6;
+    state.counters["target_us"] = 1000;
 }
-BENCHMARK(BM_Undo)->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Undo)
+    ->Name("BM_Undo/2048")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("clear")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Capture(benchmark::State& state) {
     PainterApp p;
@@ -386,16 +371,37 @@ const Image& PaintedImage() {
     return im;
 }
 
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Per encode: wall time and the CPU time of every thread of the process (the banded encoder
+// deflates on several), each also as a ratio to libpng's (mode 0, when it ran first).
 void BM_PngEncode(benchmark::State& state) {
+    static double libpngWall = 0, libpngCpu = 0;
     const Image& im = PaintedImage();
     const int mode = int(state.range(0));  // 0 libpng level 6; n > 0 ours in n bands
     size_t bytes = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessCpuSeconds();
     for (auto _ : state) {
         auto png = mode == 0 ? ImageCodec::EncodePng(im, 6) : PictureCodec::EncodePng(im, mode);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }
+    const double n = double(state.iterations());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    const double cpu = (ProcessCpuSeconds() - c0) / n;
+    if (mode == 0) libpngWall = wall, libpngCpu = cpu;
     state.counters["file_KiB"] = double(bytes) / 1024.0;
+    state.counters["wall_ms"] = wall * 1e3;
+    state.counters["cpu_ms"] = cpu * 1e3;
+    if (mode != 0 && libpngWall > 0) {
+        state.counters["wall_x_libpng"] = wall / libpngWall;
+        state.counters["cpu_x_libpng"] = cpu / libpngCpu;
+    }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide);
 }
 BENCHMARK(BM_PngEncode)

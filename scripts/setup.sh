@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev python3 python3-aiosmtpd openssl
   xvfb xauth xdotool
-  libpixman-1-dev
+  libpixman-1-dev libmypaint-dev
   espeak-ng
 )
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer's runtime, and llvm-symbolizer for

@@ -61,6 +61,14 @@ void UnpackTile(const CanvasTiles::Tile& t, uint8_t* pixels, const TileBox& b) {
 }
 }  // namespace
 
+std::shared_ptr<const CanvasTiles> CanvasTiles::Uniform(int width, int height, uint32_t colour) {
+    auto out = std::make_shared<CanvasTiles>();
+    out->width = width, out->height = height;
+    out->columns = (width + kSide - 1) / kSide, out->rows = (height + kSide - 1) / kSide;
+    out->tiles.assign(size_t(out->columns) * size_t(out->rows), Tile{colour, nullptr});
+    return out;
+}
+
 std::shared_ptr<const CanvasTiles> CanvasTiles::Pack(const uint8_t* pixels, int width, int height) {
     auto out = std::make_shared<CanvasTiles>();
     out->width = width, out->height = height;
@@ -106,17 +114,20 @@ void CanvasRing::Create(int count, int width, int height) {
     Release();
     _columns = (width + kSide - 1) / kSide, _rows = (height + kSide - 1) / kSide;
     const size_t tiles = size_t(_columns) * size_t(_rows);
+    // Only the live canvas gets pixels; the earlier entries start as blank tiles.
     for (int i = 0; i < count; ++i) {
-        auto canvas = Engine::RenderTexture::Create(width, height, 32, "RenderTextrure_" + std::to_string(i));
-        if (i == 0)
-            canvas->Fill({255, 255, 255, 0});
-        else
-            canvas->TakePixels();
+        const std::string name = "RenderTextrure_" + std::to_string(i);
+        auto canvas = i == 0 ? Engine::RenderTexture::Create(width, height, 32, name)
+                             : Engine::RenderTexture::CreateWithoutPixels(width, height, 32, name);
+        if (i == 0) canvas->Fill({255, 255, 255, 0});
         _slots.push_back({std::move(canvas), nullptr, std::vector<uint8_t>(tiles, 0)});
     }
     _changed.assign(tiles, 0);
     if (count > 1) {
-        auto blank = PackLive();
+        const uint8_t blankBytes[4] = {255, 255, 255, 0};
+        uint32_t blankColour;
+        std::memcpy(&blankColour, blankBytes, 4);
+        auto blank = CanvasTiles::Uniform(width, height, blankColour);
         for (size_t i = 1; i < _slots.size(); ++i) _slots[i].tiles = blank;
         std::fill(_slots.back().changed.begin(), _slots.back().changed.end(), 1);
     }
@@ -166,47 +177,55 @@ void CanvasRing::DropUnpacked() {
 
 void CanvasRing::RotateForSnapshot() {
     if (_slots.size() < 2) return;
-    Slot& live = _slots.front();
-    Slot& oldest = _slots.back();
+    const size_t n = _slots.size();
+    // The live canvas keeps its texture and its pixels; what it holds now becomes entry 1, packed,
+    // and every earlier entry moves one step back (the oldest is dropped).
     auto packed = RepackLive();
-    // The oldest canvas takes the live pixels as they are; the old live canvas keeps them packed.
-    oldest.canvas->GivePixels(live.canvas->TakePixels());
-    oldest.canvas->Apply();
-    oldest.tiles = nullptr;
-    live.tiles = std::move(packed);
-    live.changed.swap(_changed);
+    std::vector<uint8_t> spare = std::move(_slots[n - 1].changed);
+    for (size_t i = n - 1; i >= 2; --i) {
+        _slots[i].tiles = std::move(_slots[i - 1].tiles);
+        _slots[i].changed = std::move(_slots[i - 1].changed);
+    }
+    _slots[1].tiles = std::move(packed);
+    _slots[1].changed = std::move(_changed);
+    _changed = std::move(spare);
     std::fill(_changed.begin(), _changed.end(), 0);
-    std::rotate(_slots.begin(), _slots.end() - 1, _slots.end());
     // The new back entry's earlier neighbour is gone.
-    std::fill(_slots.back().changed.begin(), _slots.back().changed.end(), 1);
+    std::fill(_slots[n - 1].changed.begin(), _slots[n - 1].changed.end(), 1);
     DropUnpacked();
     // The live canvas holds the same pixels as before: nothing to redisplay.
 }
 
 void CanvasRing::RotateForUndo() {
     if (_slots.size() < 2) return;
-    Slot& live = _slots.front();
+    const size_t n = _slots.size();
+    Engine::RenderTexture& live = *_slots[0].canvas;
     Slot& next = _slots[1];
-    // The live canvas goes to the back, packed; entry 1 becomes live, its pixels differing from
-    // the live ones only where the live canvas was drawn on.
+    // What the live canvas holds goes to the back, packed; entry 1's pixels come into the live
+    // texture, which differs from them only where it was drawn on: those tiles are rewritten (or,
+    // when entry 1 was unpacked for a reader, the two buffers swap).
     auto packed = RepackLive();
-    std::vector<uint8_t> buffer = live.canvas->TakePixels();
-    if (!next.canvas->HasPixels()) {
-        next.tiles->UnpackChanged(buffer.data(), _changed);
-        next.canvas->GivePixels(std::move(buffer));
-        next.canvas->ApplyUnseen();
+    if (next.canvas->HasPixels()) {
+        (void)live.TakePixels();
+        live.GivePixels(next.canvas->TakePixels());
+    } else {
+        next.tiles->UnpackChanged(live.data(), _changed);
     }
-    next.tiles = nullptr;
-    live.tiles = std::move(packed);
-    // The new live canvas differs from its new entry 1 where it differed from it as entry 1. The
-    // back entry has no earlier neighbour: all of it counts as changed (as it already does for
-    // the entry that was at the back and now comes before it).
-    std::swap(live.changed, _changed);
-    std::swap(_changed, next.changed);
-    std::fill(live.changed.begin(), live.changed.end(), 1);
-    std::rotate(_slots.begin(), _slots.begin() + 1, _slots.end());
+    live.ApplyUnseen();
+    const Engine::RectInt changedBox = TilesBox(_changed);
+    // The new live canvas differs from its new entry 1 where entry 1 differed from entry 2. The
+    // back entry has no earlier neighbour: all of it counts as changed.
+    std::vector<uint8_t> undone = std::move(_changed);
+    _changed = std::move(next.changed);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        _slots[i].tiles = std::move(_slots[i + 1].tiles);
+        _slots[i].changed = std::move(_slots[i + 1].changed);
+    }
+    _slots[n - 1].tiles = std::move(packed);
+    _slots[n - 1].changed = std::move(undone);
+    std::fill(_slots[n - 1].changed.begin(), _slots[n - 1].changed.end(), 1);
     DropUnpacked();
-    _dirty = {0, 0, _slots[0].canvas->width(), _slots[0].canvas->height()};
+    UniteDirty(changedBox);
 }
 
 void CanvasRing::CopyLiveToAll() {
@@ -246,6 +265,23 @@ void CanvasRing::MarkTiles(const Engine::RectInt& r) {
 void CanvasRing::MarkDirty(const Engine::RectInt& r) {
     if (r.empty()) return;
     MarkTiles(r);
+    UniteDirty(r);
+}
+
+Engine::RectInt CanvasRing::TilesBox(const std::vector<uint8_t>& tiles) const {
+    int x0 = _columns, y0 = _rows, x1 = -1, y1 = -1;
+    for (int ty = 0; ty < _rows; ++ty)
+        for (int tx = 0; tx < _columns; ++tx)
+            if (tiles[size_t(ty) * size_t(_columns) + size_t(tx)])
+                x0 = std::min(x0, tx), x1 = std::max(x1, tx), y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+    if (x1 < 0) return {};
+    const int w = _slots[0].canvas->width(), h = _slots[0].canvas->height();
+    const int px0 = x0 * kSide, py0 = y0 * kSide;
+    return {px0, py0, std::min(w, (x1 + 1) * kSide) - px0, std::min(h, (y1 + 1) * kSide) - py0};
+}
+
+void CanvasRing::UniteDirty(const Engine::RectInt& r) {
+    if (r.empty()) return;
     if (_dirty.empty()) {
         _dirty = r;
         return;

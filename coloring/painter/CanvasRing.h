@@ -1,10 +1,11 @@
 #pragma once
 // The painting's canvases: a ring of size undo steps + 1 render textures of one size, entry 0
-// always the live canvas. A snapshot rotates the ring one step (the oldest canvas becomes live)
-// and gives it the previous live canvas's pixels; undo rotates back. Whoever shows or draws into
-// the live canvas reads Live() after each change. The ring also keeps the live canvas's dirty
-// rectangle for the display: a union of what was drawn since the display last took it, or the
-// whole canvas after a rotation, clear or load.
+// always the live canvas. A snapshot moves every entry's pixels one step back (the oldest are
+// dropped) and entry 1 then holds what the live canvas holds; undo moves them forward again. The
+// live canvas is one texture for the ring's whole life: snapshots and undos move pixels, never
+// textures, so whoever shows or draws into it is aimed once. The ring also keeps the live
+// canvas's dirty rectangle for the display: a union of what was drawn since the display last took
+// it, and after an undo the tiles it rewrote.
 //
 // Only the live canvas holds a full pixel buffer. The earlier entries are kept as tiles: a tile
 // of one colour is a colour, a tile an entry shares with its neighbour in the ring is stored
@@ -33,6 +34,8 @@ struct CanvasTiles {
     int width = 0, height = 0, columns = 0, rows = 0;
     std::vector<Tile> tiles;
 
+    // Every tile of one colour (RGBA bytes as they lie in memory), reading no pixels.
+    static std::shared_ptr<const CanvasTiles> Uniform(int width, int height, uint32_t colour);
     // Packs RGBA32 pixels (width * height, rows bottom-up).
     static std::shared_ptr<const CanvasTiles> Pack(const uint8_t* pixels, int width, int height);
     // `pixels` where `changed` is set, `near`'s tiles (same size) elsewhere.
@@ -61,10 +64,10 @@ public:
     // Entry i as a handle, its pixels not unpacked.
     const Engine::RenderTexturePtr& Handle(int i) const { return _slots[size_t(i)].canvas; }
 
-    // new[i] = old[(i - 1) mod size], and entry 0 then holds entry 1's pixels. Nothing with one
-    // canvas.
+    // The pixels of new[i] = old[(i - 1) mod size], and entry 0 then holds entry 1's pixels.
+    // Nothing with one canvas.
     void RotateForSnapshot();
-    // new[i] = old[(i + 1) mod size].
+    // The pixels of new[i] = old[(i + 1) mod size].
     void RotateForUndo();
     // Every earlier entry takes the live canvas's pixels: after a clear or a load of the live
     // one, the same as drawing that into each.
@@ -94,6 +97,9 @@ private:
     std::shared_ptr<const CanvasTiles> RepackLive() const;
     static void Unpack(const Slot& slot, std::vector<uint8_t> buffer);
     void MarkTiles(const Engine::RectInt& r);
+    // The pixel box of the set tiles, empty when none.
+    Engine::RectInt TilesBox(const std::vector<uint8_t>& tiles) const;
+    void UniteDirty(const Engine::RectInt& r);
     // Drops the buffers unpacked for readers: the tiles still hold those entries.
     void DropUnpacked();
 

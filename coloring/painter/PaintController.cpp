@@ -137,10 +137,12 @@ void PaintController::OnDestroy() {
 
 void PaintController::AimAtLive() {
     if (_renderTextures.Empty()) return;
+    // Aiming marks the screen changed: only when the target really changes.
     const RenderTexturePtr& live = _renderTextures.Live();
-    if (_paintCamera) _paintCamera->set_targetTexture(live);
-    if (_outputMeshRenderer) _outputMeshRenderer->material()->set_mainTexture(live);
-    if (_drawMaterial) _drawMaterial->set_mainTexture(live);
+    if (_paintCamera && _paintCamera->targetTexture() != live) _paintCamera->set_targetTexture(live);
+    if (_outputMeshRenderer && _outputMeshRenderer->material()->mainTexture() != live)
+        _outputMeshRenderer->material()->set_mainTexture(live);
+    if (_drawMaterial && _drawMaterial->mainTexture() != live) _drawMaterial->set_mainTexture(live);
 }
 
 void PaintController::RenderInto(int i) {
@@ -166,7 +168,7 @@ void PaintController::Clear(bool all) {
 void PaintController::TakeSnapshot() {
     if (_renderTextures.Size() < 2) return;
     ActiveTargetScope active;
-    RenderTexture::set_active(_renderTextures.Handle(_renderTextures.Size() - 1));
+    RenderTexture::set_active(_renderTextures.Live());
     _renderTextures.RotateForSnapshot();
     AimAtLive();
     _undoCount = std::min(_undoCount + 1, _renderTextures.Size() - 1);

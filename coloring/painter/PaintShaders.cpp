@@ -32,11 +32,9 @@ struct PaintClip {
 char kClipKey, kStampKey;
 
 // One period of a pattern at canvas resolution. Kept from render to render (rendering is on the
-// main thread), keyed by the pattern's pixels as well as its address, since a texture freed and
-// another made in its place could share both address and version.
+// main thread), keyed by the pattern's serial and version.
 struct PatternTile {
-    const Texture* source = nullptr;
-    uint64_t version = 0, contentHash = 0;
+    uint64_t serial = 0, version = 0;
     int width = 0, height = 0;
     double scaleX = 0, scaleY = 0;
     bool bilinear = false;
@@ -44,10 +42,34 @@ struct PatternTile {
 };
 PatternTile g_tile;
 
-uint64_t ContentHash(const Texture& t) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < t.byteSize(); ++i) h = (h ^ t.data()[i]) * 1099511628211ull;
-    return h;
+// Each brush's row extents and whether it is solid white, made once per brush picture: a few
+// recent brushes (a painting switches between a handful), newest first.
+struct BrushInfo {
+    uint64_t serial = 0, version = 0;
+    bool solid = false;
+    std::vector<K::RowExtent> rows;
+};
+std::vector<BrushInfo> g_brushes;
+
+K::ImageView View(const Texture& t);
+bool IsSolidWhite(const Texture& t);
+
+const BrushInfo& BrushInfoOf(const Texture& t) {
+    for (size_t i = 0; i < g_brushes.size(); ++i)
+        if (g_brushes[i].serial == t.serial() && g_brushes[i].version == t.version()) {
+            if (i) std::rotate(g_brushes.begin(), g_brushes.begin() + ptrdiff_t(i), g_brushes.begin() + ptrdiff_t(i) + 1);
+            return g_brushes.front();
+        }
+    constexpr size_t kKept = 8;
+    if (g_brushes.size() < kKept) g_brushes.emplace_back();
+    std::rotate(g_brushes.begin(), g_brushes.end() - 1, g_brushes.end());
+    BrushInfo& b = g_brushes.front();
+    b.serial = t.serial();
+    b.version = t.version();
+    b.solid = IsSolidWhite(t);
+    b.rows.resize(size_t(t.height()));
+    K::BrushExtents(View(t), b.rows.data());
+    return b;
 }
 
 K::ImageView View(const Texture& t) {
@@ -90,6 +112,7 @@ public:
 struct StampDraw {
     const PaintClip* clip = nullptr;
     K::ImageView brush, pattern, paper;
+    const K::RowExtent* brushRows = nullptr;
     bool hasBrush = false, solid = false, hasPattern = false, hasPaper = false;
     double patternScaleX = 0, patternScaleY = 0;  // pattern texels per canvas pixel
 };
@@ -106,7 +129,9 @@ public:
         if (const Texture* main = ctx.mainTexture()) {
             d.brush = View(*main);
             d.hasBrush = true;
-            d.solid = IsSolidWhite(*main);
+            const BrushInfo& info = BrushInfoOf(*main);
+            d.solid = info.solid;
+            d.brushRows = info.rows.data();
         } else {
             d.solid = true;
         }
@@ -127,9 +152,8 @@ public:
                 const int tw = int(std::round(px)), th = int(std::round(py));
                 auto& tile = g_tile;
                 const K::ImageView src = d.pattern;
-                const uint64_t hash = ContentHash(*pattern);
-                if (tile.source != pattern || tile.version != pattern->version() ||
-                    tile.contentHash != hash || tile.width != tw || tile.height != th ||
+                if (tile.serial != pattern->serial() || tile.version != pattern->version() ||
+                    tile.width != tw || tile.height != th ||
                     tile.bilinear != src.bilinear || tile.scaleX != d.patternScaleX ||
                     tile.scaleY != d.patternScaleY) {
                     tile.pixels.resize(size_t(tw) * size_t(th) * 4);
@@ -140,12 +164,11 @@ public:
                             uint8_t* o = tile.pixels.data() + (size_t(j) * size_t(tw) + size_t(i)) * 4;
                             o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
                         }
-                    tile.source = pattern;
+                    tile.serial = pattern->serial();
                     tile.version = pattern->version();
                     tile.width = tw;
                     tile.height = th;
                     tile.bilinear = src.bilinear;
-                    tile.contentHash = hash;
                     tile.scaleX = d.patternScaleX;
                     tile.scaleY = d.patternScaleY;
                 }
@@ -190,6 +213,7 @@ public:
             run.brush = d.brush;
             PixelOps::TexelWalk w = ctx.MainWalk(span);
             run.brushWalk = {w.x + w.dx * skip, w.y + w.dy * skip, w.dx, w.dy};
+            run.brushRows = d.brushRows;
         }
         const double cy = span.y + 0.5;
         if (d.hasPattern) {

@@ -89,6 +89,128 @@ Rgba Sample(const ImageView& im, int64_t fx, int64_t fy) {
             mix(a.a, b.a, c.a, d.a)};
 }
 
+namespace {
+
+constexpr int kChunk = 256;
+
+// Whether pixel i's brush taps reach a texel that may be non-zero: when not, its sample (and the
+// source, which the brush multiplies) has zero alpha and the pixel stays as it is.
+inline bool BrushMayCover(const StampRun& run, int64_t i) {
+    const ImageView& b = run.brush;
+    int64_t fx = run.brushWalk.x + i * run.brushWalk.dx, fy = run.brushWalk.y + i * run.brushWalk.dy;
+    int x0, x1, y0, y1;
+    if (b.bilinear) {
+        fx -= 32768;
+        fy -= 32768;
+        x0 = Index(fx >> 16, b.width, b.repeat), x1 = Index((fx >> 16) + 1, b.width, b.repeat);
+        y0 = Index(fy >> 16, b.height, b.repeat), y1 = Index((fy >> 16) + 1, b.height, b.repeat);
+    } else {
+        x0 = x1 = Index(fx >> 16, b.width, b.repeat);
+        y0 = y1 = Index(fy >> 16, b.height, b.repeat);
+    }
+    const RowExtent e0 = run.brushRows[y0], e1 = run.brushRows[y1];
+    auto in = [](const RowExtent& e, int x) { return x >= e.first && x <= e.last; };
+    return in(e0, x0) || in(e0, x1) || in(e1, x0) || in(e1, x1);
+}
+
+// The first and one past the last pixel the brush may cover.
+inline void TrimToBrush(const StampRun& run, int& lo, int& hi) {
+    lo = 0, hi = run.count;
+    if (run.solidBrush || !run.brushRows) return;
+    while (lo < hi && !BrushMayCover(run, lo)) ++lo;
+    while (hi > lo && !BrushMayCover(run, hi - 1)) --hi;
+}
+
+// The brush's alpha for pixels [i, i + n) of an Alpha8, bilinear, clamped brush, written as
+// white with that alpha: the same values as Sample. A level walk reads two fixed rows.
+void BrushAlphaRow(const StampRun& run, int i, int n, uint32_t* out) {
+    const ImageView& b = run.brush;
+    const Walk& w = run.brushWalk;
+    const int wmax = b.width - 1, hmax = b.height - 1;
+    int64_t fx = w.x + int64_t(i) * w.dx - 32768, fy = w.y + int64_t(i) * w.dy - 32768;
+    auto clampX = [wmax](int64_t v) { return int(v < 0 ? 0 : (v > wmax ? wmax : v)); };
+    if (w.dy == 0) {
+        const int64_t iy = fy >> 16;
+        const uint32_t wy = uint32_t((fy >> 8) & 255);
+        const uint8_t* r0 = b.data + int64_t(iy < 0 ? 0 : (iy > hmax ? hmax : iy)) * b.width;
+        const uint8_t* r1 = b.data + int64_t(iy + 1 < 0 ? 0 : (iy + 1 > hmax ? hmax : iy + 1)) * b.width;
+        for (int k = 0; k < n; ++k, fx += w.dx) {
+            const int64_t ix = fx >> 16;
+            const uint32_t wx = uint32_t((fx >> 8) & 255);
+            const int x0 = clampX(ix), x1 = clampX(ix + 1);
+            const uint32_t lo = r0[x0] * (256 - wx) + r0[x1] * wx, hi = r1[x0] * (256 - wx) + r1[x1] * wx;
+            out[k] = 0x00FFFFFFu | ((lo * (256 - wy) + hi * wy + 32768) >> 16) << 24;
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k, fx += w.dx, fy += w.dy) {
+        const int64_t ix = fx >> 16, iy = fy >> 16;
+        const uint32_t wx = uint32_t((fx >> 8) & 255), wy = uint32_t((fy >> 8) & 255);
+        const int x0 = clampX(ix), x1 = clampX(ix + 1);
+        const uint8_t* r0 = b.data + int64_t(iy < 0 ? 0 : (iy > hmax ? hmax : iy)) * b.width;
+        const uint8_t* r1 = b.data + int64_t(iy + 1 < 0 ? 0 : (iy + 1 > hmax ? hmax : iy + 1)) * b.width;
+        const uint32_t lo = r0[x0] * (256 - wx) + r0[x1] * wx, hi = r1[x0] * (256 - wx) + r1[x1] * wx;
+        out[k] = 0x00FFFFFFu | ((lo * (256 - wy) + hi * wy + 32768) >> 16) << 24;
+    }
+}
+
+inline uint32_t Pack(Rgba c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24; }
+
+// The brush alone (not yet tinted) for pixels [i, i + n), as RGBA: what the row blender
+// multiplies by the tint.
+void BrushRow(const StampRun& run, int i, int n, uint32_t* out) {
+    const ImageView& b = run.brush;
+    if (b.alphaOnly && b.bilinear && !b.repeat) {
+        BrushAlphaRow(run, i, n, out);
+        return;
+    }
+    const Walk& w = run.brushWalk;
+    for (int k = 0; k < n; ++k)
+        out[k] = Pack(Sample(b, w.x + int64_t(i + k) * w.dx, w.y + int64_t(i + k) * w.dy));
+}
+
+// Whether the row blender's tint alone makes the source: a brush and nothing else.
+inline bool BrushOnly(const StampRun& run) { return !run.solidBrush && !run.pattern && !run.paper; }
+
+// The source for pixels [i, i + n), and the tint the row blender is to multiply it by.
+inline Rgba SourceRow(const StampRun& run, int i, int n, uint32_t* out) {
+    if (BrushOnly(run)) {
+        BrushRow(run, i, n, out);
+        return run.tint;
+    }
+    for (int k = 0; k < n; ++k) out[k] = Pack(SourceAt(run, i + k));
+    return {255, 255, 255, 255};
+}
+
+// Calls f(i, j) for each run of pixels in [lo, hi) inside the clip.
+template <typename F>
+inline void ForClipRuns(const StampRun& run, int lo, int hi, F&& f) {
+    const uint8_t* ids = run.ids;
+    if (!ids) {
+        if (hi > lo) f(lo, hi);
+        return;
+    }
+    const uint8_t clip = run.clip;
+    int i = lo;
+    while (i < hi) {
+        while (i < hi && ids[i] != clip) ++i;
+        int j = i;
+        while (j < hi && ids[j] == clip) ++j;
+        if (j > i) f(i, j);
+        i = j;
+    }
+}
+
+inline void ErasePixel(uint8_t* p, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    p[0] = uint8_t(Div255(255 * a + p[0] * ia));
+    p[1] = uint8_t(Div255(255 * a + p[1] * ia));
+    p[2] = uint8_t(Div255(255 * a + p[2] * ia));
+    p[3] = uint8_t(Div255(p[3] * ia));
+}
+
+}  // namespace
+
 void Stamp(const StampRun& run) {
     uint8_t* d = run.dst;
     const uint8_t* ids = run.ids;
@@ -132,26 +254,60 @@ void Stamp(const StampRun& run) {
         }
         return;
     }
-    for (int i = 0; i < run.count; ++i) {
-        if (ids && ids[i] != clip) continue;
-        Rgba s = SourceAt(run, i);
-        if (s.a == 0) continue;
-        BlendOver(d + int64_t(i) * 4, s);
-    }
+    int lo, hi;
+    TrimToBrush(run, lo, hi);
+    ForClipRuns(run, lo, hi, [&](int i, int j) {
+        alignas(32) uint32_t src[kChunk];
+        for (int k = i; k < j; k += kChunk) {
+            const int n = std::min(kChunk, j - k);
+            const Rgba tint = SourceRow(run, k, n, src);
+            BlendRow(d + int64_t(k) * 4, reinterpret_cast<const uint8_t*>(src), n, tint);
+        }
+    });
 }
 
 void Erase(const StampRun& run) {
     uint8_t* d = run.dst;
+    int lo, hi;
+    TrimToBrush(run, lo, hi);
+    ForClipRuns(run, lo, hi, [&](int i, int j) {
+        alignas(32) uint32_t src[kChunk];
+        for (int k = i; k < j; k += kChunk) {
+            const int n = std::min(kChunk, j - k);
+            const Rgba tint = SourceRow(run, k, n, src);
+            for (int m = 0; m < n; ++m) {
+                const uint32_t a = Mul8(src[m] >> 24, tint.a);
+                if (a) ErasePixel(d + int64_t(k + m) * 4, a);
+            }
+        }
+    });
+}
+
+void StampEachPixel(const StampRun& run) {
+    for (int i = 0; i < run.count; ++i) {
+        if (run.ids && run.ids[i] != run.clip) continue;
+        Rgba s = SourceAt(run, i);
+        if (s.a == 0) continue;
+        BlendOver(run.dst + int64_t(i) * 4, s);
+    }
+}
+
+void EraseEachPixel(const StampRun& run) {
     for (int i = 0; i < run.count; ++i) {
         if (run.ids && run.ids[i] != run.clip) continue;
         uint32_t a = SourceAt(run, i).a;
-        if (a == 0) continue;
-        uint8_t* p = d + int64_t(i) * 4;
-        uint32_t ia = 255 - a;
-        p[0] = uint8_t(Div255(255 * a + p[0] * ia));
-        p[1] = uint8_t(Div255(255 * a + p[1] * ia));
-        p[2] = uint8_t(Div255(255 * a + p[2] * ia));
-        p[3] = uint8_t(Div255(p[3] * ia));
+        if (a) ErasePixel(run.dst + int64_t(i) * 4, a);
+    }
+}
+
+void BrushExtents(const ImageView& image, RowExtent* rows) {
+    const int stride = image.alphaOnly ? 1 : 4, alpha = image.alphaOnly ? 0 : 3;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* r = image.data + int64_t(y) * image.width * stride + alpha;
+        int first = 0, last = image.width - 1;
+        while (first <= last && r[int64_t(first) * stride] == 0) ++first;
+        while (last >= first && r[int64_t(last) * stride] == 0) --last;
+        rows[y] = {first, last};
     }
 }
 

@@ -30,6 +30,11 @@ struct Walk {
     int64_t x = 0, y = 0, dx = 0, dy = 0;
 };
 
+// The columns of one brush row whose alpha may be non-zero: [first, last], none when first > last.
+struct RowExtent {
+    int first = 0, last = -1;
+};
+
 // One stamp run. `ids` is the region map's row at the run's first pixel (null: no clip); only
 // pixels whose id equals `clip` are touched.
 struct StampRun {
@@ -42,6 +47,9 @@ struct StampRun {
     ImageView brush;
     Walk brushWalk;
     bool solidBrush = false;
+    // The brush's row extents (one a row, from BrushExtents), or null: pixels whose brush
+    // samples can only be zero are then skipped without sampling.
+    const RowExtent* brushRows = nullptr;
     // Optional pattern and paper, each multiplied into the source.
     const ImageView* pattern = nullptr;
     Walk patternWalk;
@@ -49,8 +57,16 @@ struct StampRun {
     Walk paperWalk;
 };
 
+// Split into the runs of pixels inside the clip and inside the brush's extents; each run's
+// source is sampled in one pass and blended with the row blender.
 void Stamp(const StampRun& run);
 void Erase(const StampRun& run);
+// The same bytes one pixel at a time: the reference the run forms are held to.
+void StampEachPixel(const StampRun& run);
+void EraseEachPixel(const StampRun& run);
+
+// Fills `rows` (image.height of them) with each row's non-zero alpha extent.
+void BrushExtents(const ImageView& image, RowExtent* rows);
 
 // Blends `count` RGBA source pixels times `tint` over the destination.
 void BlendRow(uint8_t* dst, const uint8_t* src, int count, Rgba tint);

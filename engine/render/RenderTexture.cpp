@@ -17,6 +17,13 @@ RenderTexturePtr RenderTexture::Create(int width, int height, int depth, std::st
     return std::make_shared<RenderTexture>(width, height, depth, std::move(name));
 }
 
+RenderTexture::RenderTexture(int width, int height, int depth, std::string name, NoPixels)
+    : Texture(width, height, TextureFormat::RGBA32, std::move(name), NoPixels{}), _depth(depth) {}
+
+RenderTexturePtr RenderTexture::CreateWithoutPixels(int width, int height, int depth, std::string name) {
+    return std::make_shared<RenderTexture>(width, height, depth, std::move(name), NoPixels{});
+}
+
 RenderTexturePtr RenderTexture::active() { return t_active; }
 void RenderTexture::set_active(RenderTexturePtr target) { t_active = std::move(target); }
 void RenderTexture::PushActive(RenderTexturePtr target) {

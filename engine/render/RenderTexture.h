@@ -14,6 +14,9 @@ public:
     // The depth request is kept for callers that read it back; the CPU raster has no depth test.
     RenderTexture(int width, int height, int depth = 0, std::string name = {});
     static RenderTexturePtr Create(int width, int height, int depth = 0, std::string name = {});
+    // With no pixel buffer until GivePixels: nothing allocated or cleared.
+    RenderTexture(int width, int height, int depth, std::string name, NoPixels);
+    static RenderTexturePtr CreateWithoutPixels(int width, int height, int depth = 0, std::string name = {});
 
     int depth() const { return _depth; }
 

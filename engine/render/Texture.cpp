@@ -15,6 +15,7 @@ namespace Engine {
 
 namespace {
 std::atomic<uint64_t> g_renderStamp{1};
+std::atomic<uint64_t> g_textureSerial{1};
 constexpr int kMaxSide = 16384;
 }  // namespace
 
@@ -22,11 +23,26 @@ uint64_t RenderChanges::Stamp() { return g_renderStamp.load(std::memory_order_re
 void RenderChanges::Mark() { g_renderStamp.fetch_add(1, std::memory_order_relaxed); }
 
 Texture::Texture(int width, int height, TextureFormat format, std::string name)
-    : _width(width), _height(height), _format(format), _name(std::move(name)) {
+    : _width(width),
+      _height(height),
+      _format(format),
+      _name(std::move(name)),
+      _serial(g_textureSerial.fetch_add(1, std::memory_order_relaxed)) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         throw std::invalid_argument("Texture: size " + std::to_string(width) + "x" + std::to_string(height) +
                                     " is outside 1.." + std::to_string(kMaxSide));
     _pixels.assign(size_t(width) * size_t(height) * size_t(bytesPerPixel()), 0);
+}
+
+Texture::Texture(int width, int height, TextureFormat format, std::string name, NoPixels)
+    : _width(width),
+      _height(height),
+      _format(format),
+      _name(std::move(name)),
+      _serial(g_textureSerial.fetch_add(1, std::memory_order_relaxed)) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        throw std::invalid_argument("Texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " is outside 1.." + std::to_string(kMaxSide));
 }
 
 Texture::~Texture() = default;

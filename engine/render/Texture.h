@@ -35,6 +35,9 @@ class Texture {
 public:
     // Sizes from 1 to 16384 a side; a blank texture is transparent black.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, std::string name = {});
+    // The same without a pixel buffer (as after TakePixels), for an owner that gives one later.
+    struct NoPixels {};
+    Texture(int width, int height, TextureFormat format, std::string name, NoPixels);
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -101,6 +104,9 @@ public:
     // screen rectangles it changed.
     void ApplyUnseen() { ++_version; }
     uint64_t version() const { return _version; }
+    // Unique among every texture the process makes: with the version, a key for what is derived
+    // from a texture's pixels (an address can be reused once a texture is gone).
+    uint64_t serial() const { return _serial; }
 
 protected:
     int Wrap(int i, int n) const;
@@ -113,6 +119,7 @@ private:
     TextureWrapMode _wrap = TextureWrapMode::Clamp;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
+    uint64_t _serial;
 };
 
 }  // namespace Engine

@@ -99,7 +99,7 @@ TEST_F(PainterTest, FillPatternAndEraseGiveTheExpectedPixels) {
     EXPECT_EQ(Px(17, 12), (Engine::Color32{255, 0, 0, 255}));
 }
 
-TEST_F(PainterTest, UndoRestoresExactBytesByRotatingTheRing) {
+TEST_F(PainterTest, UndoRestoresExactBytesInTheSameLiveCanvas) {
     Start();
     std::vector<std::vector<uint8_t>> states{Bytes()};
     for (int i = 0; i < 3; ++i) {
@@ -109,9 +109,9 @@ TEST_F(PainterTest, UndoRestoresExactBytesByRotatingTheRing) {
     }
     EXPECT_EQ(painter->UndoCount(), 3);
     for (int i = 2; i >= 0; --i) {
-        const Engine::Texture* previous = painter->Canvases().At(1).get();
+        const Engine::Texture* live = painter->LiveCanvas().get();
         painter->Undo();
-        EXPECT_EQ(painter->LiveCanvas().get(), previous) << "undo swaps canvases, it copies nothing";
+        EXPECT_EQ(painter->LiveCanvas().get(), live) << "the live canvas stays one texture";
         EXPECT_EQ(Bytes(), states[size_t(i)]) << i;
     }
     painter->Undo();  // nothing left
