@@ -136,6 +136,7 @@ void CanvasRing::Create(int count, int width, int height) {
 }
 
 void CanvasRing::Release() {
+    _liveUniform = false;
     _slots.clear();
     _changed.clear();
     _dirty = {};
@@ -150,10 +151,15 @@ const Engine::RenderTexturePtr& CanvasRing::At(int i) const {
 
 std::shared_ptr<const CanvasTiles> CanvasRing::PackLive() const {
     const Engine::RenderTexture& live = *_slots.front().canvas;
+    if (_liveUniform) return CanvasTiles::Uniform(live.width(), live.height(), _liveColour);
     return CanvasTiles::Pack(live.data(), live.width(), live.height());
 }
 
 std::shared_ptr<const CanvasTiles> CanvasRing::RepackLive() const {
+    if (_liveUniform) {
+        const Engine::RenderTexture& t = *_slots.front().canvas;
+        return CanvasTiles::Uniform(t.width(), t.height(), _liveColour);
+    }
     const uint8_t* live = _slots.front().canvas->data();
     const CanvasTiles& near = *_slots[1].tiles;
 #ifndef NDEBUG
@@ -212,6 +218,7 @@ void CanvasRing::RotateForUndo() {
         next.tiles->UnpackChanged(live.data(), _changed);
     }
     live.ApplyUnseen();
+    _liveUniform = false;
     const Engine::RectInt changedBox = TilesBox(_changed);
     // The new live canvas differs from its new entry 1 where entry 1 differed from entry 2. The
     // back entry has no earlier neighbour: all of it counts as changed.
@@ -226,6 +233,30 @@ void CanvasRing::RotateForUndo() {
     std::fill(_slots[n - 1].changed.begin(), _slots[n - 1].changed.end(), 1);
     DropUnpacked();
     UniteDirty(changedBox);
+}
+
+void CanvasRing::KeepLiveBeforeOverwrite() {
+    if (_slots.size() < 2) return;
+    // Entry 1 holds what the live canvas holds only while nothing was drawn since the snapshot.
+    if (std::find(_changed.begin(), _changed.end(), uint8_t(1)) != _changed.end()) return;
+    Engine::RenderTexture& live = *_slots[0].canvas;
+    Engine::RenderTexture& previous = *_slots[1].canvas;
+    std::vector<uint8_t> fresh(live.byteSize());
+    previous.GivePixels(live.TakePixels());
+    previous.ApplyUnseen();
+    live.GivePixels(std::move(fresh));
+    live.ApplyUnseen();
+    MarkAllDirty();
+}
+
+void CanvasRing::MarkLiveUniform(uint32_t colour) {
+    if (_slots.empty()) return;
+#ifndef NDEBUG
+    const Engine::RenderTexture& t = *_slots[0].canvas;
+    for (size_t i = 0; i < t.byteSize(); i += 4) assert(std::memcmp(t.data() + i, &colour, 4) == 0);
+#endif
+    _liveUniform = true;
+    _liveColour = colour;
 }
 
 void CanvasRing::CopyLiveToAll() {
@@ -256,6 +287,7 @@ size_t CanvasRing::HeldBytes() const {
 
 void CanvasRing::MarkTiles(const Engine::RectInt& r) {
     if (r.empty() || _changed.empty()) return;
+    _liveUniform = false;
     const int tx0 = std::max(0, r.x / kSide), tx1 = std::min(_columns - 1, (r.xMax() - 1) / kSide);
     const int ty0 = std::max(0, r.y / kSide), ty1 = std::min(_rows - 1, (r.yMax() - 1) / kSide);
     for (int ty = ty0; ty <= ty1; ++ty)
@@ -293,6 +325,7 @@ void CanvasRing::UniteDirty(const Engine::RectInt& r) {
 
 void CanvasRing::MarkAllDirty() {
     if (_slots.empty()) return;
+    _liveUniform = false;
     _dirty = {0, 0, _slots[0].canvas->width(), _slots[0].canvas->height()};
     std::fill(_changed.begin(), _changed.end(), 1);
 }

@@ -72,6 +72,13 @@ public:
     // Every earlier entry takes the live canvas's pixels: after a clear or a load of the live
     // one, the same as drawing that into each.
     void CopyLiveToAll();
+    // Right after a snapshot, before the live canvas is overwritten whole (a clear): entry 1
+    // keeps the live canvas's buffer as its pixels, so that an undo swaps the two buffers back
+    // instead of rewriting every tile, and the live canvas takes a new buffer.
+    void KeepLiveBeforeOverwrite();
+    // The live canvas was just overwritten with one colour (RGBA bytes as they lie in memory):
+    // packing it reads nothing, until the next drawing marks it.
+    void MarkLiveUniform(uint32_t colour);
 
     // Bytes of pixels the ring holds: the live canvas, the earlier entries' stored tiles (each
     // shared tile once) and any entry unpacked for a reader.
@@ -105,6 +112,8 @@ private:
 
     std::vector<Slot> _slots;
     Engine::RectInt _dirty;
+    bool _liveUniform = false;
+    uint32_t _liveColour = 0;
     // Tiles drawn on since the live canvas last equalled entry 1.
     std::vector<uint8_t> _changed;
     int _columns = 0, _rows = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "coloring/painter/PaintShaders.h"
@@ -157,10 +158,19 @@ void PaintController::Clear(bool all) {
     if (_renderTextures.Empty()) return;
     ActiveTargetScope active;
     ClearPassScope pass(_paintCamera, _clearRenderPass);
-    if (!all) TakeSnapshot();
+    if (!all) {
+        TakeSnapshot();
+        _renderTextures.KeepLiveBeforeOverwrite();
+    }
     if (_clearMeshRenderer) _clearMeshRenderer->set_sharedMaterial(_clearMaterial);
     SetShown(_clearMeshRenderer, true);
     RenderInto(0);
+    if (_paintCamera && _clearMeshRenderer) {
+        const uint8_t blank[4] = {255, 255, 255, 0};
+        uint32_t colour;
+        std::memcpy(&colour, blank, 4);
+        _renderTextures.MarkLiveUniform(colour);
+    }
     if (all) _renderTextures.CopyLiveToAll();
     SetShown(_clearMeshRenderer, false);
 }

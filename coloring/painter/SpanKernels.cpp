@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/render/PixelOps.h"
 
 namespace Pigmo::Minigames::Coloring::SpanKernels {
@@ -209,6 +213,166 @@ inline void ErasePixel(uint8_t* p, uint32_t a) {
     p[3] = uint8_t(Div255(p[3] * ia));
 }
 
+#if defined(__x86_64__)
+const bool g_haveAvx2 = __builtin_cpu_supports("avx2");
+
+// The column values of brush columns [k, last] into out (out[0] for column k), sixteen at a
+// time; returns the first column not written.
+__attribute__((target("avx2"))) int ColumnsAvx2(const uint8_t* r0, const uint8_t* r1, uint16_t wy, int k, int last,
+                                                uint16_t* out) {
+    const __m256i w0 = _mm256_set1_epi16(int16_t(256 - wy)), w1 = _mm256_set1_epi16(int16_t(wy));
+    for (const int start = k; k + 16 <= last + 1; k += 16) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (k - start)),
+                            _mm256_add_epi16(_mm256_mullo_epi16(a, w0), _mm256_mullo_epi16(b, w1)));
+    }
+    return k;
+}
+#endif
+
+// ---- the common dab: an Alpha8, bilinear, clamped brush walked level and left to right, and
+// nothing else in the source. Its two brush rows are blended once per span into column values
+// C[k] = r0[k] * (256 - wy) + r1[k] * wy (k clamped to the brush), so a pixel's sample is
+// (C[ix] * (256 - wx) + C[ix + 1] * wx + 32768) >> 16: the same integers as Sample.
+struct LevelBrush {
+    static constexpr int kMaxColumns = 4100;
+    uint16_t columns[kMaxColumns];
+    int k0 = 0, k1 = 0;  // columns[0] is C[k0], the last is C[k1]
+    int64_t fx0 = 0;     // the run's first pixel's x walk, less half a texel
+    int64_t dx = 0;
+    int lo = 0, hi = 0;  // the pixels whose taps may reach a non-zero texel
+    bool fits32 = false;  // the walk over [lo, hi) fits 32 bits
+};
+
+inline bool IsLevelBrush(const StampRun& run) {
+    const ImageView& b = run.brush;
+    return BrushOnly(run) && run.brushRows && b.alphaOnly && b.bilinear && !b.repeat && run.brushWalk.dy == 0 &&
+           run.brushWalk.dx > 0 && b.width + 2 <= LevelBrush::kMaxColumns;
+}
+
+// False when no pixel of the run can take paint.
+bool PrepareLevel(const StampRun& run, LevelBrush& L) {
+    const ImageView& b = run.brush;
+    const int w = b.width, hmax = b.height - 1;
+    const int64_t fy = run.brushWalk.y - 32768, iy = fy >> 16;
+    const int y0 = int(std::clamp<int64_t>(iy, 0, hmax)), y1 = int(std::clamp<int64_t>(iy + 1, 0, hmax));
+    const RowExtent e0 = run.brushRows[y0], e1 = run.brushRows[y1];
+    int f = w, l = -1;
+    if (e0.first <= e0.last) f = std::min(f, e0.first), l = std::max(l, e0.last);
+    if (e1.first <= e1.last) f = std::min(f, e1.first), l = std::max(l, e1.last);
+    if (f > l) return false;
+    L.fx0 = run.brushWalk.x - 32768;
+    L.dx = run.brushWalk.dx;
+    // Pixel i reaches [f, l] when ix + 1 >= f (always at the left edge) and ix <= l (always at
+    // the right edge), ix = floor(fx / 65536).
+    auto firstAtLeast = [&](int64_t t) -> int64_t {  // the first i with fx0 + i dx >= t
+        return L.fx0 >= t ? 0 : (t - L.fx0 + L.dx - 1) / L.dx;
+    };
+    const int64_t lo = f == 0 ? 0 : firstAtLeast(int64_t(f - 1) * 65536);
+    const int64_t hi = l == w - 1 ? run.count : firstAtLeast(int64_t(l + 1) * 65536);
+    L.lo = int(std::clamp<int64_t>(lo, 0, run.count));
+    L.hi = int(std::clamp<int64_t>(hi, 0, run.count));
+    if (L.lo >= L.hi) return false;
+    const int64_t first = L.fx0 + L.lo * L.dx, last = L.fx0 + int64_t(L.hi + 8) * L.dx;
+    L.fits32 = first > -(int64_t(1) << 30) && last < (int64_t(1) << 30);
+    L.k0 = std::max(f - 2, -1), L.k1 = std::min(l + 2, w);
+    // Only the columns the run's pixels read: their taps move one way along the run.
+    auto tap = [&](int i) { return int(std::clamp<int64_t>((L.fx0 + int64_t(i) * L.dx) >> 16, L.k0, L.k1 - 1)); };
+    const int from = tap(L.lo), to = tap(L.hi - 1) + 1;
+    const uint16_t wy = uint16_t((fy >> 8) & 255);
+    const uint8_t* r0 = b.data + int64_t(y0) * w;
+    const uint8_t* r1 = b.data + int64_t(y1) * w;
+    uint16_t* out = L.columns;  // out[k - k0] is C[k]
+    const int k0 = L.k0;
+    int k = from;
+    for (; k <= to && k < 0; ++k) out[k - k0] = uint16_t(r0[0] * (256 - wy) + r1[0] * wy);
+    const int inner = std::min(to, w - 1);
+#if defined(__x86_64__)
+    if (g_haveAvx2) k = ColumnsAvx2(r0, r1, wy, k, inner, out + (k - k0));
+#endif
+    for (; k <= inner; ++k) out[k - k0] = uint16_t(r0[k] * (256 - wy) + r1[k] * wy);
+    for (; k <= to; ++k) out[k - k0] = uint16_t(r0[w - 1] * (256 - wy) + r1[w - 1] * wy);
+    return true;
+}
+
+inline uint32_t LevelAlpha(const LevelBrush& L, int i) {
+    const int64_t fx = L.fx0 + int64_t(i) * L.dx;
+    const int ix = int(std::clamp<int64_t>(fx >> 16, L.k0, L.k1 - 1)) - L.k0;
+    const uint32_t wx = uint32_t((fx >> 8) & 255);
+    return (L.columns[ix] * (256 - wx) + L.columns[ix + 1] * wx + 32768) >> 16;
+}
+
+inline void BlendPixel(uint8_t* d, Rgba tint, uint32_t a) {
+    BlendOver(d, {tint.r, tint.g, tint.b, uint8_t(a)});
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// rgb = lerp(d, s, a), and with 255 in the source's alpha lane a = sa + da (1 - sa): BlendOver.
+__attribute__((target("avx2"))) inline __m256i BlendTint16(__m256i src, __m256i d16, __m256i a16, __m256i c255) {
+    return Div255x16(
+        _mm256_add_epi16(_mm256_mullo_epi16(src, a16), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16))));
+}
+
+// Pixels [i, j) of a level dab, eight at a time: the samples gathered from the column values,
+// times the tint's alpha, blended "over" with the tint's color; the same bytes as BlendOver.
+__attribute__((target("avx2"))) int StampLevelAvx2(const LevelBrush& L, Rgba tint, uint8_t* dst, int i, int j) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i k0 = _mm256_set1_epi32(L.k0), kLast = _mm256_set1_epi32(L.k1 - 1);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF), byte = _mm256_set1_epi32(255);
+    const __m256i w256 = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
+    const __m256i tintA = _mm256_set1_epi32(tint.a), c255 = _mm256_set1_epi16(255);
+    const __m256i src = _mm256_setr_epi16(tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b, 255, tint.r, tint.g,
+                                          tint.b, 255, tint.r, tint.g, tint.b, 255);
+    const __m256i zero = _mm256_setzero_si256();
+    const bool fullAlpha = tint.a == 255;
+    // The walk in 32 bits: a trimmed run's taps lie within two texels of the brush.
+    const int32_t dx = int32_t(L.dx);
+    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(int32_t(L.fx0 + int64_t(i) * L.dx)),
+                                  _mm256_mullo_epi32(lane, _mm256_set1_epi32(dx)));
+    const __m256i step = _mm256_set1_epi32(dx * 8);
+    const int* columns = reinterpret_cast<const int*>(L.columns);
+    for (; i + 8 <= j; i += 8, fx = _mm256_add_epi32(fx, step)) {
+        __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fx, 16), k0), kLast);
+        ix = _mm256_sub_epi32(ix, k0);
+        const __m256i pair = _mm256_i32gather_epi32(columns, ix, 2);  // C[ix] | C[ix + 1] << 16
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
+        __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(pair, low16), _mm256_sub_epi32(w256, wx)),
+                                     _mm256_mullo_epi32(_mm256_srli_epi32(pair, 16), wx));
+        a = _mm256_srli_epi32(_mm256_add_epi32(a, half), 16);
+        if (!fullAlpha) {
+            const __m256i p = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), _mm256_set1_epi32(128));
+            a = _mm256_srli_epi32(_mm256_add_epi32(p, _mm256_srli_epi32(p, 8)), 8);
+        }
+        if (_mm256_testz_si256(a, a)) continue;
+        // Each pixel's alpha in its four 16-bit channels, in the order unpacking gives pixels.
+        const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(aa, aa), aHi = _mm256_unpackhi_epi32(aa, aa);
+        uint8_t* p = dst + int64_t(i) * 4;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i lo = BlendTint16(src, _mm256_unpacklo_epi8(d, zero), aLo, c255);
+        const __m256i hi = BlendTint16(src, _mm256_unpackhi_epi8(d, zero), aHi, c255);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+void StampLevel(const StampRun& run, const LevelBrush& L, int i, int j) {
+#if defined(__x86_64__)
+    if (g_haveAvx2 && L.fits32) i = StampLevelAvx2(L, run.tint, run.dst, i, j);
+#endif
+    for (; i < j; ++i) {
+        uint32_t a = LevelAlpha(L, i);
+        if (run.tint.a != 255) a = Mul8(a, run.tint.a);
+        if (a) BlendPixel(run.dst + int64_t(i) * 4, run.tint, a);
+    }
+}
+
 }  // namespace
 
 void Stamp(const StampRun& run) {
@@ -252,6 +416,11 @@ void Stamp(const StampRun& run) {
             }
             i = j;
         }
+        return;
+    }
+    if (IsLevelBrush(run)) {
+        LevelBrush L;
+        if (PrepareLevel(run, L)) ForClipRuns(run, L.lo, L.hi, [&](int i, int j) { StampLevel(run, L, i, j); });
         return;
     }
     int lo, hi;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -37,8 +38,9 @@ TEST(CanvasRing, EveryEntryHoldsWhatFullCopiesWouldThroughDrawingSnapshotsAndUnd
         ring.Create(count, W, H);
         CopyRing model;
         model.slots.assign(size_t(count), Of(*ring.Live()));
+        const Engine::RenderTexture* liveTexture = ring.Live().get();
         for (int step = 0; step < 400; ++step) {
-            const int op = int(rng() % 10);
+            const int op = int(rng() % 11);
             if (op < 6) {
                 const int x = int(rng() % W), y = int(rng() % H);
                 const int w = 1 + int(rng() % uint32_t(W - x)) % 80,
@@ -62,10 +64,23 @@ TEST(CanvasRing, EveryEntryHoldsWhatFullCopiesWouldThroughDrawingSnapshotsAndUnd
             } else if (op < 9) {
                 ring.RotateForUndo();
                 if (count > 1) model.Undo();
-            } else {
+            } else if (op < 10) {
                 ring.CopyLiveToAll();
                 for (auto& s : model.slots) s = model.slots[0];
+            } else {
+                // A clear: a snapshot, the live canvas overwritten with one colour.
+                ring.RotateForSnapshot();
+                ring.KeepLiveBeforeOverwrite();
+                const Engine::Color32 c{uint8_t(rng()), 255, 255, uint8_t(rng())};
+                ring.Live()->Fill(c);
+                ring.MarkAllDirty();
+                uint32_t colour;
+                std::memcpy(&colour, &c, 4);
+                ring.MarkLiveUniform(colour);
+                if (count > 1) model.Snapshot();
+                model.slots[0] = Of(*ring.Live());
             }
+            ASSERT_EQ(ring.Live().get(), liveTexture) << "the live canvas stays one texture";
             ASSERT_EQ(Of(*ring.Live()), model.slots[0]) << step;
             // Reading every entry unpacks it; check only now and then so that most steps run
             // on packed entries.
