@@ -186,6 +186,32 @@ inline Rgba SourceRow(const StampRun& run, int i, int n, uint32_t* out) {
     return {255, 255, 255, 255};
 }
 
+#if defined(__x86_64__)
+// The first k in [i, n) whose id is (inside) or is not (!inside) the clip, n when none; 32 ids
+// at a time.
+__attribute__((target("avx2"))) int ScanIdsAvx2(const uint8_t* ids, int i, int n, uint8_t clip, bool inside) {
+    const __m256i c = _mm256_set1_epi8(char(clip));
+    for (; i + 32 <= n; i += 32) {
+        uint32_t m = uint32_t(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ids + i)), c)));
+        if (!inside) m = ~m;
+        if (m) return i + __builtin_ctz(m);
+    }
+    for (; i < n; ++i)
+        if ((ids[i] == clip) == inside) return i;
+    return n;
+}
+const bool g_scanAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+inline int ScanIds(const uint8_t* ids, int i, int n, uint8_t clip, bool inside) {
+#if defined(__x86_64__)
+    if (g_scanAvx2) return ScanIdsAvx2(ids, i, n, clip, inside);
+#endif
+    while (i < n && (ids[i] == clip) != inside) ++i;
+    return i;
+}
+
 // Calls f(i, j) for each run of pixels in [lo, hi) inside the clip.
 template <typename F>
 inline void ForClipRuns(const StampRun& run, int lo, int hi, F&& f) {
@@ -197,9 +223,8 @@ inline void ForClipRuns(const StampRun& run, int lo, int hi, F&& f) {
     const uint8_t clip = run.clip;
     int i = lo;
     while (i < hi) {
-        while (i < hi && ids[i] != clip) ++i;
-        int j = i;
-        while (j < hi && ids[j] == clip) ++j;
+        i = ScanIds(ids, i, hi, clip, true);
+        const int j = ScanIds(ids, i, hi, clip, false);
         if (j > i) f(i, j);
         i = j;
     }
