@@ -4,11 +4,14 @@
 //   - rotated dabs beside pixman's bilinear affine "over" (a benchmark-only baseline).
 // Both sides paint the same discs at the same centres, and a third of every disc lies outside
 // what may be painted: our region clip is the left half of the canvas, the peer's surface or clip
-// rectangle ends at the same column. Each case prints dabs/s; ours print the ratio to the peer
-// ("x_libmypaint", "x_pixman": our rate over theirs, from the peer's case in the same run or, when
-// it was filtered out, a short run of it measured there and then).
+// rectangle ends at the same column. Each case prints dabs/s, dabs per second of the process's CPU
+// time (every thread of it, so a peer's helper threads count, and a busy machine's other work does
+// not); ours print the ratio to the peer ("x_libmypaint", "x_pixman": our rate over theirs, from
+// the peer's case in the same run or, when it was filtered out, a short run of it measured there
+// and then). Run it on one core: OMP_NUM_THREADS=1 taskset -c 2 bench --benchmark_filter=Dab
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -79,8 +82,11 @@ std::map<std::string, double>& PeerRates() {
     return rates;
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
+// The process's CPU time in seconds.
+double CpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 // ---- ours
@@ -157,13 +163,13 @@ double MeasureMyPaint(int radius, double seconds) {
     MyPaint mp;
     const auto& dabs = Dabs(radius);
     size_t n = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    auto t1 = t0;
-    while (Seconds(t0, t1) < seconds) {
+    const double t0 = CpuNow();
+    double t1 = t0;
+    while (t1 - t0 < seconds) {
         for (int k = 0; k < 16; ++k) mp.Draw(dabs[n++ % dabs.size()], radius);
-        t1 = std::chrono::steady_clock::now();
+        t1 = CpuNow();
     }
-    return double(n) / Seconds(t0, t1);
+    return double(n) / (t1 - t0);
 }
 
 void BM_Dab_LibMyPaint(benchmark::State& state) {
@@ -171,9 +177,9 @@ void BM_Dab_LibMyPaint(benchmark::State& state) {
     MyPaint mp;
     const auto& dabs = Dabs(radius);
     size_t i = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = CpuNow();
     for (auto _ : state) mp.Draw(dabs[i++ % dabs.size()], radius);
-    const double rate = double(state.iterations()) / Seconds(t0, std::chrono::steady_clock::now());
+    const double rate = double(state.iterations()) / (CpuNow() - t0);
     PeerRates()["mypaint/" + std::to_string(radius)] = rate;
     state.counters["dabs/s"] = rate;
 }
@@ -182,9 +188,9 @@ void BM_Dab_Ours(benchmark::State& state) {
     const int radius = int(state.range(0));
     double rate = 0;
     RunOurs(state, radius, false, false, [&](auto&& draw) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuNow();
         for (auto _ : state) draw();
-        rate = double(state.iterations()) / Seconds(t0, std::chrono::steady_clock::now());
+        rate = double(state.iterations()) / (CpuNow() - t0);
     });
     auto& peers = PeerRates();
     const std::string key = "mypaint/" + std::to_string(radius);
@@ -198,9 +204,9 @@ void BM_Dab_OursErase(benchmark::State& state) {
     const int radius = int(state.range(0));
     double rate = 0;
     RunOurs(state, radius, false, true, [&](auto&& draw) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuNow();
         for (auto _ : state) draw();
-        rate = double(state.iterations()) / Seconds(t0, std::chrono::steady_clock::now());
+        rate = double(state.iterations()) / (CpuNow() - t0);
     });
     state.counters["dabs/s"] = rate;
 }
@@ -261,13 +267,13 @@ double MeasurePixman(int radius, double seconds) {
     Pixman px;
     const auto& dabs = Dabs(radius);
     size_t n = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    auto t1 = t0;
-    while (Seconds(t0, t1) < seconds) {
+    const double t0 = CpuNow();
+    double t1 = t0;
+    while (t1 - t0 < seconds) {
         for (int k = 0; k < 16; ++k) px.Draw(dabs[n++ % dabs.size()], radius);
-        t1 = std::chrono::steady_clock::now();
+        t1 = CpuNow();
     }
-    return double(n) / Seconds(t0, t1);
+    return double(n) / (t1 - t0);
 }
 
 void BM_RotatedDab_Pixman(benchmark::State& state) {
@@ -275,9 +281,9 @@ void BM_RotatedDab_Pixman(benchmark::State& state) {
     Pixman px;
     const auto& dabs = Dabs(radius);
     size_t i = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = CpuNow();
     for (auto _ : state) px.Draw(dabs[i++ % dabs.size()], radius);
-    const double rate = double(state.iterations()) / Seconds(t0, std::chrono::steady_clock::now());
+    const double rate = double(state.iterations()) / (CpuNow() - t0);
     benchmark::DoNotOptimize(px.dst.data());
     PeerRates()["pixman/" + std::to_string(radius)] = rate;
     state.counters["dabs/s"] = rate;
@@ -287,9 +293,9 @@ void BM_RotatedDab_Ours(benchmark::State& state) {
     const int radius = int(state.range(0));
     double rate = 0;
     RunOurs(state, radius, true, false, [&](auto&& draw) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuNow();
         for (auto _ : state) draw();
-        rate = double(state.iterations()) / Seconds(t0, std::chrono::steady_clock::now());
+        rate = double(state.iterations()) / (CpuNow() - t0);
     });
     auto& peers = PeerRates();
     const std::string key = "pixman/" + std::to_string(radius);

@@ -197,6 +197,16 @@ __attribute__((target("avx2"))) int ScanIdsAvx2(const uint8_t* ids, int i, int n
         if (!inside) m = ~m;
         if (m) return i + __builtin_ctz(m);
     }
+    // The whole words left, read without touching memory past them.
+    if (const int words = (n - i) / 4) {
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(words), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(ids + i), keep);
+        uint32_t m = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+        if (!inside) m = ~m;
+        m &= words == 8 ? ~0u : (1u << (words * 4)) - 1;
+        if (m) return i + __builtin_ctz(m);
+        i += words * 4;
+    }
     for (; i < n; ++i)
         if ((ids[i] == clip) == inside) return i;
     return n;
@@ -292,7 +302,12 @@ bool PrepareLevel(const StampRun& run, LevelBrush& L) {
     // Pixel i reaches [f, l] when ix + 1 >= f (always at the left edge) and ix <= l (always at
     // the right edge), ix = floor(fx / 65536).
     auto firstAtLeast = [&](int64_t t) -> int64_t {  // the first i with fx0 + i dx >= t
-        return L.fx0 >= t ? 0 : (t - L.fx0 + L.dx - 1) / L.dx;
+        if (L.fx0 >= t) return 0;
+        // A float estimate, then made exact.
+        int64_t i = int64_t(double(t - L.fx0) / double(L.dx));
+        while (i > 0 && L.fx0 + (i - 1) * L.dx >= t) --i;
+        while (L.fx0 + i * L.dx < t) ++i;
+        return i;
     };
     const int64_t lo = f == 0 ? 0 : firstAtLeast(int64_t(f - 1) * 65536);
     const int64_t hi = l == w - 1 ? run.count : firstAtLeast(int64_t(l + 1) * 65536);
@@ -361,7 +376,10 @@ __attribute__((target("avx2"))) int StampLevelAvx2(const LevelBrush& L, Rgba tin
                                   _mm256_mullo_epi32(lane, _mm256_set1_epi32(dx)));
     const __m256i step = _mm256_set1_epi32(dx * 8);
     const int* columns = reinterpret_cast<const int*>(L.columns);
-    for (; i + 8 <= j; i += 8, fx = _mm256_add_epi32(fx, step)) {
+    for (; i < j; i += 8, fx = _mm256_add_epi32(fx, step)) {
+        // The last block may be short: its lanes past j take no paint and touch no memory.
+        const bool full = i + 8 <= j;
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(j - i), lane);
         __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fx, 16), k0), kLast);
         ix = _mm256_sub_epi32(ix, k0);
         const __m256i pair = _mm256_i32gather_epi32(columns, ix, 2);  // C[ix] | C[ix + 1] << 16
@@ -373,17 +391,22 @@ __attribute__((target("avx2"))) int StampLevelAvx2(const LevelBrush& L, Rgba tin
             const __m256i p = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), _mm256_set1_epi32(128));
             a = _mm256_srli_epi32(_mm256_add_epi32(p, _mm256_srli_epi32(p, 8)), 8);
         }
+        if (!full) a = _mm256_and_si256(a, keep);
         if (_mm256_testz_si256(a, a)) continue;
         // Each pixel's alpha in its four 16-bit channels, in the order unpacking gives pixels.
         const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
         const __m256i aLo = _mm256_unpacklo_epi32(aa, aa), aHi = _mm256_unpackhi_epi32(aa, aa);
-        uint8_t* p = dst + int64_t(i) * 4;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        int* p = reinterpret_cast<int*>(dst + int64_t(i) * 4);
+        const __m256i d = full ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)) : _mm256_maskload_epi32(p, keep);
         const __m256i lo = BlendTint16(src, _mm256_unpacklo_epi8(d, zero), aLo, c255);
         const __m256i hi = BlendTint16(src, _mm256_unpackhi_epi8(d, zero), aHi, c255);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        if (full)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+        else
+            _mm256_maskstore_epi32(p, keep, out);
     }
-    return i;
+    return j;
 }
 #endif
 
