@@ -201,6 +201,15 @@ public:
             clipId = d.clip->id;
         }
         const int skip = x0 - span.x;
+        // Rows are drawn upwards: ask for the pixels and ids two rows on while this one is drawn
+        // (a dab lands anywhere on a large canvas, so its rows are rarely cached).
+        if (span.y + 2 < ctx.target().height()) {
+            const size_t stride = size_t(ctx.target().width()) * 4;
+            const uint8_t* ahead = span.dst + int64_t(skip) * 4 + 2 * stride;
+            for (int b = 0; b < (x1 - x0) * 4; b += 64) __builtin_prefetch(ahead + b, 1);
+            if (ids)
+                for (int b = 0; b < x1 - x0; b += 64) __builtin_prefetch(ids + 2 * size_t(ctx.target().width()) + b);
+        }
         K::StampRun run;
         run.dst = span.dst + int64_t(skip) * 4;
         run.count = x1 - x0;
