@@ -410,6 +410,96 @@ __attribute__((target("avx2"))) int StampLevelAvx2(const LevelBrush& L, Rgba tin
 }
 #endif
 
+// ---- a turned (or mirrored) dab of an Alpha8, bilinear, clamped brush, nothing else in the
+// source: eight samples at a time gathered from the brush, where all eight pixels' taps lie
+// inside it (away from its clamped edges); other blocks are sampled one pixel at a time.
+inline bool IsTurnedBrush(const StampRun& run) {
+    const ImageView& b = run.brush;
+    return BrushOnly(run) && run.brushRows && b.alphaOnly && b.bilinear && !b.repeat && b.width >= 4 &&
+           b.height >= 2;
+}
+
+#if defined(__x86_64__)
+// Pixels [i, j) along the walk; returns false (having drawn nothing) where the walk does not fit
+// 32 bits.
+__attribute__((target("avx2"))) bool StampTurnedAvx2(const StampRun& run, int i, int j) {
+    const ImageView& b = run.brush;
+    const Walk& w = run.brushWalk;
+    const int64_t fx0 = w.x - 32768 + int64_t(i) * w.dx, fy0 = w.y - 32768 + int64_t(i) * w.dy;
+    const int64_t fx1 = fx0 + int64_t(j - i + 8) * w.dx, fy1 = fy0 + int64_t(j - i + 8) * w.dy;
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    for (int64_t v : {fx0, fy0, fx1, fy1})
+        if (v <= -kLimit || v >= kLimit) return false;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i byte = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
+    const __m256i tintA = _mm256_set1_epi32(run.tint.a), c255 = _mm256_set1_epi16(255);
+    const Rgba tint = run.tint;
+    const __m256i src = _mm256_setr_epi16(tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b, 255, tint.r, tint.g,
+                                          tint.b, 255, tint.r, tint.g, tint.b, 255);
+    const __m256i zero = _mm256_setzero_si256();
+    // Taps at columns x and x + 1 read as the top bytes of the word at x - 2, which stays inside
+    // the row for 2 <= x <= width - 2; rows y and y + 1 for 0 <= y <= height - 2.
+    const __m256i xMin = _mm256_set1_epi32(2), xMax = _mm256_set1_epi32(b.width - 2);
+    const __m256i yMax = _mm256_set1_epi32(b.height - 2), width = _mm256_set1_epi32(b.width);
+    const int dx = int(w.dx), dy = int(w.dy);
+    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(int32_t(fx0)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dx)));
+    __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(int32_t(fy0)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dy)));
+    const __m256i stepX = _mm256_set1_epi32(dx * 8), stepY = _mm256_set1_epi32(dy * 8);
+    const int* base = reinterpret_cast<const int*>(b.data);
+    const bool fullAlpha = tint.a == 255;
+    for (; i < j; i += 8, fx = _mm256_add_epi32(fx, stepX), fy = _mm256_add_epi32(fy, stepY)) {
+        const bool full = i + 8 <= j;
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(j - i), lane);
+        const __m256i ix = _mm256_srai_epi32(fx, 16), iy = _mm256_srai_epi32(fy, 16);
+        const __m256i outside = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(xMin, ix), _mm256_cmpgt_epi32(ix, xMax)),
+            _mm256_or_si256(_mm256_cmpgt_epi32(zero, iy), _mm256_cmpgt_epi32(iy, yMax)));
+        if (!_mm256_testz_si256(_mm256_and_si256(outside, keep), _mm256_and_si256(outside, keep))) {
+            // Near the brush's edge: one pixel at a time, as the generic path samples.
+            const int n = std::min(8, j - i);
+            for (int k = 0; k < n; ++k) {
+                const Rgba t = Sample(b, w.x + int64_t(i + k) * w.dx, w.y + int64_t(i + k) * w.dy);
+                const uint32_t a = Mul8(t.a, tint.a);
+                if (a) BlendOver(run.dst + int64_t(i + k) * 4, {tint.r, tint.g, tint.b, uint8_t(a)});
+            }
+            continue;
+        }
+        // Masked-off lanes read texel (2, 0), always inside the brush.
+        const __m256i at = _mm256_blendv_epi8(
+            _mm256_set1_epi32(0), _mm256_add_epi32(_mm256_mullo_epi32(iy, width), _mm256_sub_epi32(ix, xMin)), keep);
+        const __m256i top = _mm256_i32gather_epi32(base, at, 1);
+        const __m256i bottom = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, width), 1);
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(fx, 8), byte);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(fy, 8), byte);
+        const __m256i iwx = _mm256_sub_epi32(w256, wx);
+        const __m256i lo = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(top, 16), byte), iwx),
+                                            _mm256_mullo_epi32(_mm256_srli_epi32(top, 24), wx));
+        const __m256i hi =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(bottom, 16), byte), iwx),
+                             _mm256_mullo_epi32(_mm256_srli_epi32(bottom, 24), wx));
+        __m256i a = _mm256_add_epi32(_mm256_mullo_epi32(lo, _mm256_sub_epi32(w256, wy)), _mm256_mullo_epi32(hi, wy));
+        a = _mm256_srli_epi32(_mm256_add_epi32(a, half), 16);
+        if (!fullAlpha) {
+            const __m256i p = _mm256_add_epi32(_mm256_mullo_epi32(a, tintA), _mm256_set1_epi32(128));
+            a = _mm256_srli_epi32(_mm256_add_epi32(p, _mm256_srli_epi32(p, 8)), 8);
+        }
+        if (!full) a = _mm256_and_si256(a, keep);
+        if (_mm256_testz_si256(a, a)) continue;
+        const __m256i aa = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(aa, aa), aHi = _mm256_unpackhi_epi32(aa, aa);
+        int* p = reinterpret_cast<int*>(run.dst + int64_t(i) * 4);
+        const __m256i d = full ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)) : _mm256_maskload_epi32(p, keep);
+        const __m256i out = _mm256_packus_epi16(BlendTint16(src, _mm256_unpacklo_epi8(d, zero), aLo, c255),
+                                                BlendTint16(src, _mm256_unpackhi_epi8(d, zero), aHi, c255));
+        if (full)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+        else
+            _mm256_maskstore_epi32(p, keep, out);
+    }
+    return true;
+}
+#endif
+
 void StampLevel(const StampRun& run, const LevelBrush& L, int i, int j) {
 #if defined(__x86_64__)
     if (g_haveAvx2 && L.fits32) i = StampLevelAvx2(L, run.tint, run.dst, i, j);
@@ -473,7 +563,15 @@ void Stamp(const StampRun& run) {
     }
     int lo, hi;
     TrimToBrush(run, lo, hi);
+#if defined(__x86_64__)
+    const bool turned = g_haveAvx2 && IsTurnedBrush(run);
+#else
+    const bool turned = false;
+#endif
     ForClipRuns(run, lo, hi, [&](int i, int j) {
+#if defined(__x86_64__)
+        if (turned && StampTurnedAvx2(run, i, j)) return;
+#endif
         alignas(32) uint32_t src[kChunk];
         for (int k = i; k < j; k += kChunk) {
             const int n = std::min(kChunk, j - k);

@@ -54,6 +54,7 @@ TEST(SpanKernels, RunFormsWriteTheBytesOfThePerPixelForm) {
         {"rgba", false, true, false, 1.4},
         {"rgba rotated", false, true, false, 0.9, 1.1},
         {"translucent tint", true, true, false, 1.2, 0, true, false, false, false, {250, 20, 90, 140}},
+        {"translucent tint rotated", true, true, false, 0.6, 2.0, true, false, false, false, {10, 220, 90, 77}},
         {"pattern", true, true, false, 1.1, 0, true, true},
         {"paper", false, true, false, 1.1, 0.2, true, false, true},
         {"erase", true, true, false, 1.5, 0, true, false, false, true},
