@@ -27,6 +27,7 @@ extern "C" {
 #include <mypaint-surface.h>
 }
 
+#include "coloring/painter/CanvasRing.h"
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/painter/RegionMap.h"
 #include "engine/image/ImageCodec.h"
@@ -91,15 +92,19 @@ double CpuNow() {
 
 // ---- ours
 
+// The game's live canvas (made as a level makes it) with a region map of two halves.
 struct OurCanvas {
-    RenderTexturePtr canvas = RenderTexture::Create(kSide, kSide, 0, "Canvas");
+    CanvasRing ring;
+    RenderTexturePtr canvas = [this] {
+        ring.Create(1, kSide, kSide);
+        return ring.Live();
+    }();
     RegionMapPtr map = std::make_shared<RegionMap>(kSide, kSide);
     MaterialPtr mask = Material::Create("Paint/Mask");
     MaterialPtr stamp;
     MaterialPropertyBlock block;
     OurCanvas(bool erase) {
         RegisterPaintShaders();
-        canvas->Fill({255, 255, 255, 0});
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) map->row(y)[x] = x < kEdge ? 1 : 2;
         map->UpdateBoxes();

@@ -6,10 +6,29 @@
 #include <unordered_set>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace Pigmo::Minigames::Coloring {
 
 namespace {
 constexpr int kSide = CanvasTiles::kSide;
+
+// A canvas's pixel buffer, zeroed. A brush lands anywhere on a canvas of many megabytes, a row
+// a page apart: on large pages its rows cost far fewer address-translation misses.
+std::vector<uint8_t> CanvasBuffer(size_t bytes) {
+    std::vector<uint8_t> buffer;
+    buffer.reserve(bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer.data()) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer.data()) + bytes) & ~(kLarge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint only
+#endif
+    buffer.resize(bytes);
+    return buffer;
+}
 
 // A row of kSide pixels of one colour, to compare rows against and fill them from.
 struct ColourRow {
@@ -117,9 +136,11 @@ void CanvasRing::Create(int count, int width, int height) {
     // Only the live canvas gets pixels; the earlier entries start as blank tiles.
     for (int i = 0; i < count; ++i) {
         const std::string name = "RenderTextrure_" + std::to_string(i);
-        auto canvas = i == 0 ? Engine::RenderTexture::Create(width, height, 32, name)
-                             : Engine::RenderTexture::CreateWithoutPixels(width, height, 32, name);
-        if (i == 0) canvas->Fill({255, 255, 255, 0});
+        auto canvas = Engine::RenderTexture::CreateWithoutPixels(width, height, 32, name);
+        if (i == 0) {
+            canvas->GivePixels(CanvasBuffer(size_t(width) * size_t(height) * 4));
+            canvas->Fill({255, 255, 255, 0});
+        }
         _slots.push_back({std::move(canvas), nullptr, std::vector<uint8_t>(tiles, 0)});
     }
     _changed.assign(tiles, 0);
@@ -241,7 +262,7 @@ void CanvasRing::KeepLiveBeforeOverwrite() {
     if (std::find(_changed.begin(), _changed.end(), uint8_t(1)) != _changed.end()) return;
     Engine::RenderTexture& live = *_slots[0].canvas;
     Engine::RenderTexture& previous = *_slots[1].canvas;
-    std::vector<uint8_t> fresh(live.byteSize());
+    std::vector<uint8_t> fresh = CanvasBuffer(live.byteSize());
     previous.GivePixels(live.TakePixels());
     previous.ApplyUnseen();
     live.GivePixels(std::move(fresh));
