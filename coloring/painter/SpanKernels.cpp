@@ -583,6 +583,15 @@ void Stamp(const StampRun& run) {
 
 void Erase(const StampRun& run) {
     uint8_t* d = run.dst;
+    if (IsLevelBrush(run)) {
+        LevelBrush L;
+        if (PrepareLevel(run, L))
+            ForClipRuns(run, L.lo, L.hi, [&](int i, int j) {
+                for (int k = i; k < j; ++k)
+                    if (const uint32_t a = Mul8(LevelAlpha(L, k), run.tint.a)) ErasePixel(d + int64_t(k) * 4, a);
+            });
+        return;
+    }
     int lo, hi;
     TrimToBrush(run, lo, hi);
     ForClipRuns(run, lo, hi, [&](int i, int j) {
