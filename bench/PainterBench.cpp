@@ -280,12 +280,14 @@ void BM_TakeSnapshot(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSide) * kSide * 4);
     state.counters["ring_MiB"] = double(p.painter->Canvases().HeldBytes()) / 1048576;
 }
+// A fixed count: the untimed drawing between snapshots costs far more than the snapshots.
 BENCHMARK(BM_TakeSnapshot)
     ->Name("BM_TakeSnapshot/2048")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->ArgName("drawn")
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 // A level's canvases as it opens: the live one blank, the earlier entries blank tiles.
