@@ -1,5 +1,6 @@
 #include "app/GameContent.h"
 
+#include "animated/scene/AnimatedColoringScene.h"
 #include "app/AudioCheckScene.h"
 #include "app/DemoGallery.h"
 #include "app/EngineTestScenes.h"
@@ -25,6 +26,7 @@ void RegisterGameContent() {
     Pigmo::Minigames::Coloring::RegisterColoringAssetTypes();
     Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
     Pigmo::Minigames::AppliqueColoring::RegisterAppliqueColoring();
+    Pigmo::Minigames::AnimatedColoring::RegisterAnimatedColoring();
 
     // Demo and test scenes, reachable with --scene.
     RegisterDemoGallery();
