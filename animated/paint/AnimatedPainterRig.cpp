@@ -4,7 +4,6 @@
 
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/painter/PainterRig.h"
-#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -58,9 +57,10 @@ PaintControllerAnimated* BuildAnimatedPainterRig(Camera* mainCamera, const Anima
     quadRenderer->set_sortingOrder(-1000);
     painter->_paintMeshRenderer = quadRenderer;
 
+    // The mask is a unit square scaled over the group's rectangle; the painter clips its renders
+    // to it, which costs nothing per pixel.
     GameObject* mask = GameObject::Create("Mask", area->transform());
     mask->set_layer(o.paintLayer);
-    mask->AddComponent<SpriteMask>()->set_sprite(SolidSquareSprite(4));
     painter->_maskObject = mask;
 
     GameObject* toolsGo = GameObject::Create("Stamps", area->transform());
@@ -72,7 +72,6 @@ PaintControllerAnimated* BuildAnimatedPainterRig(Camera* mainCamera, const Anima
         GameObject* s = GameObject::Create("Stamp" + std::to_string(i), toolsGo->transform());
         s->set_layer(o.paintLayer);
         auto* r = s->AddComponent<SpriteRenderer>();
-        r->set_maskInteraction(SpriteMaskInteraction::VisibleInsideMask);
         r->set_enabled(false);
         tools->_spriteRenderers.push_back(r);
     }

@@ -76,15 +76,37 @@ void PaintControllerAnimated::PlaceMask() {
     _maskObject->transform()->set_localScale({_drawArea.y * _paintSize.x, _drawArea.y * _paintSize.y, 1});
 }
 
-void PaintControllerAnimated::RenderPaintCamera() {
-    if (!_paintCamera) return;
-    _paintCamera->Render();
-    if (_paintTexture) _paintTexture->Apply();
+// The mask's rectangle in page pixels: the render is clipped to it, so stamps paint only inside.
+RectInt PaintControllerAnimated::MaskPixels() const {
+    if (!_paintTexture) return {};
+    const int w = _paintTexture->width(), h = _paintTexture->height();
+    if (!_maskObject) return {0, 0, w, h};
+    const float perUnit = float(std::max(w, h)) / _drawArea.y;
+    Vector3 c = _maskObject->transform()->localPosition(), s = _maskObject->transform()->localScale();
+    auto px = [&](float v, int size) { return v * perUnit + float(size) * 0.5f; };
+    float x0 = px(c.x - std::fabs(s.x) * 0.5f, w), x1 = px(c.x + std::fabs(s.x) * 0.5f, w);
+    float y0 = px(c.y - std::fabs(s.y) * 0.5f, h), y1 = px(c.y + std::fabs(s.y) * 0.5f, h);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    int ix0 = std::clamp(int(std::lround(x0)), 0, w), ix1 = std::clamp(int(std::lround(x1)), 0, w);
+    int iy0 = std::clamp(int(std::lround(y0)), 0, h), iy1 = std::clamp(int(std::lround(y1)), 0, h);
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
-// The camera draws only while stamps can show: during a stroke or an automatic drawing.
+void PaintControllerAnimated::RenderPaintCamera() {
+    if (!_paintCamera || !_paintTexture) return;
+    RectInt clip = MaskPixels();
+    if (clip.width <= 0 || clip.height <= 0) return;
+    _paintCamera->Render(clip);
+}
+
+// The paint camera never renders on its own: this controller renders it, clipped to the mask,
+// on the frames stamps can show (a stroke or an automatic drawing).
 void PaintControllerAnimated::UpdateCameraEnabled() {
-    if (_paintCamera) _paintCamera->set_enabled(_initialized && (_paint || _autoDrawing));
+    if (_paintCamera) _paintCamera->set_enabled(false);
+}
+
+void PaintControllerAnimated::LateUpdate() {
+    if (_initialized && (_paint || _autoDrawing)) RenderPaintCamera();
 }
 
 void PaintControllerAnimated::Update() {
@@ -243,7 +265,7 @@ void PaintControllerAnimated::CopyFrom(const TexturePtr& texture) {
     _paintMaterial->set_mainTexture(texture);
     _paintMeshRenderer->set_enabled(true);
     _paintCamera->set_targetTexture(_paintTexture);
-    RenderPaintCamera();
+    _paintCamera->Render();
     _paintMeshRenderer->set_enabled(false);
     _paintMaterial->set_mainTexture(_paintTexture);
     RenderTexture::PopActive();

@@ -91,7 +91,10 @@ public:
 
     void Inject(Engine::DiContainer& container) override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+    // The mask's rectangle in page pixels, which bounds every stamp drawn into the painting.
+    Engine::RectInt MaskPixels() const;
 
 private:
     PaintToolConfig* Tool(int slot) const;
