@@ -13,6 +13,24 @@ struct WearingDraw {
     Color32 effect;
 };
 char kWearingKey;
+
+// The page's alpha alone, bilinear between texel centres as Sample is (point when the page is):
+// four byte loads instead of four whole texels, since most of a piece's pixels only need it.
+inline uint32_t SampleAlpha(const Texture& t, int64_t x, int64_t y) {
+    using namespace PixelOps;
+    const bool alpha8 = t.format() == TextureFormat::Alpha8;
+    const int stride = alpha8 ? 1 : 4, lane = alpha8 ? 0 : 3;
+    const auto wrap = t.wrapMode();
+    if (t.filterMode() == FilterMode::Point)
+        return t.row(WrapIndex(y >> 16, t.height(), wrap))[WrapIndex(x >> 16, t.width(), wrap) * stride + lane];
+    const int64_t fx = x - 32768, fy = y - 32768, ix = fx >> 16, iy = fy >> 16;
+    const uint32_t wx = uint32_t((fx >> 8) & 255), wy = uint32_t((fy >> 8) & 255);
+    const int x0 = WrapIndex(ix, t.width(), wrap) * stride + lane, x1 = WrapIndex(ix + 1, t.width(), wrap) * stride + lane;
+    const uint8_t* r0 = t.row(WrapIndex(iy, t.height(), wrap));
+    const uint8_t* r1 = t.row(WrapIndex(iy + 1, t.height(), wrap));
+    const uint32_t top = r0[x0] * (256 - wx) + r0[x1] * wx, bottom = r1[x0] * (256 - wx) + r1[x1] * wx;
+    return (top * (256 - wy) + bottom * wy + 32768) >> 16;
+}
 }  // namespace
 
 bool PaintWearingKernel::BeginDraw(DrawContext& ctx) const {
@@ -39,7 +57,7 @@ void PaintWearingKernel::DrawSpan(const DrawContext& ctx, const Span& s) const {
     Color32 tint = Color32::FromColor(c);
     const uint32_t ea = d.effectA, iea = 255 - ea;
     for (int i = 0; i < s.count; ++i, out += 4) {
-        uint32_t a = alpha ? Sample(*alpha, m.x, m.y).a : 255;
+        uint32_t a = alpha ? SampleAlpha(*alpha, m.x, m.y) : 255;
         if (!s.flatColor) {
             tint = Color32::FromColor(c);
             c = c + s.dcolor;
