@@ -8,6 +8,7 @@
 #include "applique/scenes/AppliqueColoringScene.h"
 #include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
+#include "coloring/musiccoloring/MusicColoringScene.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "coloring/staticcoloring/StaticColoringScene.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -27,6 +28,7 @@ void RegisterGameContent() {
     Pigmo::Minigames::StaticColoring::RegisterStaticColoringScene();
     Pigmo::Minigames::AppliqueColoring::RegisterAppliqueColoring();
     Pigmo::Minigames::AnimatedColoring::RegisterAnimatedColoring();
+    Pigmo::Minigames::MusicColoring::RegisterMusicColoring();
 
     // Demo and test scenes, reachable with --scene.
     RegisterDemoGallery();

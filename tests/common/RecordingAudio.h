@@ -15,6 +15,8 @@ public:
     // A name a test gives a sound; a sound not named here is recorded by its own name.
     std::map<const Tavo::Audio::AudioConfig*, std::string> names;
     std::vector<std::string> played;
+    // The waitable channel: what PlayAsync started and "stop" for each StopAsync.
+    std::vector<std::string> waitable;
     void Play(const Pigmo::Controllers::Audio::AudioConfigPtr& config) override {
         auto named = names.find(config.get());
         played.push_back(named != names.end() ? named->second : config ? config->name() : "<none>");
@@ -22,10 +24,11 @@ public:
     std::shared_ptr<Tavo::Core::Asyncs::AsyncState> PlayAsync(
         const Pigmo::Controllers::Audio::AudioConfigPtr& config) override {
         Play(config);
+        waitable.push_back(played.back());
         return Tavo::Core::Asyncs::AsyncState::Empty();
     }
     void Stop(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
-    void StopAsync() override {}
+    void StopAsync() override { waitable.push_back("stop"); }
     void StopAsync(const Pigmo::Controllers::Audio::AudioConfigPtr&) override {}
     void Clear() override {}
     void EnableSounds(bool) override {}

@@ -16,7 +16,12 @@ struct Voice {
     double freq = 440, to = 0, at = 0, length = 0.1, amp = 0.5;
     double attack = 0.005, decay = 0, sustain = 1, release = 0.02;
     double vibratoRate = 0, vibratoDepth = 0;  // depth in semitones
-    double lowpass = 0;
+    double lowpass = 0, highpass = 0;
+    bool expDecay = false;  // the decay falls exponentially toward the sustain level
+    // Extra partials beside the fundamental: frequency ratio and amplitude; `damping` makes the
+    // higher ones die away sooner (per second and per unit of ratio above 1).
+    std::vector<std::pair<double, double>> partials;
+    double damping = 0;
     uint32_t seed = 1;
 };
 
@@ -43,6 +48,33 @@ Voice ReadVoice(const nlohmann::json& j, const std::string& where, uint32_t inde
     v.vibratoRate = Num(j, "vibratoRate", 0, where);
     v.vibratoDepth = Num(j, "vibratoDepth", 0, where);
     v.lowpass = Num(j, "lowpass", 0, where);
+    v.highpass = Num(j, "highpass", 0, where);
+    v.damping = Num(j, "damping", 0, where);
+    if (j.contains("curve")) {
+        std::string curve = j["curve"].is_string() ? j["curve"].get<std::string>() : std::string();
+        if (curve != "exp" && curve != "linear") throw std::runtime_error(where + ": 'curve' is exp or linear");
+        v.expDecay = curve == "exp";
+    }
+    // "harmonics": [a2, a3, ...] are the amplitudes of partials 2, 3, ... times the fundamental;
+    // "partials": [{"ratio": 2.76, "amp": 0.3}] any others (bells, bars).
+    if (j.contains("harmonics")) {
+        if (!j["harmonics"].is_array()) throw std::runtime_error(where + ": 'harmonics' is not a list");
+        double ratio = 2;
+        for (const auto& a : j["harmonics"]) {
+            if (!a.is_number()) throw std::runtime_error(where + ": a harmonic is not a number");
+            v.partials.emplace_back(ratio++, a.get<double>());
+        }
+    }
+    if (j.contains("partials")) {
+        if (!j["partials"].is_array()) throw std::runtime_error(where + ": 'partials' is not a list");
+        for (const auto& p : j["partials"]) {
+            double ratio = Num(p, "ratio", 0, where), amp = Num(p, "amp", 0, where);
+            if (ratio <= 0) throw std::runtime_error(where + ": a partial's 'ratio' must be positive");
+            v.partials.emplace_back(ratio, amp);
+        }
+    }
+    if (v.lowpass < 0 || v.highpass < 0 || v.damping < 0)
+        throw std::runtime_error(where + ": lowpass, highpass and damping must not be negative");
     v.seed = uint32_t(Num(j, "seed", index + 1, where));
     if (v.length <= 0 || v.freq <= 0 || v.to < 0 || v.at < 0)
         throw std::runtime_error(where + ": length and freq must be positive, to and at not negative");
@@ -79,6 +111,8 @@ double Envelope(const Voice& v, double t) {
     double level;
     if (v.attack > 0 && t < v.attack)
         level = t / v.attack;
+    else if (v.expDecay && v.decay > 0)
+        level = v.sustain + (1 - v.sustain) * std::exp(-5 * (t - v.attack) / v.decay);
     else if (v.decay > 0 && t < v.attack + v.decay)
         level = 1 - (1 - v.sustain) * (t - v.attack) / v.decay;
     else
@@ -88,12 +122,26 @@ double Envelope(const Voice& v, double t) {
     return level;
 }
 
+double Wave(const std::string& wave, double phase, uint32_t& noise) {
+    if (wave == "sine") return std::sin(2 * Pi * phase);
+    if (wave == "triangle") return 1 - 4 * std::abs(phase - 0.5);
+    if (wave == "square") return phase < 0.5 ? 1 : -1;
+    if (wave == "saw") return 2 * phase - 1;
+    if (wave == "noise") {
+        noise = noise * 1664525u + 1013904223u;
+        return double(noise >> 8) / double(1u << 23) - 1;
+    }
+    throw std::runtime_error("unknown wave '" + wave + "'");
+}
+
 void AddVoice(const Voice& v, int rate, std::vector<double>& mix) {
     size_t first = size_t(std::llround(v.at * rate));
     size_t count = size_t(std::llround(v.length * rate));
-    double phase = 0, low = 0;
+    double phase = 0, low = 0, highIn = 0, high = 0;
+    std::vector<double> partialPhase(v.partials.size(), 0.0);
     uint32_t noise = v.seed * 2654435761u + 12345u;
     double lowAlpha = v.lowpass > 0 ? 1 - std::exp(-2 * Pi * v.lowpass / rate) : 1;
+    double highAlpha = v.highpass > 0 ? 1 / (1 + 2 * Pi * v.highpass / rate) : 0;
     for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
         double t = double(i) / rate;
         double f = v.freq;
@@ -102,22 +150,23 @@ void AddVoice(const Voice& v, int rate, std::vector<double>& mix) {
             f *= std::pow(2.0, v.vibratoDepth * std::sin(2 * Pi * v.vibratoRate * t) / 12);
         phase += f / rate;
         phase -= std::floor(phase);
-        double s;
-        if (v.wave == "sine")
-            s = std::sin(2 * Pi * phase);
-        else if (v.wave == "triangle")
-            s = 1 - 4 * std::abs(phase - 0.5);
-        else if (v.wave == "square")
-            s = phase < 0.5 ? 1 : -1;
-        else if (v.wave == "saw")
-            s = 2 * phase - 1;
-        else if (v.wave == "noise") {
-            noise = noise * 1664525u + 1013904223u;
-            s = double(noise >> 8) / double(1u << 23) - 1;
-        } else
-            throw std::runtime_error("unknown wave '" + v.wave + "'");
+        double s = Wave(v.wave, phase, noise);
+        for (size_t k = 0; k < v.partials.size(); ++k) {
+            auto [ratio, amp] = v.partials[k];
+            double& pk = partialPhase[k];
+            pk += f * ratio / rate;
+            pk -= std::floor(pk);
+            double fade = v.damping > 0 ? std::exp(-v.damping * (ratio - 1) * t) : 1;
+            s += amp * fade * Wave(v.wave, pk, noise);
+        }
         low += lowAlpha * (s - low);
-        mix[first + i] += low * v.amp * Envelope(v, t);
+        double out = low;
+        if (v.highpass > 0) {
+            high = highAlpha * (high + low - highIn);
+            highIn = low;
+            out = high;
+        }
+        mix[first + i] += out * v.amp * Envelope(v, t);
     }
 }
 
