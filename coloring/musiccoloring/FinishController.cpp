@@ -29,7 +29,8 @@ void FinishController::Clear() {
 }
 
 void FinishController::Fill(int maskValue) {
-    if (auto it = _numberControllers.find(maskValue); it != _numberControllers.end()) it->second->SetFilled(true);
+    if (auto it = _numberControllers.find(maskValue); it != _numberControllers.end())
+        it->second->SetFilled(true);
 }
 
 int FinishController::FilledCount() const {

@@ -27,7 +27,8 @@ void MusicColoringScenario::StartScenario() {
     auto level = GetCurrentLevelConfig();
     _level = std::dynamic_pointer_cast<MusicColoringLevelConfig>(level);
     if (!_level) {
-        Engine::Log::Error("[MusicColoringScenario] the level '" + (level ? level->address() : std::string()) +
+        Engine::Log::Error("[MusicColoringScenario] the level '" +
+                               (level ? level->address() : std::string()) +
                                "' is not a music coloring level; back to the menu",
                            this);
         _routine = BackToMenu();
@@ -56,7 +57,8 @@ void MusicColoringScenario::Initialize() {
 }
 
 void MusicColoringScenario::Save() {
-    if (_paintController && _paintController->Initialized()) _lastSave = _paintController->Save(GetDataPath());
+    if (_paintController && _paintController->Initialized())
+        _lastSave = _paintController->Save(GetDataPath());
 }
 
 void MusicColoringScenario::FinishTutorial() {

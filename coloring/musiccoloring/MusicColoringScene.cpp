@@ -35,7 +35,7 @@ namespace B = Utils::UiBuild;
 
 constexpr float kPictureSize = 9.6f;
 constexpr int kColors = 8;
-constexpr float kColumnX = 880;      // the columns' centres; the buttons stand 160 (80 chosen) inside
+constexpr float kColumnX = 880;  // the columns' centres; the buttons stand 160 (80 chosen) inside
 constexpr float kButtonStep = 150;
 // Opened without a launched block (from the command line), the scene plays this one.
 constexpr const char* kDebuggingBlock = "minigames/MusicColoring#MusicColoring_Duck";
@@ -50,8 +50,8 @@ struct FinishPoints {
     std::vector<Vector2> points;
 };
 const FinishPoints kFinishPoints[] = {
-    {"Duck", {{-4.2f, 4.2f}, {-0.3f, -1.5f}}},  {"Fish", {{-4.2f, 4.2f}, {-0.8f, -0.6f}}},
-    {"Flower", {{-4.2f, 4.2f}, {0.0f, 1.5f}}},  {"Butterfly", {{-4.2f, 4.2f}, {0.0f, -0.3f}}},
+    {"Duck", {{-4.2f, 4.2f}, {-0.3f, -1.5f}}}, {"Fish", {{-4.2f, 4.2f}, {-0.8f, -0.6f}}},
+    {"Flower", {{-4.2f, 4.2f}, {0.0f, 1.5f}}}, {"Butterfly", {{-4.2f, 4.2f}, {0.0f, -0.3f}}},
     {"Snail", {{-4.2f, 4.2f}, {1.2f, -1.9f}}},
 };
 
@@ -78,8 +78,8 @@ Engine::UI::Button* ColorButton(Transform* parent, int index, float y) {
         ->raycastTarget = false;
     B::AddImage("Rim", rt->transform(), {0, 0}, {128, 128}, Color::white(), B::SpriteOf(B::Disc(128)))
         ->raycastTarget = false;
-    auto* color = B::AddImage("Color", rt->transform(), {0, 0}, {104, 104}, Color::white(),
-                              B::SpriteOf(B::Disc(104)));
+    auto* color =
+        B::AddImage("Color", rt->transform(), {0, 0}, {104, 104}, Color::white(), B::SpriteOf(B::Disc(104)));
     color->raycastTarget = false;
     const Color note{1, 1, 1, 0.9f};
     B::AddImage("NoteHead", color->transform(), {-8, -16}, {34, 28}, note, B::SpriteOf(B::Disc(34)))
@@ -216,7 +216,8 @@ void RegisterMusicColoringTemplates() {
         std::string address = std::string("Templates/MusicColoring/Finish/") + finish.level;
         if (TemplateRegistry::Contains(address)) continue;
         std::vector<Vector2> points = finish.points;
-        TemplateRegistry::Register(address, [points](Transform* parent) { return BuildFinish(parent, points); });
+        TemplateRegistry::Register(address,
+                                   [points](Transform* parent) { return BuildFinish(parent, points); });
     }
 }
 

@@ -61,9 +61,9 @@ void PaintControllerMusic::Load(std::string folder) {
     if (_finishController)
         _finishController->Initialize(this);
     else
-        Engine::Log::Error("[PaintControllerMusic] the finish template '" + finish->address() +
-                               "' has no FinishController",
-                           this);
+        Engine::Log::Error(
+            "[PaintControllerMusic] the finish template '" + finish->address() + "' has no FinishController",
+            this);
 }
 
 void PaintControllerMusic::PaintBegin() {

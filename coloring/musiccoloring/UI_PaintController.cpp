@@ -44,7 +44,8 @@ void UI_PaintController::Initialize(Tutorials::Minigames::MinigameTutorialContro
         if (!b) continue;
         const int index = int(i);
         b->onClick.AddListener([this, index] { ColorButtonClick(index); });
-        if (Engine::UI::Image* image = FindSubImage(b, "Color"); image && colors && i < colors->Colors().size())
+        if (Engine::UI::Image* image = FindSubImage(b, "Color");
+            image && colors && i < colors->Colors().size())
             image->set_color(colors->Colors()[i]);
         if (auto* rt = b->GetComponent<Engine::UI::RectTransform>()) {
             Vector2 p = rt->anchoredPosition();
@@ -59,7 +60,8 @@ void UI_PaintController::ColorButtonClick(int index) {
     Coloring::ToolOptions* tool = _paintController ? _paintController->CurrentTool() : nullptr;
     if (tool && index != tool->_colorIndex) {
         auto slide = [&](int button, bool chosen) {
-            if (button < 0 || size_t(button) >= _colorButtons.size() || !_colorButtons[size_t(button)]) return;
+            if (button < 0 || size_t(button) >= _colorButtons.size() || !_colorButtons[size_t(button)])
+                return;
             if (auto* rt = _colorButtons[size_t(button)]->GetComponent<Engine::UI::RectTransform>())
                 Tweens::AnchorPosX(rt, ButtonX(button, chosen), kSlideSeconds);
         };

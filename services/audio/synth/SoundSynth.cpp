@@ -52,7 +52,8 @@ Voice ReadVoice(const nlohmann::json& j, const std::string& where, uint32_t inde
     v.damping = Num(j, "damping", 0, where);
     if (j.contains("curve")) {
         std::string curve = j["curve"].is_string() ? j["curve"].get<std::string>() : std::string();
-        if (curve != "exp" && curve != "linear") throw std::runtime_error(where + ": 'curve' is exp or linear");
+        if (curve != "exp" && curve != "linear")
+            throw std::runtime_error(where + ": 'curve' is exp or linear");
         v.expDecay = curve == "exp";
     }
     // "harmonics": [a2, a3, ...] are the amplitudes of partials 2, 3, ... times the fundamental;

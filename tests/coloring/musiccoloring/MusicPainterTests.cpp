@@ -134,7 +134,8 @@ TEST_F(MusicPainterTest, TheAlternativeModePlaysTheListInTurnOnColorChangesAndWr
     Stroke();
     EXPECT_EQ(TakeWaitable(), Strings{}) << "strokes are silent";
     for (int color : {1, 2, 3, 4, 5}) painter->SetColorIndex(color);
-    EXPECT_EQ(TakeWaitable(), (Strings{"stop", "s0", "stop", "s1", "stop", "s2", "stop", "s3", "stop", "s0"}));
+    EXPECT_EQ(TakeWaitable(),
+              (Strings{"stop", "s0", "stop", "s1", "stop", "s2", "stop", "s3", "stop", "s0"}));
     Stroke();
     Stroke();
     EXPECT_EQ(TakeWaitable(), Strings{});

@@ -2,6 +2,7 @@
 // content/audio/sounds.json and must still match it; every sound has a description on the game
 // mixer, whose snapshots mute and restore the whole mix.
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,58 @@ TEST(GameSounds, LoopsJoinWithoutAJumpAndShortSoundsFadeToSilence) {
     }
 }
 
+// How much of `f` Hz a rendered sound holds (its correlation with that sine, 0..about 0.5).
+static double Presence(const Synth::Sound& s, double f) {
+    double re = 0, im = 0, energy = 0;
+    for (size_t i = 0; i < s.samples.size(); ++i) {
+        double t = double(i) / s.sampleRate, x = s.samples[i] / 32767.0;
+        re += x * std::cos(2 * M_PI * f * t);
+        im += x * std::sin(2 * M_PI * f * t);
+        energy += x * x;
+    }
+    return std::sqrt(re * re + im * im) / std::sqrt(energy * double(s.samples.size()));
+}
+
+TEST(GameSounds, PartialsFiltersAndStruckDecaysShapeTheSound) {
+    auto render = [](const char* voice) {
+        return Synth::Render(
+            nlohmann::json::parse(std::string(R"({"name": "T", "length": 0.5, "voices": [)") + voice + "]}"),
+            22050);
+    };
+    // Harmonics and inharmonic partials sound at their ratios; a bare sine has none of them.
+    auto bare = render(R"({"freq": 200, "length": 0.5})");
+    auto rich = render(R"({"freq": 200, "length": 0.5, "harmonics": [0.8]})");
+    auto bell = render(R"({"freq": 200, "length": 0.5, "partials": [{"ratio": 2.76, "amp": 0.8}]})");
+    EXPECT_LT(Presence(bare, 400), 0.02);
+    EXPECT_GT(Presence(rich, 400), 0.3);
+    EXPECT_GT(Presence(bell, 552), 0.3);
+    EXPECT_LT(Presence(bell, 400), 0.02);
+    // A high-passed noise keeps its fast steps and loses its slow swell; a low-passed one the reverse.
+    auto roughness = [](const Synth::Sound& s) {
+        double steps = 0, level = 0;
+        for (size_t i = 1; i < s.samples.size(); ++i) {
+            steps += std::abs(double(s.samples[i]) - s.samples[i - 1]);
+            level += std::abs(double(s.samples[i]));
+        }
+        return steps / level;
+    };
+    EXPECT_GT(roughness(render(R"({"wave": "noise", "length": 0.5, "highpass": 5000})")),
+              2 * roughness(render(R"({"wave": "noise", "length": 0.5, "lowpass": 500})")));
+    // A struck decay falls away fast and then lingers; the straight one falls evenly.
+    auto at = [](const Synth::Sound& s, double t0) {
+        double peak = 0;
+        for (size_t i = size_t(t0 * s.sampleRate); i < size_t((t0 + 0.02) * s.sampleRate); ++i)
+            peak = std::max(peak, std::abs(double(s.samples[i])));
+        return peak;
+    };
+    auto struck =
+        render(R"({"freq": 200, "length": 0.5, "decay": 0.4, "sustain": 0, "curve": "exp", "release": 0})");
+    auto straight = render(R"({"freq": 200, "length": 0.5, "decay": 0.4, "sustain": 0, "release": 0})");
+    EXPECT_LT(at(struck, 0.1), 0.35 * at(struck, 0.0));
+    EXPECT_GT(at(straight, 0.1), 0.65 * at(straight, 0.0));
+    EXPECT_GT(at(struck, 0.38), 0);
+}
+
 TEST(GameSounds, BadSourcesNameTheSoundAndTheField) {
     struct Case {
         const char* sound;
@@ -91,6 +144,10 @@ TEST(GameSounds, BadSourcesNameTheSoundAndTheField) {
         {R"({"name": "D", "length": 1, "voices": [{"freq": "high"}]})", "D: 'freq' is not a number"},
         {R"({"length": 1, "voices": []})", "a sound has no name"},
         {R"({"name": "E", "length": 1})", "E: 'voices' is not a list"},
+        {R"({"name": "F", "length": 1, "voices": [{"harmonics": 0.5}]})", "F: 'harmonics' is not a list"},
+        {R"({"name": "G", "length": 1, "voices": [{"partials": [{"ratio": 0}]}]})", "G: a partial's 'ratio'"},
+        {R"({"name": "H", "length": 1, "voices": [{"curve": "log"}]})", "H: 'curve' is exp or linear"},
+        {R"({"name": "I", "length": 1, "voices": [{"highpass": -5}]})", "I: lowpass, highpass and damping"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sound);
