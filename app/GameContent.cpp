@@ -9,6 +9,7 @@
 #include "coloring/effects/EffectsTestScene.h"
 #include "coloring/fillmap/ColoringAssetTypes.h"
 #include "coloring/musiccoloring/MusicColoringScene.h"
+#include "coloring/numbercoloring/NumberColoringScene.h"
 #include "coloring/scenes/PaintTestScene.h"
 #include "coloring/staticcoloring/StaticColoringScene.h"
 #include "components/demo/ComponentsTestScene.h"
@@ -29,6 +30,7 @@ void RegisterGameContent() {
     Pigmo::Minigames::AppliqueColoring::RegisterAppliqueColoring();
     Pigmo::Minigames::AnimatedColoring::RegisterAnimatedColoring();
     Pigmo::Minigames::MusicColoring::RegisterMusicColoring();
+    Pigmo::Minigames::NumberColoring::RegisterNumberColoring();
 
     // Demo and test scenes, reachable with --scene.
     RegisterDemoGallery();

@@ -1,6 +1,7 @@
 #include "coloring/fillmap/ColoringAssetTypes.h"
 
 #include "coloring/fillmap/TextureRLEAsset.h"
+#include "coloring/numbercoloring/NumberColoringConfigs.h"
 #include "coloring/painter/ColoringLevelConfig.h"
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/sdf/TavoSdfCreationConfig.h"
@@ -19,6 +20,7 @@ void RegisterColoringAssetTypes() {
     Engine::ConfigRegistry::Register<ColoringLevelConfig>("ColoringLevelConfig");
     RegisterPaintShaders();
     StaticColoring::RegisterStaticColoringAssetTypes();
+    NumberColoring::RegisterNumberColoringAssetTypes();
     Engine::ConfigRegistry::Register<Tavo::Fx::Sprites::SdfPipeline::TavoSdfCreationConfig>(
         "TavoSdfCreationConfig");
 }
