@@ -96,7 +96,7 @@ std::vector<float> DistanceSquared(const std::vector<uint8_t>& inside, int n) {
     return g;
 }
 
-float Round3(float v) { return std::round(v * 1000) / 1000; }
+double Round3(float v) { return std::round(double(v) * 1000) / 1000; }
 
 }  // namespace
 

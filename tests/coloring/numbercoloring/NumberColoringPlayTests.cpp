@@ -216,6 +216,7 @@ TEST_F(NumberColoringPlayTest, ALevelIsPlayedSavedReloadedRestartedHintedAndFini
     // The trash asks once, then starts over: blank but for the highlight, every number open.
     TapMarker(Markers(0)[0]);
     EXPECT_TRUE(Markers(0)[0]->Filled());
+    EXPECT_EQ(Selected(), 1) << "the body was color 1's only region";
     TapUI(panel->_trashButton);
     EXPECT_TRUE(panel->ConfirmingClear());
     EXPECT_TRUE(Markers(0)[0]->Filled());
@@ -223,7 +224,8 @@ TEST_F(NumberColoringPlayTest, ALevelIsPlayedSavedReloadedRestartedHintedAndFini
     EXPECT_FALSE(panel->ConfirmingClear());
     EXPECT_FALSE(Markers(0)[0]->Filled());
     EXPECT_EQ(PxAt(Markers(2)[0]->transform()->position()), blank);
-    EXPECT_NE(PxAt(Markers(0)[0]->transform()->position()), blank);
+    EXPECT_EQ(PxAt(Markers(0)[0]->transform()->position()), blank);
+    EXPECT_NE(PxAt(Markers(1)[0]->transform()->position()), blank) << "the selected color is highlighted";
     EXPECT_FLOAT_EQ(painter->_progressButton->GetProgress(), 0);
     for (auto* b : panel->Buttons()) EXPECT_TRUE(b->gameObject()->activeSelf());
 
