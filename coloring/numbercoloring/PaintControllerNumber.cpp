@@ -223,12 +223,11 @@ Asyncs::Promise<> PaintControllerNumber::Save(bool partial, std::string folder) 
 }
 
 Asyncs::Promise<> PaintControllerNumber::Run() {
+    // Nothing to color (no markers or no palette): the picture is done as it stands.
+    if (!_numbersController || _numbersController->CheckAllFilled()) co_return;
     _gameFinishSource = Asyncs::PromiseCompletionSource<>::Create();
     _running = true;
-    auto source = _gameFinishSource;
-    // Nothing to color (no markers or no palette): the picture is done as it stands.
-    if (!_numbersController || _numbersController->CheckAllFilled()) FinishRun();
-    co_await source.promise();
+    co_await _gameFinishSource.promise();
     _running = false;
     _gameFinishSource = {};
 }
