@@ -1,6 +1,7 @@
-// Coloring by numbers: moving the highlight when a color is chosen, on a 2048 x 2048 canvas of a
-// grid picture of 40 regions, 20 of each of two colors. One call takes the pattern off the 20
-// regions of the old color (an instant fill each) and puts it on the 20 of the new one.
+// Coloring by numbers on a 2048 x 2048 canvas of a grid picture of 40 regions, 20 of each of two
+// colors: moving the highlight when a color is chosen (one call takes the pattern off the 20
+// regions of the old color, an instant fill each, and puts it on the 20 of the new one), and the
+// frame in which a finger comes down on an open region of the chosen color and fills it.
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "coloring/numbercoloring/PaintControllerNumber.h"
 #include "coloring/painter/PainterRig.h"
 #include "engine/app/App.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -110,5 +112,35 @@ void BM_SetColorIndex(benchmark::State& state) {
     state.counters["target_ms"] = 10;
 }
 BENCHMARK(BM_SetColorIndex)->Name("BM_SetColorIndex/20regions")->Unit(benchmark::kMillisecond);
+
+void BM_TapFill(benchmark::State& state) {
+    NumberApp p;
+    App::BuildScope scope(p.app);
+    auto run = p.painter->Run();
+    Transform* marker = p.painter->GetNumbersController()->GetNumberTransforms(0).front();
+    Vector3 screen = Camera::main()->WorldToScreenPoint(marker->position());
+    auto push = [&](InputEventType type) {
+        InputEvent e;
+        e.type = type;
+        e.device = PointerDevice::Touch;
+        e.position = {screen.x, screen.y};
+        InputQueue::Main().Push(e);
+    };
+    for (auto _ : state) {
+        push(InputEventType::PointerDown);
+        p.app.RunFrame(1.0f / 60);  // the region is filled in this frame
+        state.PauseTiming();
+        push(InputEventType::PointerUp);
+        p.app.RunFrame(1.0f / 60);
+        p.app.RunFrame(1.0f / 60);
+        state.ResumeTiming();
+    }
+    if (!p.painter->GetNumbersController()->GetNumberController(
+            p.painter->GetMaskValue(p.painter->GetUVPos({marker->localPosition().x, marker->localPosition().y})))
+             ->Filled())
+        state.SkipWithError("the tap did not fill its region");
+    state.counters["frame_budget_ms"] = 1000.0 / 60;
+}
+BENCHMARK(BM_TapFill)->Name("BM_TapFill/2048")->Unit(benchmark::kMillisecond);
 
 }  // namespace
