@@ -20,6 +20,7 @@ void RewardButton::Initialize(PartPtr part) {
     _collectiblePartConfig = std::move(part);
     bool isEmpty = !_collectiblePartConfig || _collectiblePartConfig->IsEmpty();
     if (!isEmpty && !InitializeRewardPartView()) isEmpty = true;
+    _showsEmpty = isEmpty;
     UpdateView(isEmpty);
 }
 

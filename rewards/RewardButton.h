@@ -33,12 +33,16 @@ public:
     void Initialize(PartPtr part);
     void UpdateView(bool isEmpty);
     const PartPtr& collectiblePartConfig() const { return _collectiblePartConfig; }
+    // The empty view is what the child saw, for the empty reward or a part that could not be
+    // shown; the window's way on then goes on as for the empty reward.
+    bool ShowsEmpty() const { return _showsEmpty; }
 
 private:
     // False when the part's collectible cannot be shown.
     bool InitializeRewardPartView();
 
     PartPtr _collectiblePartConfig;
+    bool _showsEmpty = false;
     Controllers::Collections::CollectionsControllerBase* _collectionsController = nullptr;
     Controllers::Assets::AssetsController* _assetsController = nullptr;
 };

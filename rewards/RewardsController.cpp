@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
+#include "rewards/RewardButton.h"
 #include "rewards/states/StateBase.h"
 #include "shell/collections/CollectionsControllerBase.h"
 #include "shell/loading/LoadingControllerBase.h"
@@ -93,6 +94,16 @@ void RewardsController::LoadRewardsScene() {
         LaunchNextScene();
         return;
     }
+    // The window showed the empty reward in place of this part (its animal could not be shown):
+    // the child goes on as from an empty reward, never into a jigsaw of a part they did not see.
+    if (_statesRoot)
+        for (auto* button : _statesRoot->gameObject()->GetComponentsInChildren<RewardButton>(true))
+            if (button->collectiblePartConfig() == last && button->ShowsEmpty()) {
+                Engine::Log::Info("[Rewards] part " + last->name() +
+                                  " was shown as the empty reward; going on without the rewards scene");
+                LaunchNextScene();
+                return;
+            }
     Controllers::Collections::CollectionsControllerBase::CollectiblePtr collectible;
     try {
         if (_collectionsController) collectible = _collectionsController->GetCollectibleConfig(last);

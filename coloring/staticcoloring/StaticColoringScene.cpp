@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/debugging/MinigameFinisher.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/tutorials/MinigameTutorialController.h"
@@ -163,6 +164,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* scenarioGo = GameObject::Create("StaticColoringScenario");
     auto* manager = scenarioGo->AddComponent<MinigameManager>();
     manager->_debuggingBlockConfig = AssetRef(kDebuggingBlock);
+    Pigmo::Debugging::AddMinigameFinisher(canvas, {-470, 460}, manager);  // debug builds only
     StaticColoringScenario* scenario =
         makeScenario ? makeScenario(scenarioGo) : scenarioGo->AddComponent<StaticColoringScenario>();
     scenario->_paintController = painter;

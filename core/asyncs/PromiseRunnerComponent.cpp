@@ -51,6 +51,9 @@ void PromiseRunnerComponent::Promise(const PromiseRoutine& routine,
 
 void PromiseRunnerComponentProxy::RunPromise(const Engine::Component* component,
                                              const PromiseRoutine& routine) {
+    // A restart ends the earlier run of the same routine on the same component, as the object form
+    // does; left running, two copies would drive the same scene objects at once.
+    CancelPromise(component, routine);
     PromiseRunnerInfo info{component, {}, routine, PromiseCancellationToken::Create()};
     info.Promise = routine().WithToken(info.CancellationToken);
     Engine::Ref<PromiseRunnerComponentProxy> self(this);

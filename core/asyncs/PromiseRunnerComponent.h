@@ -32,8 +32,8 @@ private:
     PromiseCancellationToken _token = PromiseCancellationToken::Create();
 };
 
-// Runs routines bound to a component: earlier runs are not terminated; destroying the object
-// terminates them all, the latest first.
+// Runs routines bound to a component: starting one terminates an earlier run of the same routine
+// for the same component; destroying the object terminates them all, the latest first.
 class PromiseRunnerComponentProxy : public Engine::Component {
 public:
     struct PromiseRunnerInfo {

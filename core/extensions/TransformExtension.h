@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -47,6 +48,13 @@ public:
 
     // The axis-aligned box of the rectangle's four world corners.
     static Engine::Bounds GetWorldBounds(const Engine::UI::RectTransform* rect);
+};
+
+// One coordinate of a 2D body's position replaced; the other stays.
+class RigidbodyExtension {
+public:
+    static void SetX(Engine::Rigidbody2D& body, float x) { body.set_position({x, body.position().y}); }
+    static void SetY(Engine::Rigidbody2D& body, float y) { body.set_position({body.position().x, y}); }
 };
 
 class VectorExtension {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platform/Platform.h"
 
 namespace Tavo::CoreUtils::Sources::Core {
@@ -70,6 +71,21 @@ public:
 
 private:
     Engine::Vector3 _position;
+};
+
+// Reads the position of the body given to it (x, y; z 0); a body that went reads as the origin.
+class PositionGetterRigidbody final : public IPositionGetter {
+public:
+    explicit PositionGetterRigidbody(Engine::Rigidbody2D* body) : _rigidbody(body) {}
+    Engine::Vector3 position() const override {
+        Engine::Rigidbody2D* b = _rigidbody.get();
+        if (!b) return {};
+        Engine::Vector2 p = b->position();
+        return {p.x, p.y, 0};
+    }
+
+private:
+    Engine::Ref<Engine::Rigidbody2D> _rigidbody;
 };
 
 }  // namespace Tavo::CoreUtils::Sources::Core

@@ -9,6 +9,7 @@
 #include "engine/app/PerApp.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/scene/GameObject.h"
@@ -26,7 +27,8 @@ TriggerState* g_state = nullptr;
 std::shared_ptr<TriggerState> StateOf(App& app) {
     return PerApp<TriggerState>(app, [&] {
         auto state = std::make_shared<TriggerState>();
-        app.AddFixedStepHook([p = state.get()] {
+        app.AddFixedStepHook([p = state.get(), &app] {
+            Rigidbody2D::StepAll(app.time().fixedDeltaTime);  // bodies move, then triggers see them
             g_state = p;
             Physics2D::UpdateTriggers();
             g_state = nullptr;

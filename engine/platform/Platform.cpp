@@ -167,10 +167,11 @@ void SetClockForTests(std::function<LocalDateTime()> clock) {
 }
 
 int32_t TickCount() {
-    static const auto start = std::chrono::steady_clock::now();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                  .count();
-    return int32_t(uint32_t(uint64_t(ms)));
+    // Since the system started (suspended time included), so two runs never count from the same 0.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms = uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1'000'000u;
+    return int32_t(uint32_t(ms));
 }
 
 NetworkReachability InternetReachability() {

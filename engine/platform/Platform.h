@@ -64,7 +64,7 @@ LocalDateTime Now();
 // Tests fix the clock; an empty function restores the real one.
 void SetClockForTests(std::function<LocalDateTime()> clock);
 
-// Milliseconds since an arbitrary start, as a wrapping signed 32-bit count.
+// Milliseconds since the system started, as a wrapping signed 32-bit count.
 int32_t TickCount();
 
 NetworkReachability InternetReachability();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/math/Geometry.h"
 #include "engine/render/Texture.h"
@@ -53,6 +54,18 @@ public:
         float w = float(_texture->width()), h = float(_texture->height());
         return {_rect.x / w, _rect.y / h, _rect.width / w, _rect.height / h};
     }
+
+    // The sprite's own mesh, its full rectangle: corners in local units around the pivot (bottom
+    // left, top left, top right, bottom right), their texture coordinates and two triangles.
+    std::vector<Vector2> vertices() const {
+        Rect r = localRect();
+        return {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    }
+    std::vector<Vector2> uv() const {
+        Rect r = uvRect();
+        return {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    }
+    std::vector<int> triangles() const { return {0, 1, 2, 2, 3, 0}; }
 
 private:
     TexturePtr _texture;

@@ -24,6 +24,16 @@ public:
         }
         _completed.Subscribe(std::move(handler));
     }
+    // As OnCompleted, with a connection that Unsubscribe takes back (an empty one when the
+    // operation had already ended and the handler ran at once).
+    EventConnection Subscribe(std::function<void(AsyncOperation&)> handler) {
+        if (_done) {
+            handler(*this);
+            return {};
+        }
+        return _completed.Subscribe(std::move(handler));
+    }
+    void Unsubscribe(EventConnection c) { _completed.Unsubscribe(c); }
     // Marks the operation done (progress 1) and raises the completed handlers once.
     void Complete() {
         if (_done) return;

@@ -24,7 +24,10 @@ void RewardsState::PlayShowingAnimation(int buttonIndex) {
         Engine::Log::Warning("[Rewards] " + gameObject()->name() + ": no animator for the showing animation");
         return;
     }
-    animator->SetBool(_rewardsStateKey, collectiblePartConfig && !collectiblePartConfig->IsEmpty());
+    // As the button shows it: a part it could not show opens as the empty reward does.
+    bool received = collectiblePartConfig && !collectiblePartConfig->IsEmpty() &&
+                    !(_rewardButton && _rewardButton->ShowsEmpty());
+    animator->SetBool(_rewardsStateKey, received);
     animator->SetTrigger(_showingKey + std::to_string(buttonIndex));
 }
 

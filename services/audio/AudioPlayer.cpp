@@ -122,8 +122,9 @@ void AudioPlayer::PauseAll() {
     }
 }
 
+// Keys paused earlier stay listed: clearing them here would let the next Update recycle sounds
+// that Resume is meant to bring back.
 void AudioPlayer::PauseChannel(const Engine::AudioMixerGroup* channel) {
-    _pausedList.clear();
     for (const AudioPair& pair : _updateList)
         if (pair.Output() == channel) {
             pair.Pause();

@@ -59,11 +59,19 @@ std::shared_ptr<CollectibleConfig> CollectiblesCollectionConfig::GetCollectibleC
                             " belongs to no collectible of " + name());
 }
 
+void CollectibleInfoConfig::Read(Engine::FieldReader& r) {
+    r("description", description)("skeletonInfo", skeletonInfo)("audioConfig", audioConfig);
+    std::shared_ptr<Engine::TextureAsset> picture;
+    r("viewSprite", picture);
+    if (picture && picture->texture) viewSprite = Engine::Sprite::Create(picture->texture);
+}
+
 void RegisterCollectibleAssetTypes() {
     Engine::ConfigRegistry::Register<CollectiblePartConfig>("CollectiblePartConfig");
     Engine::ConfigRegistry::Register<EmptyCollectiblePartConfig>("EmptyCollectiblePartConfig");
     Engine::ConfigRegistry::Register<CollectibleConfig>("CollectibleConfig");
     Engine::ConfigRegistry::Register<CollectiblesCollectionConfig>("CollectiblesCollectionConfig");
+    Engine::ConfigRegistry::Register<CollectibleInfoConfig>("CollectibleInfoConfig");
 }
 
 }  // namespace Pigmo::Configs::Collectibles

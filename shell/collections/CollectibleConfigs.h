@@ -5,10 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/BuiltinAssets.h"
 #include "engine/assets/ConfigReader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "services/audio/AudioConfig.h"
 
 namespace Pigmo::Controllers::Collections {
 // Picks the rewards jigsaw's masks; eight comes before six.
@@ -75,6 +81,36 @@ public:
     std::shared_ptr<CollectibleConfig> GetCollectibleConfig(const CollectiblePartConfig* part) const;
 
     void Read(Engine::FieldReader& r) { r("collectibleConfigs", collectibleConfigs); }
+};
+
+// How a collectible's animated view is drawn. The materials are set by code: content has no
+// material assets to refer to.
+struct SkeletonInfo {
+    std::shared_ptr<Engine::SkeletonDataAsset> skeletonData;
+    Engine::MaterialPtr mainMaterial;
+    Engine::MaterialPtr fillMaterial;
+    std::string animationName;
+
+    void Read(Engine::FieldReader& r) { r("skeletonData", skeletonData)("animationName", animationName); }
+};
+
+// A collectible's card: a description with a picture or an animated view, and a sound.
+// "viewSprite" refers to a picture, shown whole.
+class CollectibleInfoConfig : public Engine::Asset {
+public:
+    std::string description = "Описание...";
+    Engine::SpritePtr viewSprite;
+    std::optional<Pigmo::Configs::Collectibles::SkeletonInfo> skeletonInfo;
+    std::shared_ptr<Tavo::Audio::AudioConfig> audioConfig;
+
+    const std::string& Description() const { return description; }
+    const Engine::SpritePtr& ViewSprite() const { return viewSprite; }
+    const std::optional<Pigmo::Configs::Collectibles::SkeletonInfo>& SkeletonInfo() const { return skeletonInfo; }
+    const std::shared_ptr<Tavo::Audio::AudioConfig>& AudioConfig() const { return audioConfig; }
+    bool UsingSprite() const { return viewSprite != nullptr; }
+    bool UsingSkeleton() const { return skeletonInfo.has_value(); }
+
+    void Read(Engine::FieldReader& r);
 };
 
 void RegisterCollectibleAssetTypes();

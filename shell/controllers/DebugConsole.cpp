@@ -32,10 +32,14 @@ Engine::GameObject* DebugConsole::Build(Engine::Transform* parent) {
     auto* go = Engine::GameObject::Create("DebugConsole", parent);
     go->SetActive(false);
     go->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 0.3f}, {0.5f, 0}, {0, 0}, {0, 0});
-    go->AddComponent<Engine::UI::Image>()->set_color(Engine::Color(0, 0, 0, 0.55f));
+    // A view only: taps go through to whatever lies under it.
+    auto* back = go->AddComponent<Engine::UI::Image>();
+    back->set_color(Engine::Color(0, 0, 0, 0.55f));
+    back->raycastTarget = false;
     auto* label = Engine::GameObject::Create("Lines", go->transform());
     label->AddComponent<Engine::UI::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -16});
     auto* text = label->AddComponent<Engine::UI::Text>();
+    text->raycastTarget = false;
     text->set_fontSize(18);
     text->set_color(Engine::Color(0.85f, 1, 0.85f, 1));
     text->set_alignment(Engine::UI::TextAnchor::LowerLeft);

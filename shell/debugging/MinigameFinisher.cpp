@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
+#include "shell/ui/windows/WindowTemplate.h"
 
 namespace Pigmo::Debugging {
 
@@ -29,6 +30,15 @@ void MinigameFinisher::HandleButtonClicking() {
         return;
     }
     manager->HandleScenarioFinishing();
+}
+
+MinigameFinisher* AddMinigameFinisher(Engine::Transform* canvas, Engine::Vector2 position,
+                                      Pigmo::Minigames::MinigameManager* manager) {
+    auto* button = UI::Windows::AddTextButton("MinigameFinisher", canvas, position, {200, 96},
+                                              UI::Windows::Palette::kFrameEdge, "Finish", 40);
+    auto* finisher = button->gameObject()->AddComponent<MinigameFinisher>();
+    finisher->_minigameManager = manager;
+    return finisher;
 }
 
 }  // namespace Pigmo::Debugging

@@ -34,6 +34,7 @@
 #include "shell/minigames/configs/MinigamesBlockConfig.h"
 #include "shell/saves/SavesController.h"
 #include "shell/sections/SectionScenes.h"
+#include "shell/ui/extensions/SpriteMeshConverter.h"
 #include "shell/ui/windows/SharedWindows.h"
 #include "shell/ui/windows/feedback/FeedbackWindow.h"
 #include "shell/utils/CameraAutoInjector.h"
@@ -164,6 +165,7 @@ void RegisterShellContent() {
     Debugging::RegisterDebugScene();
     Tavo::Audio::RegisterAudioAssetTypes();
     Configs::Common::AudioConfigCollection::Register();
+    Brimble::Configs::Tools::SpriteMeshConverter::RegisterAssetTypes();
     Tavo::Core::CheckInternetConfig::RegisterAssetTypes();
     Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
 }

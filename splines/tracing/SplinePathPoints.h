@@ -8,7 +8,7 @@
 // - SplinePathPointsBlinkAnimation runs a light along the dots, `_velocity` runs a second,
 //   fading each dot in and the previous one out over 0.1 s.
 // - SplinePathSimplePoint is one dot with its sprite renderer.
-// - SplinePathDrawer holds layout settings only.
+// - SplinePathDrawer holds layout settings only; SplinePathProjection holds nothing at all.
 // Designer fields: those listed first in each class.
 
 #include <vector>
@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "splines/core/PolyLength.h"
+#include "splines/core/TavoSplineGeometry.h"
 #include "splines/spline/TavoSpline.h"
 #include "splines/tracing/DragPoint.h"
 #include "splines/tracing/Subscription.h"
@@ -94,6 +95,12 @@ public:
     Engine::Ref<Engine::GameObject> _pointSimple;
     Engine::Ref<Engine::GameObject> _pointFinish;
     float _offset = 0.7f;
+};
+
+// Made from a stroke's geometry and keeping none of it: nothing of the stroke outlives it.
+class SplinePathProjection {
+public:
+    explicit SplinePathProjection(const Tavo::Splines::Core::TavoSplineGeometry&) {}
 };
 
 }  // namespace Tavo::Game::LearnWrite

@@ -22,7 +22,8 @@ constexpr int kRows = 5, kCentre = 2, kLanes = 8;
 
 struct Lanes {
     F4 h[2];
-    float& operator[](int lane) { return h[lane >> 2][lane & 3]; }
+    // Lanes are written by value: a reference to a vector element is a GNU extension clang rejects.
+    void Set(int lane, float v) { h[lane >> 2][lane & 3] = v; }
     float operator[](int lane) const { return h[lane >> 2][lane & 3]; }
 };
 inline Lanes operator+(const Lanes& a, const Lanes& b) { return {{a.h[0] + b.h[0], a.h[1] + b.h[1]}}; }
@@ -52,13 +53,13 @@ struct RowCurves {
         const Vector3* src[4] = {&a, &b, &c, &d};
         RowPoint* dst[4] = {&p1, &p2, &p3, &p4};
         for (int i = 0; i < 4; ++i)
-            dst[i]->x[lane] = src[i]->x, dst[i]->y[lane] = src[i]->y, dst[i]->z[lane] = src[i]->z;
+            dst[i]->x.Set(lane, src[i]->x), dst[i]->y.Set(lane, src[i]->y), dst[i]->z.Set(lane, src[i]->z);
         straight[lane >> 2][lane & 3] =
             Splines::Core::SamePoint(a, b) && Splines::Core::SamePoint(c, d) ? -1 : 0;
     }
     void CopyLane(int to, int from) {
         for (RowPoint* p : {&p1, &p2, &p3, &p4})
-            p->x[to] = p->x[from], p->y[to] = p->y[from], p->z[to] = p->z[from];
+            p->x.Set(to, p->x[from]), p->y.Set(to, p->y[from]), p->z.Set(to, p->z[from]);
         straight[to >> 2][to & 3] = straight[from >> 2][from & 3];
     }
 

@@ -149,6 +149,27 @@ TEST_F(RewardWindowTest, APartOfNoCollectibleIsLoggedAndTheChildStillGetsBackToT
     EXPECT_EQ(RewardsLoads(), 0);
 }
 
+TEST_F(RewardWindowTest, APartWhoseAnimalIsNotLoadedOpensAndLeadsOnAsTheEmptyReward) {
+    Play("Single");
+    auto next = collections->GetNextCollectiblePart(false);
+    collections->GetCollectibleConfig(next)->_skeletonAnimationReference = Engine::AssetRef("Test/NoAnimal");
+    TapDone();
+    Frames(30);
+    ASSERT_TRUE(Shown(parts.rewardsState));
+    EXPECT_EQ(parts.rewardButton->collectiblePartConfig(), next);
+    EXPECT_TRUE(parts.rewardButton->ShowsEmpty());
+    EXPECT_TRUE(parts.rewardButton->_emptyView->activeSelf());
+    EXPECT_TRUE(log.Contains("has no loaded skeleton"));
+    TapAt(RewardWindowLayout::kGift);
+    EXPECT_FALSE(parts.rewardsState->animator->GetBool("IsRewardReceived"));
+    Frames(60);
+    EXPECT_EQ(RewardsAnimatorState(), "OpenedEmpty");
+    TapAt(RewardWindowLayout::kContinue);
+    ASSERT_TRUE(SettleOn("Test/Section"));  // not into the jigsaw of a part the child did not see
+    EXPECT_EQ(RewardsLoads(), 0);
+    EXPECT_EQ(collections->LastCollectiblePartConfig, next) << "the part stays received";
+}
+
 TEST_F(RewardWindowTest, TheCloseButtonAppliesTheAfterCompletionRuleOnce) {
     Finish("Single");
     TapAt(RewardWindowLayout::kClose);

@@ -11,6 +11,7 @@
 #include "coloring/effects/TavoFur.h"
 #include "coloring/effects/VignetingSprite.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/common/TestApp.h"
 
@@ -186,6 +187,30 @@ TEST_F(SpriteEffectsTest, FurLeansAgainstTheBonesRecentMotion) {
     fur->FixedUpdate();
     EXPECT_EQ(fur->lastForce().x, 0);  // nothing kept
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);
+}
+
+TEST_F(SpriteEffectsTest, FurTestColorsLogsTheFirstAndTheMiddleAlphas) {
+    auto* go = Engine::GameObject::Create("Fur");
+    auto* fur = go->AddComponent<Tavo::Fx::Fur::TavoFur>();
+    fur->TestColors();  // no mesh: nothing
+    auto mesh = std::make_shared<Engine::Mesh>();
+    go->AddComponent<Engine::MeshFilter>()->set_sharedMesh(mesh);
+    fur->TestColors();  // no vertex colors: nothing
+    EXPECT_FALSE(log.Contains("alphas"));
+
+    for (int i = 0; i < 5; ++i) mesh->colors.push_back({1, 1, 1, float(i) / 4});
+    fur->TestColors();
+    EXPECT_TRUE(log.Contains("[TavoFur] Fur first alphas: 0 0.25 0.5 0.75 1"));
+    EXPECT_TRUE(log.Contains("[TavoFur] Fur middle alphas: 0.5 0.75 1"));  // from index 2 to the end
+
+    mesh->colors.assign(300, {1, 1, 1, 0.5f});
+    log.Clear();
+    fur->TestColors();
+    for (auto& e : log.Entries()) {
+        size_t count = 0;
+        for (size_t p = 0; (p = e.text.find("0.5", p)) != std::string::npos; p += 3) ++count;
+        EXPECT_EQ(count, 100u) << "at most 100 alphas a line";
+    }
 }
 
 TEST_F(SpriteEffectsTest, GrassPacksHeightIntoBlueOnlyWithBothProperties) {

@@ -185,25 +185,29 @@ TEST_F(PromiseRunnerTest, PromiseAnyEdgeCases) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 1u);
 }
 
-TEST_F(PromiseRunnerTest, ComponentProxyKeepsEarlierRunsUntilTheObjectGoes) {
+TEST_F(PromiseRunnerTest, ComponentProxyRestartEndsTheEarlierRunOfThatRoutineForThatComponentOnly) {
     auto* o = Engine::GameObject::Create("o")->AddComponent<Scenario>();
-    o->t = &trace;
+    auto* sibling = o->gameObject()->AddComponent<Scenario>();
+    o->t = sibling->t = &trace;
     auto a = PromiseCompletionSource<>::Create();
     auto b = PromiseCompletionSource<>::Create();
-    PromiseExtension::Promise(static_cast<const Engine::Component*>(o),
-                              RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")));
-    PromiseExtension::Promise(static_cast<const Engine::Component*>(o),
-                              RoutineOf<&Scenario::WaitSource>(o, b, std::string("b")));
+    auto c = PromiseCompletionSource<>::Create();
+    auto bound = [](Scenario* s) { return static_cast<const Engine::Component*>(s); };
+    PromiseExtension::Promise(bound(o), RoutineOf<&Scenario::WaitSource>(o, a, std::string("a")));
+    PromiseExtension::Promise(bound(sibling), RoutineOf<&Scenario::WaitSource>(sibling, c, std::string("c")));
+    PromiseExtension::Promise(bound(o), RoutineOf<&Scenario::WaitSource>(o, b, std::string("b")));
+    PromiseExtension::Promise(bound(o), RoutineOf<&Scenario::WaitGate>(o, std::string("g")));
     auto* proxy = o->gameObject()->GetComponent<PromiseRunnerComponentProxy>();
     ASSERT_NE(proxy, nullptr);
-    EXPECT_EQ(proxy->Count(), 2u);
-    EXPECT_FALSE(a.promise().IsTerminated());
-    a.SetResult();
-    EXPECT_EQ(proxy->Count(), 1u);  // finished runs leave the list
+    EXPECT_TRUE(a.promise().IsTerminated());  // the restart ended it
+    EXPECT_FALSE(c.promise().IsTerminated());  // another component's run of the same method
+    EXPECT_EQ(proxy->Count(), 3u);
+    c.SetResult();
+    EXPECT_EQ(proxy->Count(), 2u);  // finished runs leave the list
     Engine::Destroy(o->gameObject());
     Frames(2);
     EXPECT_TRUE(b.promise().IsTerminated());
-    EXPECT_EQ(trace.Joined(), "a done");
+    EXPECT_EQ(trace.Joined(), "c done,g start");
 }
 
 TEST_F(PromiseRunnerTest, ForgetReportsAFailure) {

@@ -7,6 +7,7 @@
 #include "core/extensions/ContainerExtensions.h"
 #include "core/extensions/SceneObjectLookup.h"
 #include "core/extensions/TransformExtension.h"
+#include "core/utilities/Utilities.h"
 #include "tests/common/TestApp.h"
 
 using namespace Tavo::Core;
@@ -88,6 +89,24 @@ TEST_F(TransformExtensionTest, PositionShortcutsKeepTheOtherCoordinates) {
     EXPECT_EQ(t->localPosition(), Engine::Vector3());
     EXPECT_EQ(t->localScale(), Engine::Vector3::one());
     EXPECT_EQ(VectorExtension::WithXY(Engine::Vector3(1, 2, 3), 8, 9), Engine::Vector3(8, 9, 3));
+}
+
+TEST_F(TransformExtensionTest, BodyShortcutsReplaceOneCoordinateAndPositionGetterReadsTheBody) {
+    auto* go = Make("ball");
+    go->transform()->set_position({1, 2, 3});
+    auto* body = go->AddComponent<Engine::Rigidbody2D>();
+    RigidbodyExtension::SetX(*body, 5);
+    EXPECT_EQ(body->position(), Engine::Vector2(5, 2));
+    RigidbodyExtension::SetY(*body, -1);
+    EXPECT_EQ(go->transform()->position(), Engine::Vector3(5, -1, 3));
+
+    Tavo::CoreUtils::Sources::Core::PositionGetterRigidbody getter(body);
+    EXPECT_EQ(getter.position(), Engine::Vector3(5, -1, 0));
+    body->set_velocity({10, 0});
+    app.RunFrame(0.02f);
+    EXPECT_NEAR(getter.position().x, 5.2f, 1e-4f);  // follows the body as it moves
+    Engine::DestroyImmediate(go);
+    EXPECT_EQ(getter.position(), Engine::Vector3());
 }
 
 TEST_F(TransformExtensionTest, DestroyAllChildrenAtTheEndOfTheFrame) {

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -88,4 +90,13 @@ TEST_F(ReachabilityTest, ReleaseLogNamesHeadersButNotTheirValues) {
     EXPECT_TRUE(log.Contains("status 200"));
     EXPECT_TRUE(log.Contains("Set-Cookie"));
     EXPECT_FALSE(log.Contains("secret=1"));
+}
+
+TEST(TickCount, CountsFromTheSystemsStartNotFromThisProcesss) {
+    std::ifstream uptime("/proc/uptime");
+    double seconds = 0;
+    ASSERT_TRUE(uptime >> seconds);
+    int32_t ticks = Engine::Platform::TickCount();
+    int32_t expected = int32_t(uint32_t(uint64_t(seconds * 1000)));
+    EXPECT_LT(std::abs(int64_t(ticks) - int64_t(expected)), 5000);  // /proc/uptime counts since boot too
 }

@@ -147,19 +147,22 @@ TEST_F(TavoAudioTest, PauseAllAndResumeContinueWhereTheSoundsStopped) {
     EXPECT_EQ(Calls(), "start 1 tap 1,start 2 hello 1,pause 1,pause 2,resume 1,resume 2,stop 1,stop 2");
 }
 
-TEST_F(TavoAudioTest, APauseOfAnotherChannelDropsTheProtectionOfTheFirst) {
+TEST_F(TavoAudioTest, APauseOfAnotherChannelKeepsTheFirstPausedAndResumeBringsBothBack) {
     auto fxDone = Await(audio->PlayAsync(AudioInfo(*Config(tap, 1, false, fx))), &trace, "fx");
     audio->PlayUI(hello);
     audio->PauseChannel(fx);
     Frame();
     EXPECT_EQ(Listed(), 2u);
-    audio->PauseChannel(ui);  // the fx sound stays paused and loses its protection
-    Frame();
-    EXPECT_EQ(trace.Joined(), "fx done");
-    EXPECT_FALSE(audio->IsChannelBusy(fx));
-    audio->Resume();  // does not bring it back
-    EXPECT_FALSE(audio->IsPlaying(tap));
+    audio->PauseChannel(ui);
+    Frames(3);
+    EXPECT_EQ(Listed(), 2u);  // both paused, neither recycled
+    EXPECT_EQ(trace.Joined(), "");
+    EXPECT_TRUE(audio->IsChannelBusy(fx));
+    audio->Resume();
+    EXPECT_TRUE(audio->IsPlaying(tap));
     EXPECT_TRUE(audio->IsPlaying(hello));
+    Frames(8, 0.25f);
+    EXPECT_EQ(trace.Joined(), "fx done");
 }
 
 TEST_F(TavoAudioTest, ASoundStoppedWhilePausedDoesNotComeBackOnResume) {

@@ -1,3 +1,6 @@
+#include "shell/controllers/DebugConsole.h"
+#include "shell/controllers/DebuggingController.h"
+#include "shell/debugging/DebugScene.h"
 #include "shell/initialization/InitializationScene.h"
 #include "shell/initialization/InitializationSceneController.h"
 #include "shell/saves/SavesController.h"
@@ -66,6 +69,34 @@ TEST_F(FirstRunSceneTest, LaterRunsGoStraightToTheMenu) {
     EXPECT_FALSE(PageShown(0));
     EXPECT_FALSE(loading->IsLoadingCompleted()) << "the menu started loading at once";
     ASSERT_TRUE(SettleOn(Pigmo::Initialization::kMainMenuScene));
+}
+
+// A debug build: the on-screen console covers the bottom of the screen and must let taps through.
+class DebugBuildFirstRunTest : public FirstRunSceneTest {
+protected:
+    DebugBuildFirstRunTest() {
+        auto* debugging = root->GetComponentInChildren<Pigmo::Debugging::DebuggingController>(true);
+        debugging->_buildInfo = std::make_shared<Tavo::Core::App::BuildInfo>();
+        debugging->_buildInfo->buildType = Tavo::Core::App::BuildType::Debug;
+    }
+};
+
+TEST_F(DebugBuildFirstRunTest, TapsUnderTheDebugConsoleReachThePagesAndTheMenu) {
+    app.LoadScene(Pigmo::Initialization::kInitializationScene);
+    Frames(40);
+    auto* console = root->GetComponentInChildren<Pigmo::Debugging::DebugConsole>(true);
+    ASSERT_TRUE(console && console->gameObject()->activeInHierarchy()) << "the console is up";
+    for (int page = 1; page < 3; ++page) {
+        TapContinue();  // y 140 of 1080: under the console
+        EXPECT_TRUE(PageShown(page)) << page;
+        Frames(40);
+    }
+    TapContinue();
+    ASSERT_TRUE(SettleOn(Pigmo::Initialization::kMainMenuScene));
+    Frames(60);
+    Shot("mainmenu-debug");
+    Tap(1760, 120);  // the Debug button, lower right
+    EXPECT_TRUE(SettleOn(Pigmo::Debugging::kDebugScene, 600));
 }
 
 }  // namespace

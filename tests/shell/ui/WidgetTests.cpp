@@ -8,6 +8,7 @@
 #include "shell/ui/animations/Pulsation.h"
 #include "shell/ui/buttons/ButtonsGroup.h"
 #include "shell/ui/buttons/ProgressButton.h"
+#include "shell/ui/extensions/SpriteMeshConverter.h"
 #include "shell/ui/extensions/UiExtensions.h"
 #include "shell/ui/toggles/SlideToggle.h"
 #include "shell/ui/tools/MonthActivator.h"
@@ -303,3 +304,25 @@ TEST_F(WidgetTest, OffsetTweensSnapAndDieWithTheirRect) {
 }
 
 }  // namespace
+
+TEST(SpriteMeshConverter, CopiesTheSpritesRectangleIntoTheMeshReplacingItsContent) {
+    Brimble::Configs::Tools::SpriteMeshConverter converter;
+    converter._sprite = Engine::Sprite::Create(Engine::Texture::Create(200, 100), {50, 0, 100, 100}, {0, 0.5f}, 100);
+    converter._mesh = std::make_shared<Engine::Mesh>();
+    converter._mesh->vertices = {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}, {5, 5, 5}};
+    converter._mesh->colors = {Engine::Color::white()};
+    converter.Convert();
+    const Engine::Mesh& m = *converter._mesh;
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.vertices[0], (Engine::Vector3{0, -0.5f, 0}));  // pivot at the left middle
+    EXPECT_EQ(m.vertices[2], (Engine::Vector3{1, 0.5f, 0}));
+    ASSERT_EQ(m.uv.size(), 4u);
+    EXPECT_EQ(m.uv[0], (Engine::Vector2{0.25f, 0}));
+    EXPECT_EQ(m.uv[2], (Engine::Vector2{0.75f, 1}));
+    EXPECT_EQ(m.triangles, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_TRUE(m.colors.empty());
+    EXPECT_EQ(m.bounds().size().x, 1);
+
+    converter._mesh = nullptr;
+    converter.Convert();  // nothing to fill: a warning, no crash
+}
