@@ -1,5 +1,6 @@
 #pragma once
-// Point-overlap queries over the 2D colliders and trigger notifications.
+// Point-overlap queries over the 2D colliders and trigger notifications. Each fixed step moves the
+// rigid bodies (Rigidbody2D) first, then finds the triggers.
 // OverlapPointAll order (deterministic): the collider whose object is drawn on top first: the
 // object's renderer sorting layer, then order in layer (higher first), then nearer z (smaller z
 // first), then the later-created collider first. Objects without a renderer sort as layer

@@ -23,6 +23,8 @@
 #include "engine/ui/Canvas.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/controllers/DebuggingController.h"
+#include "shell/debugging/MinigameFinisher.h"
 #include "shell/minigames/MinigamesController.h"
 #include "shell/saves/SavesController.h"
 #include "shell/sections/SectionSceneControllers.h"
@@ -330,6 +332,34 @@ TEST_F(FreeColoringPlayTest, SectionToFinishWithTheTutorialAndBackAndTheLevelReo
     EXPECT_TRUE(Bytes() == painted) << "the saved painting is loaded into the canvas";
     Shot("free-coloring-reopened");
     for (const auto& line : log.Lines(Engine::LogLevel::Error)) ADD_FAILURE() << line;
+}
+
+TEST_F(FreeColoringPlayTest, ADebugBuildsFinishButtonEndsTheLevelAtOnceAndAReleaseBuildShowsNone) {
+    auto* debugging = root->GetComponentInChildren<Pigmo::Debugging::DebuggingController>(true);
+    saves->GetMainData()->completedTutorials.push_back("tutorial.minigame.static");  // no focus frame
+    for (auto build : {Tavo::Core::App::BuildType::Release, Tavo::Core::App::BuildType::Debug}) {
+        SCOPED_TRACE(int(build));
+        debugging->_buildInfo = std::make_shared<Tavo::Core::App::BuildInfo>();
+        debugging->_buildInfo->buildType = build;
+        minigames->LaunchMinigame(Engine::AssetRef(kHouseBlock));
+        Bind();
+        auto* finisher = app.FindObjectOfType<Pigmo::Debugging::MinigameFinisher>(true);
+        ASSERT_TRUE(finisher);
+        bool debug = build == Tavo::Core::App::BuildType::Debug;
+        EXPECT_EQ(finisher->gameObject()->activeInHierarchy(), debug);
+    }
+    Shot("free-coloring-debug-finish");
+    auto* rewards = app.FindObjectOfType<Pigmo::Minigames::Rewards::RewardsController>();
+    ASSERT_TRUE(rewards && rewards->_window);
+    EXPECT_EQ(painter->PaintCount(), 0);
+    Frames(30);
+    TapUI(app.FindObjectOfType<Pigmo::Debugging::MinigameFinisher>());
+    ASSERT_TRUE(Settle([&] { return rewards->_window->IsShowed(); })) << "finished without a stroke";
+    auto progress = saves->GetProgressData();
+    auto entry = std::find_if(progress->minigamesData.begin(), progress->minigamesData.end(),
+                              [](const auto& m) { return m.id == "static.house"; });
+    ASSERT_NE(entry, progress->minigamesData.end());
+    EXPECT_EQ(entry->completionCount, 1);
 }
 
 TEST_F(FreeColoringPlayTest, CorruptSaveOpensBlankAndKeepsTheFile) {

@@ -207,7 +207,7 @@ TEST_F(PromiseRunnerTest, ComponentProxyRestartEndsTheEarlierRunOfThatRoutineFor
     Engine::Destroy(o->gameObject());
     Frames(2);
     EXPECT_TRUE(b.promise().IsTerminated());
-    EXPECT_EQ(trace.Joined(), "c done,g start");
+    EXPECT_EQ(trace.Joined(), "g start,c done");
 }
 
 TEST_F(PromiseRunnerTest, ForgetReportsAFailure) {

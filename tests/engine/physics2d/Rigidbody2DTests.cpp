@@ -70,8 +70,9 @@ TEST_F(Rigidbody2DTest, BodiesMoveAfterFixedUpdateAndBeforeTheTriggerStep) {
     auto* box = gate->AddComponent<Engine::BoxCollider2D>();
     box->set_isTrigger(true);
     box->set_size({0.2f, 1});
-    body->set_velocity({50, 0});  // one unit per 0.02 s step
     app.time().fixedDeltaTime = 0.02f;
+    app.RunFrame(0);  // started: FixedUpdate from the next step on
+    body->set_velocity({50, 0});  // one unit per 0.02 s step
     app.RunFrame(0.02f);
     ASSERT_EQ(probe->seenX.size(), 1u);
     EXPECT_EQ(probe->seenX[0], 0);  // FixedUpdate saw the body before it moved

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
 #include "services/audio/AudioAssets.h"
@@ -31,16 +32,18 @@ protected:
 }  // namespace
 
 TEST_F(CollectibleInfoConfigTest, ReadsItsPictureSkeletonAndSoundAndSaysWhichViewItUses) {
-    Engine::Files::WriteAllBytes(content.path() / "info" / "Fox.png",
+    Engine::Files::WriteAllBytes(content.path() / "info" / "FoxPicture.png",
                                  Engine::ImageCodec::EncodePng(Engine::Image(8, 4, 4)));
     Write("Purr", R"({"type": "AudioConfig", "volume": 0.5})");
-    Write("Fox", R"({"type": "CollectibleInfoConfig", "description": "A fox", "viewSprite": {"ref": "info/Fox"},
+    Write("Fox", R"({"type": "CollectibleInfoConfig", "description": "A fox", "viewSprite": {"ref": "info/FoxPicture"},
                      "skeletonInfo": {"animationName": "idle"}, "audioConfig": {"ref": "info/Purr"}})");
     Write("Blank", R"({"type": "CollectibleInfoConfig"})");
 
     auto fox = Load("Fox");
     ASSERT_TRUE(fox);
     EXPECT_EQ(fox->Description(), "A fox");
+    for (const auto& line : log.Lines(Engine::LogLevel::Error)) ADD_FAILURE() << line;
+    for (const auto& line : log.Lines(Engine::LogLevel::Warning)) ADD_FAILURE() << line;
     ASSERT_TRUE(fox->UsingSprite());
     EXPECT_EQ(fox->ViewSprite()->rect().width, 8);  // the whole picture
     ASSERT_TRUE(fox->UsingSkeleton());
