@@ -4,6 +4,8 @@
 #   - resident memory after settling in a free-coloring level at 1280x800
 #   - CPU of an idle window over 20 s, shown and hidden
 #   - finger move to new ink on the screen during a stroke (median and 90th percentile)
+#   - a row per minigame opened with --scene: first frame, first usable screen, resident memory
+#     at 1280x800 and CPU of the still level over 10 s
 # Usage: bench/user_felt.sh [path/to/pigmo]   (default: build/release/pigmo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -108,3 +110,28 @@ echo "resident memory in a level 1280x800: ${rss} MiB   (aim < 100 MiB)"
 echo "idle window CPU over 20 s, shown:    ${idle} % of a core   (aim < 0.2 %)"
 echo "idle window CPU over 20 s, hidden:   ${hidden} % of a core"
 echo "finger move to new ink, median:      ${median:-none} ms over ${count} frames, 90th percentile ${p90:-none} ms   (aim <= 9 ms)"
+
+# One row per minigame: its scene opened directly at 1280x800, settled, then left still.
+echo
+printf '%-30s %12s %12s %10s %12s\n' "minigame scene" "first frame" "usable" "RSS" "idle CPU"
+printf '%-30s %12s %12s %10s %12s\n' "" "(ms)" "(ms)" "(MiB)" "(% core)"
+# A scene this build does not register gets a row saying so.
+for scene in Scenes/StaticColoring Scenes/MusicColoring Scenes/NumberColoring Scenes/AppliqueColoring \
+    Scenes/AppliqueColoringShape Scenes/AppliqueColoringNumber Scenes/AnimatedColoring; do
+    name=row-${scene##*/}
+    launch "$name" --scene "$scene" --size 1280x800
+    if ! await "$name" "timing usable" 2>/dev/null; then
+        stop
+        printf '%-30s %12s\n' "$scene" "(not in this build)"
+        continue
+    fi
+    sleep 5
+    rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$game/status")
+    t0=$(cpu_ticks)
+    sleep 10
+    t1=$(cpu_ticks)
+    idle=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.2f", 100 * d / hz / 10}')
+    printf '%-30s %12s %12s %10s %12s\n' "$scene" "$(timing "$name" first-frame)" "$(timing "$name" usable)" "$rss" "$idle"
+    stop
+done
+echo "(aims: first frame < 200 ms, usable < 1000 ms, RSS < 100 MiB, idle < 0.2 % of a core)"
