@@ -20,6 +20,7 @@
 #include "shell/debugging/MinigameFinisher.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
+#include "shell/ui/effects/Celebration.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
 #include "shell/utils/UiBuild.h"
@@ -52,7 +53,10 @@ Template Swatch(const char* address, const char* face) {
             }};
 }
 
-Engine::UI::Button* ToolButton(Transform* parent, int index, float y, bool color, bool pattern, Color back) {
+// A tool's button: its picture (brush, glitter, pattern, bucket, eraser) on the part that peeks
+// out of the drawer, with the tool's current colour or pattern as a swatch beside it.
+Engine::UI::Button* ToolButton(Transform* parent, int index, float y, bool color, bool pattern, Color back,
+                               const char* icon) {
     auto* rt = B::AddRect("Tool" + std::to_string(index), parent, {0, y}, {190, 150});
     rt->gameObject()->AddComponent<Engine::UI::Image>()->set_color({1, 1, 1, 0});
     auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
@@ -60,9 +64,10 @@ Engine::UI::Button* ToolButton(Transform* parent, int index, float y, bool color
     auto* backImage = B::AddImage("Back", root->transform(), {0, 0}, {190, 150}, back,
                                   B::SpriteOf(B::RoundedRect(190, 150, 36)));
     if (color)
-        B::AddImage("Color", backImage->transform(), {-20, 0}, {110, 90}, Color::white(),
-                    B::SpriteOf(B::Disc(110)));
-    if (pattern) B::AddImage("Pattern", backImage->transform(), {-20, 0}, {110, 90}, Color::white());
+        B::AddImage("Color", backImage->transform(), {42, -34}, {62, 62}, Color::white(),
+                    B::SpriteOf(B::Disc(62)));
+    if (pattern) B::AddImage("Pattern", backImage->transform(), {42, -34}, {62, 62}, Color::white());
+    B::AddIcon("Icon", backImage->transform(), {-34, 8}, {118, 118}, icon);
     return button;
 }
 
@@ -133,21 +138,25 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
                             {0.85f, 0.95f, 1, 1},
                             {0.88f, 1, 0.88f, 1},
                             {1, 0.86f, 0.9f, 1}};
+    const char* icons[5] = {"Brush", "Glitter", "Pattern", "Bucket", "Eraser"};
     for (int i = 0; i < 5; ++i)
         panel->_toolButtons.push_back(ToolButton(tools->transform(), i, 380 - float(i) * 160,
-                                                 i == 0 || i == 3, i == 1 || i == 2, backs[i]));
+                                                 i == 0 || i == 3, i == 1 || i == 2, backs[i], icons[i]));
     auto* trash = B::AddRect("Trash", canvas, {-650, -440}, {110, 110});
     trash->gameObject()->AddComponent<Engine::UI::Image>()->set_color({1, 1, 1, 0});
     panel->_trashButton = trash->gameObject()->AddComponent<Engine::UI::Button>();
     auto* trashRoot = B::AddRect("Root", trash->transform(), {0, 0}, {110, 110});
     auto* trashBack = B::AddImage("Back", trashRoot->transform(), {0, 0}, {110, 110},
                                   {0.75f, 0.78f, 0.84f, 1}, B::SpriteOf(B::Disc(110)));
-    B::AddImage("ImageTrashCan", trashBack->transform(), {0, 0}, {56, 64}, {0.35f, 0.38f, 0.46f, 1},
-                B::SpriteOf(B::RoundedRect(56, 64, 10)));
-    B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {70, 70}, {0.95f, 0.35f, 0.3f, 1},
-                B::SpriteOf(B::Disc(70)));
+    B::AddIcon("ImageTrashCan", trashBack->transform(), {0, 0}, {84, 84}, "Trash");
+    // The second tap's prompt: the bin on red, asking "really?".
+    auto* confirm = B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {104, 104},
+                                {0.95f, 0.35f, 0.3f, 1}, B::SpriteOf(B::Disc(104)));
+    confirm->raycastTarget = false;
+    B::AddIcon("Icon", confirm->transform(), {0, 0}, {76, 76}, "Trash");
     auto* undo = B::AddImage("Undo", canvas, {-650, -300}, {110, 110}, {1.0f, 0.8f, 0.3f, 1},
                              B::SpriteOf(B::Disc(110)));
+    B::AddIcon("Icon", undo->transform(), {0, 0}, {84, 84}, "Undo");
     panel->_undoButton = undo->gameObject()->AddComponent<Engine::UI::Button>();
 
     painter->_progressButton = UI::Buttons::BuildProgressButton(canvas, {820, -440}, 170);
@@ -155,6 +164,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* menuGo = B::AddImage("MenuButton", canvas, {-650, 460}, {110, 110}, {0.3f, 0.62f, 0.95f, 1},
                                B::SpriteOf(B::Disc(110)))
                        ->gameObject();
+    B::AddIcon("Icon", menuGo->transform(), {0, 0}, {80, 80}, "Back");
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
@@ -172,15 +182,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     scenario->_minigameMenuButton = menu;
     scenario->_audioConfig = audio;
     panel->_coloringScenario = scenario;
-    const Color sparks[3] = {{1, 0.4f, 0.4f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.7f, 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* fw = GameObject::Create("Firework" + std::to_string(i));
-        fw->transform()->set_position({-3.0f + 3.0f * float(i), 2.0f - float(i % 2), -1});
-        auto* ps = fw->AddComponent<ParticleSystem>();
-        ps->startColor = sparks[i];
-        fw->SetActive(false);
-        scenario->_finalEffects.push_back(fw);
-    }
+    scenario->_finalEffects = UI::Effects::BuildCelebration();
 
     // The first-play tutorial: the hand and the frame over everything else.
     auto* focus = Components::CreateTutorialFocus(canvas);

@@ -58,6 +58,19 @@ void Text::set_lineSpacing(float s) {
     Changed();
 }
 
+void Text::set_resizeTextForBestFit(bool on) {
+    if (on == _bestFit) return;
+    _bestFit = on;
+    Changed();
+}
+
+void Text::set_resizeTextMinSize(int size) {
+    size = std::max(1, size);
+    if (size == _minSize) return;
+    _minSize = size;
+    Changed();
+}
+
 Font* Text::ResolveFont() { return _font ? _font.get() : Font::Default().get(); }
 
 namespace {
@@ -70,6 +83,8 @@ TextSettings SettingsFor(const Text& t, float scale, Rect r) {
     s.horizontalOverflow = t.horizontalOverflow();
     s.verticalOverflow = t.verticalOverflow();
     s.lineSpacing = t.lineSpacing();
+    s.bestFit = t.resizeTextForBestFit();
+    s.minPixelSize = std::max(1, int(std::lround(float(t.resizeTextMinSize()) * scale)));
     return s;
 }
 }  // namespace
@@ -98,7 +113,7 @@ void Text::CaretRect(size_t index, Vector2& bottom, float& height) {
     height = float(l.metrics.ascender + l.metrics.descender) / k;
 }
 
-void Text::Rasterize(Font& font, int pixelSize, int width, int height) {
+void Text::Rasterize(Font& font, int pixelSize, int minPixelSize, int width, int height) {
     _dirty = false;
     _cachedFont = &font;
     _cachedPixelSize = pixelSize;
@@ -113,6 +128,8 @@ void Text::Rasterize(Font& font, int pixelSize, int width, int height) {
     s.horizontalOverflow = _horizontal;
     s.verticalOverflow = _vertical;
     s.lineSpacing = _lineSpacing;
+    s.bestFit = _bestFit;
+    s.minPixelSize = minPixelSize;
     TextLayout l = LayoutText(font, _text, s);
     if (!l.hasInk()) {
         _texture.reset();
@@ -162,7 +179,7 @@ void Text::Draw(RenderPass& pass, float alpha, const RectInt* clip) {
     TextSettings s = SettingsFor(*this, scale, r);
     if (_dirty || font != _cachedFont || s.pixelSize != _cachedPixelSize || s.width != _cachedWidth ||
         s.height != _cachedHeight)
-        Rasterize(*font, s.pixelSize, s.width, s.height);
+        Rasterize(*font, s.pixelSize, s.minPixelSize, s.width, s.height);
     if (!_texture) return;
 
     bool upright = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y < 0 &&

@@ -1,6 +1,7 @@
 #pragma once
 // A text label: UTF-8 text laid out in its rect (TextLayout.h) with a font (the default DejaVu
-// Sans unless one is set), a size in canvas units, alignment, wrapping and the graphic's color.
+// Sans unless one is set), a size in canvas units, alignment, wrapping, best fit and the graphic's
+// color.
 // The label is rasterised at the size it shows on its target into one 8-bit coverage texture,
 // drawn as one tinted quad through the ordinary kernels, and made again only when its text,
 // settings, font or on-target size change: a still label costs one quad per composite and no
@@ -33,6 +34,12 @@ public:
     void set_verticalOverflow(VerticalWrapMode m);
     float lineSpacing() const { return _lineSpacing; }
     void set_lineSpacing(float s);
+    // Best fit: the text shrinks from its size, down to the least size, until every word stays
+    // whole and every line fits the rect.
+    bool resizeTextForBestFit() const { return _bestFit; }
+    void set_resizeTextForBestFit(bool on);
+    int resizeTextMinSize() const { return _minSize; }
+    void set_resizeTextMinSize(int size);
 
     // The layout in canvas units of the rect at 1 pixel a unit (caret placement, tests).
     TextLayout Layout();
@@ -51,7 +58,7 @@ public:
 private:
     Font* ResolveFont();
     void Changed();
-    void Rasterize(Font& font, int pixelSize, int width, int height);
+    void Rasterize(Font& font, int pixelSize, int minPixelSize, int width, int height);
 
     std::string _text;
     FontPtr _font;
@@ -60,6 +67,8 @@ private:
     HorizontalWrapMode _horizontal = HorizontalWrapMode::Wrap;
     VerticalWrapMode _vertical = VerticalWrapMode::Truncate;
     float _lineSpacing = 1;
+    bool _bestFit = false;
+    int _minSize = 10;
 
     // The cached raster and what it was made for.
     bool _dirty = true;

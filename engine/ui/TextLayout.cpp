@@ -48,9 +48,11 @@ CaretStop TextLayout::CaretAt(size_t byte) const {
     return carets.empty() ? CaretStop{} : carets.back();
 }
 
-TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) {
+namespace {
+TextLayout LayoutAtSize(Font& font, std::string_view text, const TextSettings& s) {
     TextLayout out;
     int px = std::clamp(s.pixelSize, 1, 512);
+    out.pixelSize = px;
     out.metrics = font.Metrics(px);
     float spacing = std::isfinite(s.lineSpacing) ? std::max(0.0f, s.lineSpacing) : 1.0f;
     out.lineStep = int(std::lround(float(out.metrics.lineHeight) * spacing));
@@ -79,7 +81,10 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
         while (i < items.size() && items[i].cp != '\n') {
             const Item& it = items[i];
             if (wrap && !IsSpace(it.cp) && i > begin && x + it.advance > s.width) {
-                if (lastBreak > begin) i = lastBreak;
+                if (lastBreak > begin)
+                    i = lastBreak;
+                else
+                    out.fits = false;  // a word wider than the box breaks between letters
                 break;
             }
             x += it.advance;
@@ -92,6 +97,7 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
         size_t trimmed = end;
         while (trimmed > begin && IsSpace(items[trimmed - 1].cp)) --trimmed;
         for (size_t k = begin; k < trimmed; ++k) width += items[k].advance;
+        if (width > s.width) out.fits = false;
         raw.push_back({begin, end, newline, width});
         if (newline) ++i;
         if (i >= items.size() && !newline && end == items.size()) break;
@@ -107,6 +113,7 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
     const FontMetrics& m = out.metrics;
     auto blockHeight = [&](int n) { return (n - 1) * out.lineStep + m.ascender + m.descender; };
     int keep = int(raw.size());
+    if (blockHeight(keep) > s.height) out.fits = false;
     if (s.verticalOverflow == VerticalWrapMode::Truncate)
         while (keep > 1 && blockHeight(keep) > s.height) --keep;
     int top = 0;
@@ -161,6 +168,32 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
     }
     if (inkL < inkR) out.inkLeft = inkL, out.inkTop = inkT, out.inkRight = inkR, out.inkBottom = inkB;
     return out;
+}
+}  // namespace
+
+TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) {
+    TextLayout best = LayoutAtSize(font, text, s);
+    const int least = std::clamp(s.minPixelSize, 1, std::max(1, s.pixelSize));
+    if (!s.bestFit || best.fits || best.pixelSize <= least) return best;
+    // The largest size that fits: fitting only gets easier as the size shrinks.
+    TextSettings t = s;
+    int lo = least, hi = best.pixelSize - 1;
+    t.pixelSize = lo;
+    TextLayout smallest = LayoutAtSize(font, text, t);
+    if (!smallest.fits) return smallest;
+    best = std::move(smallest);
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        t.pixelSize = mid;
+        TextLayout l = LayoutAtSize(font, text, t);
+        if (l.fits) {
+            lo = mid;
+            best = std::move(l);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
 }
 
 }  // namespace Engine::UI

@@ -4,7 +4,9 @@
 // between letters; spaces at a break hang past the edge). Lines are aligned left, centre or right
 // (trailing spaces not counted) and the block top, middle or bottom. With vertical truncation only
 // the lines that fit in the height are kept, but never fewer than one, so a label whose box is a
-// little short still shows. Coordinates: x right and y down from the box's top-left corner.
+// little short still shows. With best fit the size shrinks, down to a least one, until every word
+// stays whole and every line fits the box; the layout says whether it fits at the size it took.
+// Coordinates: x right and y down from the box's top-left corner.
 
 #include <string_view>
 #include <vector>
@@ -34,6 +36,8 @@ struct TextSettings {
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1;
+    bool bestFit = false;
+    int minPixelSize = 10;  // best fit's smallest size
 };
 
 struct PlacedGlyph {
@@ -59,7 +63,10 @@ struct TextLayout {
     std::vector<CaretStop> carets;    // one per code point and one at the end, every line
     FontMetrics metrics;
     int lineStep = 0;
+    int pixelSize = 0;   // the size laid out (smaller than asked under best fit)
     int totalLines = 0;  // before truncation
+    // Every word whole on its line, every line within the box's width and all within its height.
+    bool fits = true;
     // Ink bounds of the drawn glyphs; empty when nothing is drawn.
     int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
     bool hasInk() const { return inkRight > inkLeft && inkBottom > inkTop; }

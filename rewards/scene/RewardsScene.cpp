@@ -244,9 +244,12 @@ void BuildRewardsScene(Scene& scene,
                                title.value("fontSize", 80), Win::Palette::kInk);
 
     auto* menu = AddRoundButton("MenuButton", root, V2(layout, "menuButton", {-850, 430}), 150,
-                                Win::Palette::kButton, "<", 90, false);
+                                Win::Palette::kButton, "", 90, false);
+    AddIcon("Icon", menu->transform(), {0, 0}, {108, 108}, "Back");
     auto* next = AddRoundButton("ContinueButton", root, V2(layout, "continueButton", {790, -410}), 190,
-                                Win::Palette::kAccept, ">", 110, true);
+                                Win::Palette::kAccept, "", 110, true);
+    // Onward: the back arrow turned to point ahead.
+    AddIcon("Icon", next->transform(), {0, 0}, {136, 136}, "Back")->transform()->set_localScale({-1, 1, 1});
     auto* four = AddRoundButton("FourPartsButton", root, V2(layout, "fourButton", {600, -410}), 170,
                                 Win::Palette::kFrameEdge, "4", 90, true);
     auto* nine = AddRoundButton("NinePartsButton", root, V2(layout, "nineButton", {810, -410}), 170,

@@ -36,7 +36,7 @@ void BuildDebugScene(Scene&) {
     canvasObject->AddComponent<Engine::UI::Canvas>();
     Transform* root = canvasObject->transform();
     AddLabel("Title", root, {0, 420}, {1200, 130}, "Debug", 96, Color::white());
-    auto* back = Win::AddTextButton("Back", root, {-820, 430}, {200, 140}, Win::Palette::kFrameEdge, "<", 80);
+    auto* back = Win::AddIconButton("Back", root, {-820, 430}, {200, 140}, Win::Palette::kFrameEdge, "Back");
     back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
         AssetRef("Scenes/MainMenu");
 

@@ -128,12 +128,9 @@ Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos,
                            kSectionColors[index], SpriteOf(RoundedRect(460, 300, 60)));
     auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = image;
-    // The section's mark: paint drops in its colour family.
-    for (int k = 0; k < 3; ++k)
-        AddImage("Drop" + std::to_string(k), image->transform(), {-90 + 90.0f * k, 40}, {80, 80},
-                 k == 1 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.6f), SpriteOf(Disc(80)))
-            ->raycastTarget = false;
-    AddLocalizedLabel("Label", image->transform(), {0, -90}, {440, 90}, entry.term, 52, Color(1, 1, 1, 1));
+    // What the section is, in a picture: a child who cannot read the label still knows it.
+    AddIcon("Picture", image->transform(), {0, 42}, {190, 190}, entry.icon);
+    AddLocalizedLabel("Label", image->transform(), {0, -98}, {440, 80}, entry.term, 48, Color(1, 1, 1, 1));
     auto* scene = image->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>();
     scene->_sceneReference = AssetRef(entry.scene);
     return button;
@@ -196,9 +193,15 @@ void BuildMainMenu(Scene& scene) {
 
     if (SceneRegistry::Contains(kCollectionsScene)) {
         auto* collections =
-            AddTextButton("Collections", root, {-720, -420}, {380, 140}, Palette::kFrameEdge, "", 50);
-        Pigmo::UI::Windows::LocalizeLabel(
-            collections->gameObject()->GetComponentInChildren<Engine::UI::Text>(true), "Menu/Collections");
+            AddTextButton("Collections", root, {-720, -420}, {380, 140}, Palette::kFrameEdge, "", 46);
+        auto* label = collections->gameObject()->GetComponentInChildren<Engine::UI::Text>(true);
+        Pigmo::UI::Windows::LocalizeLabel(label, "Menu/Collections");
+        // The animals a child collects, shown as one of them; the label moves aside for it.
+        AddIcon("Icon", collections->transform(), {-120, 0}, {118, 118}, "Collections");
+        if (auto* rt = dynamic_cast<Engine::UI::RectTransform*>(label->transform())) {
+            rt->set_anchoredPosition({60, 0});
+            rt->set_sizeDelta({250, 140});
+        }
         collections->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
             AssetRef(kCollectionsScene);
     }

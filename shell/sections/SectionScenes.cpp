@@ -97,8 +97,8 @@ SectionLayout BuildSectionFrame(const std::string& titleTerm, Color tint) {
     canvas->worldCamera = camera;
     Transform* root = canvas->transform();
     Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 430}, {1200, 140}, titleTerm, 90, Palette::kInk);
-    auto* back = Pigmo::UI::Windows::AddTextButton("Back", root, {-820, 430}, {200, 140}, Palette::kFrameEdge,
-                                                   "<", 80);
+    auto* back = Pigmo::UI::Windows::AddIconButton("Back", root, {-820, 430}, {200, 140}, Palette::kFrameEdge,
+                                                   "Back");
     back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
         AssetRef("Scenes/MainMenu");
 

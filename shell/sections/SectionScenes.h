@@ -10,15 +10,16 @@ namespace Pigmo::Sections {
 struct SectionEntry {
     const char* scene;
     const char* term;
+    const char* icon;  // the main menu's picture of what the section is (content/ui/icons)
 };
 
 inline constexpr SectionEntry kSections[] = {
-    {"Scenes/Sections/StaticColoring", "Menu/Sections/FreeColoring"},
-    {"Scenes/Sections/NumberColoring", "Menu/Sections/NumberColoring"},
-    {"Scenes/Sections/MusicColoring", "Menu/Sections/MusicColoring"},
-    {"Scenes/Sections/AppliqueColoringNumber", "Menu/Sections/AppliqueNumbers"},
-    {"Scenes/Sections/AppliqueColoringShape", "Menu/Sections/AppliqueShapes"},
-    {"Scenes/Sections/AnimatedColoring", "Menu/Sections/AnimatedColoring"},
+    {"Scenes/Sections/StaticColoring", "Menu/Sections/FreeColoring", "FreeColoring"},
+    {"Scenes/Sections/NumberColoring", "Menu/Sections/NumberColoring", "NumberColoring"},
+    {"Scenes/Sections/MusicColoring", "Menu/Sections/MusicColoring", "MusicColoring"},
+    {"Scenes/Sections/AppliqueColoringNumber", "Menu/Sections/AppliqueNumbers", "AppliqueNumbers"},
+    {"Scenes/Sections/AppliqueColoringShape", "Menu/Sections/AppliqueShapes", "AppliqueShapes"},
+    {"Scenes/Sections/AnimatedColoring", "Menu/Sections/AnimatedColoring", "AnimatedColoring"},
 };
 
 // The sections' tutorials, in the same order.

@@ -113,7 +113,7 @@ void BuildCollectionsScene(
     AddImage("Grass", root, {0, -460}, {1920, 160}, Color(0.5f, 0.82f, 0.4f, 1))->raycastTarget = false;
 
     // Back to the menu, upper left.
-    auto* back = Win::AddTextButton("Back", root, {-840, 420}, {160, 160}, Win::Palette::kButton, "<", 90);
+    auto* back = Win::AddIconButton("Back", root, {-840, 420}, {160, 160}, Win::Palette::kButton, "Back");
     if (auto* scenes = scene.container().TryResolve<Configs::Common::ScenesConfig>())
         back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
             scenes->MenuSceneReference();

@@ -82,6 +82,16 @@ Engine::UI::Button* AddTextButton(const std::string& name, Transform* parent, Ve
     return button;
 }
 
+Engine::UI::Button* AddIconButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                                  Color color, const std::string& icon) {
+    auto* image = AddImage(name, parent, position, size, color, Panel(size, std::min(size.x, size.y) * 0.3f));
+    auto* button = image->gameObject()->AddComponent<Engine::UI::Button>();
+    button->targetGraphic = image;
+    float side = std::min(size.x, size.y) * 0.72f;
+    AddIcon("Icon", image->transform(), {0, 0}, {side, side}, icon);
+    return button;
+}
+
 Engine::UI::Button* AddCloseButton(Engine::UI::RectTransform* frame) {
     Vector2 half = frame->sizeDelta() * 0.5f;
     auto* image = AddImage("Close", frame, {half.x - 30, half.y - 30}, {130, 130}, Palette::kClose,

@@ -53,6 +53,10 @@ T* BuildWindow(const std::string& name, Engine::Transform* parent, Engine::Vecto
 Engine::UI::Button* AddTextButton(const std::string& name, Engine::Transform* parent,
                                   Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
                                   std::string text, int fontSize);
+// A rounded button of `color` showing the control's icon (content/ui/icons) in place of words, so a
+// child who cannot read still knows it.
+Engine::UI::Button* AddIconButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 position,
+                                  Engine::Vector2 size, Engine::Color color, const std::string& icon);
 // The round close button with its drawn "X", in the upper-right corner of `frame`.
 Engine::UI::Button* AddCloseButton(Engine::UI::RectTransform* frame);
 // Makes a label's text follow the localization term `term`.

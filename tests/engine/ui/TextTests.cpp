@@ -108,6 +108,54 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenLettersOfLongWords) {
     }
 }
 
+// Best fit keeps a label inside its box: the largest size at which every word stays whole and
+// every line fits, never below the least size, and the asked size when it already fits.
+TEST(TextLayout, BestFitShrinksUntilWordsAndLinesFit) {
+    REQUIRE_FONT();
+    struct Case {
+        const char* text;
+        int width, height;
+        bool fitsAt40;
+    } cases[] = {
+        {"Collections", Advance("Collections", 40) - 10, 140, false},  // a word too wide for the box
+        {"Connect all the animal friends!", Advance("Connect all the", 40), 60, false},  // too many lines
+        {"Коллекции", Advance("Коллекции", 40) - 4, 140, false},
+        {"Play", 400, 100, true},
+    };
+    for (const auto& c : cases) {
+        TextSettings s;
+        s.pixelSize = 40;
+        s.width = c.width;
+        s.height = c.height;
+        EXPECT_EQ(LayoutText(*DejaVu(), c.text, s).fits, c.fitsAt40) << c.text;
+        s.bestFit = true;
+        s.minPixelSize = 8;
+        TextLayout l = LayoutText(*DejaVu(), c.text, s);
+        EXPECT_TRUE(l.fits) << c.text;
+        if (c.fitsAt40) {
+            EXPECT_EQ(l.pixelSize, 40) << c.text;
+            continue;
+        }
+        EXPECT_LT(l.pixelSize, 40) << c.text;
+        // One size larger no longer fits: the fit is the largest.
+        TextSettings bigger = s;
+        bigger.bestFit = false;
+        bigger.pixelSize = l.pixelSize + 1;
+        EXPECT_FALSE(LayoutText(*DejaVu(), c.text, bigger).fits) << c.text;
+        for (const auto& line : l.lines) EXPECT_LE(line.width, c.width) << c.text;
+    }
+    // Below the least size the text stays at it and says it does not fit.
+    TextSettings tiny;
+    tiny.pixelSize = 40;
+    tiny.width = 20;
+    tiny.height = 20;
+    tiny.bestFit = true;
+    tiny.minPixelSize = 12;
+    TextLayout l = LayoutText(*DejaVu(), "Collections", tiny);
+    EXPECT_EQ(l.pixelSize, 12);
+    EXPECT_FALSE(l.fits);
+}
+
 TEST(TextLayout, AlignsLinesAndTheBlockInTheBox) {
     REQUIRE_FONT();
     TextSettings s;
