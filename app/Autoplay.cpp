@@ -132,6 +132,10 @@ Autoplay Autoplay::Parse(const std::string& text) {
         if (c == "scene" || c == "object" || c == "gone" || c == "tap-object") {
             if (line.args.empty() || line.args.size() > 2) fail(c + " takes a name and an optional timeout");
             timeoutAt(1);
+        } else if (c == "either") {
+            if (line.args.size() < 2 || line.args.size() > 3)
+                fail("either takes an object's name, scenes and an optional timeout");
+            timeoutAt(2);
         } else if (c == "gate") {
             if (line.args.size() > 1) fail("gate takes an optional timeout");
             timeoutAt(0);
@@ -212,6 +216,10 @@ void Autoplay::Step(double time, Engine::App& app, Engine::InputQueue& queue, in
             if (!waitFor(ActiveObjectExists(app, line.args[0]))) return;
         } else if (c == "gone") {
             if (!waitFor(!ActiveObjectExists(app, line.args[0]))) return;
+        } else if (c == "either") {
+            if (!waitFor(ActiveObjectExists(app, line.args[0]) ||
+                         SceneMatches(app.activeScene().name(), SplitBar(line.args[1]))))
+                return;
         } else if (c == "tap-object" || c == "gate") {
             auto* target = c == "gate" ? GateAnswer(app) : FindActiveObject(app, line.args[0]);
             if (!waitFor(target != nullptr)) return;

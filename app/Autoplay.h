@@ -4,6 +4,8 @@
 //   scene <address>[|<address>...] [timeout]   wait until one of these scenes is the active one
 //   object <name> [timeout]                    wait until an active object of this name exists
 //   gone <name> [timeout]                      wait until no active object of this name exists
+//   either <name> <address>[|<address>...] [timeout]   wait until an active object of this name
+//                                              exists or one of these scenes is the active one
 //   wait <seconds>                             let the game run
 //   tap | down | move | up | drag | text | key ...   input, as in an input script without its time;
 //                                              the next command starts once the gesture is over

@@ -40,6 +40,7 @@
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
 #include "shell/installer/AppObject.h"
+#include "shell/saves/PictureSaves.h"
 #include "shell/utils/UiBuild.h"
 
 namespace Pigmo::App {
@@ -51,6 +52,8 @@ constexpr const char* kFirstScene = "Scenes/Initialization";
 constexpr int kStillFramesBeforeIdle = 30;
 constexpr float kIdleFrameSeconds = 0.1f;
 constexpr const char* kFirstVisitAutoplay = "autoplay/FirstVisit.txt";
+// How long the pictures' last writes may hold the end of a run.
+constexpr std::chrono::milliseconds kQuitSaveLimit{5000};
 
 void RegisterScenes() { Pigmo::App::RegisterGameContent(); }
 
@@ -334,13 +337,19 @@ int RunGame(const CommandLine& cmd) {
 
     // The game: the app-wide object, then the first scene, before the first frame. A scene named
     // on the command line opens instead (the picture showcase and the engine's test scenes).
+    int frames = cmd.frames.value_or(headless && !autoplay ? 600 : -1);
     bool started = true;
     try {
         Pigmo::Controllers::BuildAppObject(app);
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("[Host] ") + e.what());
+        std::fprintf(stderr, "pigmo: the game cannot start: %s\n", Printable(e.what()).c_str());
         ShowStartupError(app, e.what());
         started = false;
+        // Nothing to play: a window shows why until it is closed; headless, a few frames show it
+        // (the exit screenshot) and the run ends.
+        autoplay.reset();
+        if (headless && !cmd.frames) frames = 3;
     }
     if (started) {
         if (cmd.sceneGiven || !cmd.scene.empty())
@@ -350,7 +359,7 @@ int RunGame(const CommandLine& cmd) {
         else
             app.LoadScene(Pigmo::Controllers::kTransitionScene);
     }
-    int frames = cmd.frames.value_or(headless && !autoplay ? 600 : -1);
+
     const float fixedDt = 1.0f / 60.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -418,6 +427,11 @@ int RunGame(const CommandLine& cmd) {
             if (rest > 0) window->WaitForEvents(rest);
         }
     }
+    // However the run ends (the window closed, a signal, the frames ran out), the open level saves
+    // as its menu's exit does, and every picture not yet on disk is written before the app goes.
+    Engine::Log::Guarded(nullptr, [&] { Engine::Application::Of(app).Quit(); });
+    if (!Pigmo::Controllers::Saves::PictureSaves::Of(app).Flush(kQuitSaveLimit))
+        std::fprintf(stderr, "pigmo: some pictures could not be saved (see the log)\n");
     if (shots && !autoplay) shots->Take("exit");
     std::printf("pigmo: ran %d frames%s\n", ran, window ? " in a window" : " headless");
     if (shots && shots->failures() > 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "coloring/painter/PaintShaders.h"
 #include "coloring/painter/PictureCodec.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "shell/saves/PictureSaves.h"
 
 namespace Pigmo::Minigames::Coloring {
 
@@ -173,6 +175,7 @@ void PaintController::Clear(bool all) {
     }
     if (all) _renderTextures.CopyLiveToAll();
     SetShown(_clearMeshRenderer, false);
+    ScheduleAutosave();
 }
 
 void PaintController::TakeSnapshot() {
@@ -189,6 +192,7 @@ void PaintController::Undo() {
     _renderTextures.RotateForUndo();
     AimAtLive();
     --_undoCount;
+    ScheduleAutosave();
 }
 
 // ---- properties
@@ -237,7 +241,10 @@ void PaintController::FinishRun() {
     Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_gameFinishSource);
 }
 
-void PaintController::Update() { FrameStep(); }
+void PaintController::Update() {
+    FrameStep();
+    AutosaveStep();
+}
 
 void PaintController::FrameStep() {
     if (!_initialized || !_running || !_toolController || _toolIndex < 0 ||
@@ -405,6 +412,7 @@ void PaintController::EndPaint(ToolOptions& tool, Vector2, Vector2 worldPoint) {
         }
     }
     if (_loopingAudioSource) _loopingAudioSource->Stop();
+    ScheduleAutosave();
 }
 
 // ---- picture files
@@ -419,6 +427,16 @@ std::string PaintController::PreviewPath(const std::string& folder, const std::s
 TexturePtr PaintController::CopyRenderTextureToTexture2D(const RenderTexturePtr& source, Vector2 worldSize,
                                                          Vector2Int pixelSize, bool outline) {
     const int w = std::clamp(pixelSize.x, 1, 8192), h = std::clamp(pixelSize.y, 1, 8192);
+    // The whole canvas at its own size is the canvas itself: read back, not drawn again (every
+    // background save takes one).
+    if (!outline && source && w == source->width() && h == source->height() && worldSize == _paintSize) {
+        auto copy = Texture::Create(w, h, TextureFormat::RGBA32, "Capture");
+        RenderTexture::PushActive(source);
+        copy->ReadPixels({0, 0, w, h}, 0, 0);
+        RenderTexture::PopActive();
+        copy->Apply();
+        return copy;
+    }
     auto temp = RenderTexture::Create(w, h, 32, "Capture");
     auto image = Texture::Create(w, h, TextureFormat::RGBA32, "Capture");
     if (!_paintCamera) return image;
@@ -455,53 +473,73 @@ TexturePtr PaintController::CopyRenderTextureToTexture2D(const RenderTexturePtr&
 }
 
 Asyncs::Promise<> PaintController::Save(std::string folder) {
-    // Everything the writes need is taken now: the controller may be gone before they end.
+    // Everything the writes need is taken now: the controller may be gone before they end. A write
+    // that fails keeps the picture in memory and logs why; the promise still completes, so a
+    // level's finish never waits on a disk.
     const std::string name = AssetName();
     const std::string picturePath = PicturePath(folder, name), previewPath = PreviewPath(folder, name);
     Image picture, preview;
     try {
-        std::filesystem::create_directories(folder);
         picture = CopyRenderTextureToTexture2D(LiveCanvas(), _paintSize, _storeTextureSize, false)->ToImage();
         preview =
             CopyRenderTextureToTexture2D(LiveCanvas(), _previewSize, _previewTextureSize, true)->ToImage();
     } catch (const std::exception& e) {
-        Log::Error(std::string(kSender) + name + ": the picture cannot be saved: " + e.what());
-        throw;
+        Log::Error(std::string(kSender) + name + ": the picture cannot be captured: " + e.what());
+        co_return;
     }
-    std::exception_ptr failure;
-    try {
-        co_await PictureCodec::WriteAsync(picturePath, std::move(picture));
-        co_await PictureCodec::WriteAsync(previewPath, std::move(preview));
-    } catch (const std::exception& e) {
-        Log::Error(std::string(kSender) + name + ": the picture cannot be saved: " + e.what());
-        failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(failure);
+    auto encode = [](const Image& image) {
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        return PictureCodec::EncodePng(image, int(std::min(8u, cores)));
+    };
+    auto& saves = Controllers::Saves::PictureSaves::Current();
+    auto pictureSaved = saves.Save(picturePath, std::move(picture), encode);
+    auto previewSaved = saves.Save(previewPath, std::move(preview), encode);
+    co_await pictureSaved;
+    co_await previewSaved;
+}
+
+void PaintController::ScheduleAutosave() {
+    if (_running && !_saveFolder.empty()) _autosaveIn = kAutosaveDelay;
+}
+
+void PaintController::AutosaveStep() {
+    if (_autosaveIn < 0) return;
+    _autosaveIn -= Time::deltaTime();
+    // Never in the middle of a stroke: what is saved is always the picture between two strokes.
+    if (_autosaveIn > 0 || _paint || (_toolController && _toolController->AnimationRunning())) return;
+    _autosaveIn = -1;
+    _autosave = Save(_saveFolder);
 }
 
 void PaintController::LoadOuter(const std::string& folder) {
     const std::string name = AssetName();
     const std::string path = PicturePath(folder, name);
+    _saveFolder = folder;
     TexturePtr picture;
-    if (Files::Exists(path)) {
+    // A painting whose save failed is still in memory, newer than the file.
+    if (auto unsaved = Controllers::Saves::PictureSaves::Current().Unsaved(path))
+        picture = Texture::FromImage(*unsaved, name);
+    else if (Files::Exists(path)) {
         try {
-            // Four times the canvas is plenty for any picture this game wrote; more is not ours.
+            // A picture this game wrote is the stored canvas's size; a bigger one is not ours and
+            // is refused before it is read or decoded.
             const Texture& live = *LiveCanvas();
             size_t limit =
-                std::max<size_t>(size_t(live.width()) * size_t(live.height()) * 4, size_t(1) << 20);
+                std::max(size_t(live.width()) * size_t(live.height()),
+                         size_t(std::max(_storeTextureSize.x, 1)) * size_t(std::max(_storeTextureSize.y, 1)));
             picture =
                 PictureCodec::DecodePng(Files::ReadAllBytes(path, uint64_t(limit) * 5 + 4096), limit, name);
         } catch (const std::exception& e) {
-            // The file stays where it is until the next save replaces it; a copy is kept aside.
+            // Moved aside, once: the level opens blank and the next open finds no damaged file.
             std::string aside = folder + "/" + name + ".unreadable.png";
             std::error_code ec;
             for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n)
                 aside = folder + "/" + name + ".unreadable-" + std::to_string(n) + ".png";
-            std::filesystem::copy_file(path, aside, std::filesystem::copy_options::none, ec);
+            std::filesystem::rename(path, aside, ec);
             Log::Error(
                 std::string(kSender) + name + ": the saved picture cannot be read (" + e.what() +
                 "); starting blank, " +
-                (ec ? "and it could not be copied aside: " + ec.message() : "the file is kept as " + aside));
+                (ec ? "and it could not be moved aside: " + ec.message() : "the file is kept as " + aside));
             picture = nullptr;
         }
     }

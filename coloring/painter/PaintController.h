@@ -5,6 +5,9 @@
 // on-screen controls, clips each stroke to the region where it started and drives the tool
 // controller, whose stamps the paint camera draws into the live canvas on the frames they
 // change. It saves the painting and its preview as PNG files and draws a saved painting back.
+// Once a saved painting was loaded from a folder, the painting is also saved there in the
+// background a moment after each stroke, undo or clear (between strokes, never in the middle of
+// one), so a crash loses at most the stroke in progress.
 //
 // Designer fields are the public `_` members (defaults in-class); scene references are
 // non-owning and may be null. The paint camera, the quads and the stamps live in the scene the
@@ -51,6 +54,8 @@ public:
     Engine::Vector2Int _textureSize{1024, 768};
     Engine::Vector2Int _storeTextureSize{1024, 768};
     Engine::Vector2Int _previewTextureSize{512, 384};
+    // Seconds after a stroke ends before the background save.
+    static constexpr float kAutosaveDelay = 0.25f;
     Tavo::Audio::TavoAudioSource* _loopingAudioSource = nullptr;
     int32_t _toolIndex = 0;
     ToolController* _toolController = nullptr;
@@ -70,6 +75,8 @@ public:
     virtual void Initialize(std::shared_ptr<ColoringLevelConfig> level);
     virtual void Load(std::string folder);
     virtual void Clear(bool all);
+    // Captures the painting now and writes it in the background. A failed write is logged and the
+    // picture kept in memory (see PictureSaves); the promise completes either way.
     [[nodiscard]] virtual Tavo::Core::Asyncs::Promise<> Save(std::string folder);
     virtual void BeginPaint(ToolOptions& tool, Engine::Vector2 paintPoint, Engine::Vector2 worldPoint);
     virtual void ContinuePaint(ToolOptions& tool, Engine::Vector2 paintPoint, Engine::Vector2 worldPoint);
@@ -131,6 +138,8 @@ protected:
     void RenderInto(int i);
     void AimAtLive();
     void FrameStep();
+    void ScheduleAutosave();
+    void AutosaveStep();
     const std::string& AssetName() const;
 
     bool _paint = false;
@@ -147,6 +156,9 @@ protected:
     Engine::Ref<Controllers::Audio::AudioControllerBase> _audioController;
     Tavo::Core::Asyncs::PromiseCompletionSource<> _gameFinishSource;
     Tavo::Core::Asyncs::Promise<> _runPromise;
+    std::string _saveFolder;  // where LoadOuter read the painting; autosaves go there
+    float _autosaveIn = -1;   // seconds to the next background save; below 0 none is due
+    Tavo::Core::Asyncs::Promise<> _autosave;
 };
 
 }  // namespace Pigmo::Minigames::Coloring

@@ -4,6 +4,8 @@
 // or sleep. (Multi-touch is Input's multiTouchEnabled.) One set per app; headless runs keep them
 // as flags.
 
+#include "engine/core/Event.h"
+
 namespace Engine {
 
 class App;
@@ -35,11 +37,23 @@ public:
     // Seconds a frame is given by the cap.
     float FrameBudget() const { return 1.0f / float(_targetFrameRate > 0 ? _targetFrameRate : 60); }
 
+    // Raised once by the host when the run is about to end (the window closed, a signal, the
+    // frames ran out): what must reach the disk is saved in its handlers, synchronously or through
+    // work the host waits for before the process ends.
+    Event<> quitting;
+    void Quit() {
+        if (_quit) return;
+        _quit = true;
+        quitting.Raise();
+    }
+    bool isQuitting() const { return _quit; }
+
 private:
     bool _runInBackground = false;
     int _targetFrameRate = -1;
     int _sleepTimeout = SleepTimeout::SystemSetting;
     bool _focused = true;
+    bool _quit = false;
 };
 
 }  // namespace Engine

@@ -557,6 +557,17 @@ std::shared_ptr<Asset> AssetSystem::LoadByPath(const std::string& path) {
     }
 }
 
+std::shared_ptr<Asset> AssetSystem::RequireByPath(const std::string& path) {
+    try {
+        std::vector<std::string> stack;
+        auto asset = Acquire(path, stack);
+        _entries[path].pinned = true;
+        return asset;
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the content file " + path + " cannot be read: " + e.what());
+    }
+}
+
 void AssetSystem::RegisterFileKind(const std::string& extension, FileReader reader) {
     std::lock_guard lock(g_kindsMutex);
     CustomKinds()[Lower(extension)] = std::move(reader);

@@ -76,6 +76,8 @@ public:
     size_t loadedCount() const;
 
     std::shared_ptr<Asset> LoadByPath(const std::string& path);
+    // LoadByPath for what the game cannot run without: throws with the file and the reason.
+    std::shared_ptr<Asset> RequireByPath(const std::string& path);
 
     SceneLoadHandle LoadSceneAsync(const AssetRef& scene, bool activateOnLoad = true, int priority = 100);
 

@@ -61,7 +61,16 @@ void FileStorage::Write(const std::string& fileName, const std::string& text) {
 std::string FileStorage::Read(const std::string& fileName) {
     auto path = BuildPath(fileName);
     if (!Engine::Files::Exists(path)) return {};
-    return Engine::Files::ReadAllText(path);
+    return Engine::Files::ReadAllText(path, MaxFileBytes);
+}
+
+void FileStorage::KeepAside(const std::string& fileName, const std::string& asideName) {
+    // A rename reads nothing, however big the file is.
+    std::error_code ec;
+    std::filesystem::rename(BuildPath(fileName), BuildPath(asideName), ec);
+    if (ec)
+        throw Engine::FileError("FileStorage.KeepAside: cannot move " + fileName + " to " + asideName + ": " +
+                                ec.message());
 }
 
 bool PrefsStorage::Exists(const std::string& fileName) { return Engine::Preferences::HasKey(fileName); }

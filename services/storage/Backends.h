@@ -1,6 +1,7 @@
 #pragma once
 // The three storage backends and their factories.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,18 @@ namespace Tavo::Storage {
 // file atomically (temporary file, flush, rename), so a crash mid-save keeps the old file.
 // Names are plain file names: an absolute name, a separator or ".." is refused with
 // std::invalid_argument, since a name may come from outside (a dump being restored).
+// A file over MaxFileBytes is refused (FileError) before any of it is read: the records kept
+// here are a few KiB, so a bigger one is not the game's and must not fill the memory.
 class FileStorage : public IStorage {
 public:
+    static constexpr uint64_t MaxFileBytes = 8ull << 20;
+
     explicit FileStorage(std::shared_ptr<IFolderSource> folderSource);
     bool Exists(const std::string& fileName) override;
     void Delete(const std::string& fileName) override;
     void Write(const std::string& fileName, const std::string& text) override;
     std::string Read(const std::string& fileName) override;
+    void KeepAside(const std::string& fileName, const std::string& asideName) override;
 
     std::string BuildPath(const std::string& fileName) const;
 

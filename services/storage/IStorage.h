@@ -46,6 +46,11 @@ public:
     virtual void Write(const std::string& fileName, const std::string& text) = 0;
     // "" when nothing is stored under the name.
     virtual std::string Read(const std::string& fileName) = 0;
+    // Afterwards `asideName` holds what `fileName` held (which may be gone): how a value no one
+    // can read is kept before it is written over. A folder renames; this copies.
+    virtual void KeepAside(const std::string& fileName, const std::string& asideName) {
+        Write(asideName, Read(fileName));
+    }
 };
 
 class IStorageFactory {

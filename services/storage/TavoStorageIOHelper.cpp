@@ -74,11 +74,14 @@ void WriteRecordText(StorageDomain& domain, const std::string& fileName, const s
     std::string text = domain.crypt().encrypt(json);
     auto storage = domain.defaultStorage();
     if (domain.IsMarkedUnreadable(fileName)) {
-        std::string old = storage->Read(fileName);
-        if (!old.empty()) {
-            storage->Write(fileName + ".unreadable", old);
+        // One aside copy per damaged file: an earlier one keeps its name.
+        if (storage->Exists(fileName)) {
+            std::string aside = fileName + ".unreadable";
+            for (int n = 2; storage->Exists(aside) && n < 100; ++n)
+                aside = fileName + ".unreadable-" + std::to_string(n);
+            storage->KeepAside(fileName, aside);
             Engine::Log::Warning("[" + domain.tag() + "] the unreadable " + fileName + " was kept as " +
-                                 fileName + ".unreadable");
+                                 aside);
         }
         domain.ClearUnreadable(fileName);
     }

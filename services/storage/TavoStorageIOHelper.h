@@ -3,7 +3,8 @@
 // Reading tries each of the framework's keys; a key that yields text which is not UTF-8 JSON
 // does not end the search (a wrong key passes the padding check about once in 256).
 // A non-empty file that no key reads is logged, reported as a "Load" failure and left in place;
-// the next save over it first copies it to "<name>.unreadable" in the same storage.
+// the next save over it first moves it to "<name>.unreadable" (or "-2", "-3"... when an earlier
+// one holds the name) in the same storage. A file too big to read is treated the same way.
 
 #include <optional>
 #include <string>
@@ -41,7 +42,14 @@ template <TavoRecord T>
 bool LoadRecord(StorageDomain& domain, const std::string& fileName, T& record) {
     auto storage = domain.defaultStorage();
     if (!storage->Exists(fileName)) return false;
-    auto j = DecodeStoredRecord(domain, fileName, storage->Read(fileName));
+    std::string stored;
+    try {
+        stored = storage->Read(fileName);
+    } catch (...) {
+        domain.MarkUnreadable(fileName);  // too big to read is still kept aside before a save
+        throw;
+    }
+    auto j = DecodeStoredRecord(domain, fileName, stored);
     if (!j) return true;
     try {
         OverwriteFromJson(*j, record);

@@ -1,17 +1,21 @@
 #include "shell/installer/AppObject.h"
 
+#include <filesystem>
+
 #include "core/reachability/InternetReachability.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/App.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ConfigReader.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/Canvas.h"
 #include "services/audio/AudioAssets.h"
 #include "services/feedback/FeedbackHelpwellConfig.h"
+#include "services/storage/StorageSettings.h"
 #include "shell/assets/AssetsController.h"
 #include "shell/collections/CollectionsController.h"
 #include "shell/collections/scene/CollectionsScene.h"
@@ -170,7 +174,26 @@ void RegisterShellContent() {
     Tavo::Helpwell::FeedbackHelpwellConfig::RegisterAssetTypes();
 }
 
+namespace {
+// Content the game cannot run without is read before anything is built or any record is touched:
+// a damaged one stops the start with its name, instead of a blank section later, a finish that
+// cannot give its reward, or records that cannot be decrypted taken for a first run.
+void CheckEssentialContent(App& app) {
+    auto settingsPath = Tavo::Storage::StorageSettings::DefaultPath();
+    if (std::filesystem::exists(settingsPath)) Tavo::Storage::StorageSettings::LoadFile(settingsPath);
+    auto& assets = app.assets();
+    assets.RequireByPath(kCollectionPath);
+    assets.RequireByPath(kEmptyPartPath);
+    std::error_code ec;
+    const auto sections = Engine::Platform::ContentPath() / "sections";
+    for (const auto& entry : std::filesystem::directory_iterator(sections, ec))
+        if (entry.path().extension() == ".json")
+            assets.RequireByPath("sections/" + entry.path().stem().string());
+}
+}  // namespace
+
 GameObject* BuildAppObject(App& app) {
+    CheckEssentialContent(app);
     GameObject* root = nullptr;
     std::exception_ptr failure;
     {

@@ -1,6 +1,7 @@
 #include "shell/minigames/MinigameButtons.h"
 
 #include "core/collections/ListExtension.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
 #include "engine/scene/GameObject.h"
@@ -37,7 +38,15 @@ void MinigameMenuButton::Inject(Engine::DiContainer& c) {
     _scenesConfig = c.TryResolve<Configs::Common::ScenesConfig>();
 }
 
+void MinigameMenuButton::Awake() {
+    _quitting = Utils::EventSubscription<>(Engine::Application::Current().quitting, [this] {
+        if (!_exited) OnExitMainMenu.Raise();
+    });
+}
+
 void MinigameMenuButton::LoadMenu() {
+    // Left through the menu: a quit while the menu loads has nothing new to save.
+    _exited = true;
     OnExitMainMenu.Raise();
     auto block = _minigamesController ? _minigamesController->GetLaunchedMinigamesBlock() : nullptr;
     auto info = block ? block->InfoConfig() : nullptr;

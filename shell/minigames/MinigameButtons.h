@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Selectable.h"
+#include "shell/utils/EventSubscription.h"
 
 namespace Pigmo::Controllers::Minigames {
 class MinigamesControllerBase;
@@ -43,17 +44,22 @@ private:
     Engine::EventConnection _click;
 };
 
+// OnExitMainMenu is also raised when the app quits in a minigame (the window closed, a signal):
+// the minigame saves as it does when the child leaves through the menu.
 class MinigameMenuButton : public Engine::Component {
 public:
     Engine::Event<> OnExitMainMenu;
 
     void Inject(Engine::DiContainer& c) override;
+    void Awake() override;
     void LoadMenu();
 
 private:
     Controllers::Loading::LoadingControllerBase* _loadingController = nullptr;
     Controllers::Minigames::MinigamesControllerBase* _minigamesController = nullptr;
     Configs::Common::ScenesConfig* _scenesConfig = nullptr;
+    Utils::EventSubscription<> _quitting;
+    bool _exited = false;
 };
 
 }  // namespace Pigmo::Minigames

@@ -9,6 +9,7 @@
 #include "shell/controllers/DebuggingController.h"
 #include "shell/loading/LoadingControllerBase.h"
 #include "shell/minigames/MinigamesControllerBase.h"
+#include "shell/saves/PictureSaves.h"
 #include "shell/saves/SavesControllerBase.h"
 
 namespace Pigmo::Minigames {
@@ -111,16 +112,24 @@ void MinigameManager::HandleScenarioUpdating() { Log("Scenario updating."); }
 
 void MinigameManager::HandleScenarioFinishing() {
     Log("Scenario finishing.");
-    if (scenarioManager) scenarioManager->DebugMinigameFinish();
-    minigamesController->FinishMinigame();
-    savesController->SaveAll();
-    if (rewardsController) rewardsController->TryShow();
+    // Each step on its own: a damaged list or a failing disk in one never leaves the child at a
+    // finish that does nothing.
+    Engine::Log::Guarded(this, [&] {
+        if (scenarioManager) scenarioManager->DebugMinigameFinish();
+    });
+    Engine::Log::Guarded(this, [&] { minigamesController->FinishMinigame(); });
+    Engine::Log::Guarded(this, [&] { savesController->SaveAll(); });
+    Engine::Log::Guarded(this, [&] {
+        if (rewardsController) rewardsController->TryShow();
+    });
 }
 
 void MinigameManager::OnDestroy() {
     _started.Reset();
     _updated.Reset();
     _finished.Reset();
+    // Leaving a level is when pictures whose save failed are tried again.
+    Controllers::Saves::PictureSaves::Current().RetryFailed();
     if (!assetsController) return;
     for (auto& r : _loadedAssetList) assetsController->ReleaseAsset(r);
     _loadedAssetList.clear();

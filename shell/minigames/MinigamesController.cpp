@@ -116,8 +116,9 @@ void MinigamesController::FinishMinigame() {
         return;
     }
     _isFinished = true;
+    // A part that cannot be given still leaves the block counted as finished.
     if (block->GiveRewardAfterCompletion() && _collectionsController)
-        _collectionsController->ReceiveNextCollectiblePart();
+        Engine::Log::Guarded(this, [&] { _collectionsController->ReceiveNextCollectiblePart(); });
     auto progress = _savesController->GetProgressData();
     bool counted = false;
     for (auto& entry : progress->minigamesData)

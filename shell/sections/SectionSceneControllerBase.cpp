@@ -19,6 +19,7 @@
 #include "shell/assets/AssetsController.h"
 #include "shell/sections/PictureOutlineAsset.h"
 #include "shell/minigames/MinigamesControllerBase.h"
+#include "shell/saves/PictureSaves.h"
 #include "shell/tutorials/TutorialBase.h"
 
 namespace Pigmo::Sections {
@@ -105,11 +106,13 @@ Promise<> SectionSceneControllerBase::LoadCollection() {
 }
 
 namespace {
-// Reads and decodes a saved picture on a worker; throws when it cannot be read or is no PNG.
+// Reads and decodes a saved preview on a worker; throws when it cannot be read, is no PNG or is
+// bigger than any preview the minigames write (checked before reading and before decoding).
 Engine::Task<Engine::Image> ReadPicture(std::string path) {
     return Engine::TaskRun([path] {
-        auto bytes = Engine::Files::ReadAllBytes(path);
-        return Engine::ImageCodec::DecodePng(bytes.data(), bytes.size());
+        using Base = SectionSceneControllerBase;
+        auto bytes = Engine::Files::ReadAllBytes(path, Base::kMaxPreviewBytes);
+        return Engine::ImageCodec::DecodePng(bytes.data(), bytes.size(), Base::kMaxPreviewPixels);
     });
 }
 
@@ -133,7 +136,10 @@ Promise<> SectionSceneControllerBase::LoadPreview(Engine::GameObject& buttonObje
     std::string path = PreviewPath(fillMap->name());
     Engine::TexturePtr texture;
     Engine::Color tint(1, 1, 1, 1);
-    if (Engine::Files::Exists(path)) {
+    // A painting whose save failed shows from memory until it is on disk.
+    if (auto unsaved = Controllers::Saves::PictureSaves::Current().Unsaved(path)) {
+        texture = Engine::Texture::FromImage(*unsaved, fillMap->name() + "_Preview");
+    } else if (Engine::Files::Exists(path)) {
         try {
             auto image = co_await Tavo::Core::Asyncs::TaskExtension::ToPromise(ReadPicture(path));
             texture = Engine::Texture::FromImage(image, fillMap->name() + "_Preview");

@@ -53,6 +53,10 @@ public:
     // The longest side of a preview's outline: the preview is 280 canvas units, so this stays
     // sharp up to twice the reference screen.
     static constexpr int kOutlineSide = 512;
+    // The largest saved preview read: the minigames write theirs at 512x512 at most, so this is
+    // room to spare, and a bigger file is refused before it is read or decoded.
+    static constexpr size_t kMaxPreviewPixels = size_t(1024) * 1024;
+    static constexpr uint64_t kMaxPreviewBytes = kMaxPreviewPixels * 5 + 4096;
 
     Engine::Ref<Minigames::Components::HelpHandController> _helpHandController;
     std::string _buttonTemplate = "Templates/LevelButton";

@@ -1,4 +1,4 @@
-// The headless autoplay plays a child's first visit in a fresh data folder, then a second visit in
+// The headless autoplay plays a child's first visit in a fresh data folder, then later visits in
 // the same folder: the route it prints, a screenshot a step, and what the records keep.
 
 #include <algorithm>
@@ -140,6 +140,17 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
         << "the section looks as before the painting";
     auto again = Record("ProgressData");
     EXPECT_GE(again["collectiblePartsData"].size(), progress["collectiblePartsData"].size());
+
+    // Every later visit ends too, whether the finish gives a part or has none left to give.
+    Visit third = Play("third");
+    ASSERT_EQ(third.status, 0) << third.log;
+    EXPECT_NE(third.log.find("pigmo: autoplay finished"), std::string::npos) << third.log;
+    EXPECT_TRUE(HasShot(third, "finished"));
+    EXPECT_TRUE(HasShot(third, "section-with-painting"));
+    int finishes = 0;
+    for (auto& m : Record("ProgressData")["minigamesData"])
+        if (m["id"] == "static.fish") finishes = m["completionCount"].get<int>();
+    EXPECT_EQ(finishes, 3) << "each visit's finish is counted once";
 }
 
 }  // namespace

@@ -169,6 +169,39 @@ TEST_F(PigmoBinary, SigtermAndSigintEndAHeadlessRunWithSoundOpen) {
     }
 }
 
+// A damaged file the game cannot run without stops the start on the error screen, naming the file,
+// before any record is read or written (a blank section or the intro over saved progress otherwise).
+TEST_F(PigmoBinary, ADamagedEssentialContentFileShowsTheErrorScreenAndExits1) {
+    const auto source = std::filesystem::path(PIGMO_SOURCE_DIR) / "content";
+    struct Case {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"collectibles/Collectibles.json", "collectibles/Collectibles"},
+        {"sections/StaticColoring.json", "sections/StaticColoring"},
+        {"config/storage.json", "config/storage.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto content = dir.path() / "content";
+        std::filesystem::remove_all(content);
+        std::filesystem::remove_all(dir.path() / "data");
+        std::filesystem::remove(logPath());
+        std::filesystem::copy(source, content, std::filesystem::copy_options::recursive);
+        std::ofstream(content / c.file, std::ios::trunc) << "{\"type\": broken";
+        auto shots = dir.path() / "shots";
+        std::filesystem::remove_all(shots);
+        EXPECT_EQ(Run({"--content-dir", content.string(), "--screenshot-dir", shots.string()}, 120s), 1);
+        auto out = output();
+        EXPECT_NE(out.find("pigmo: the game cannot start:"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.named), std::string::npos) << out;
+        EXPECT_NE(out.find("pigmo: scene Scenes/StartupError"), std::string::npos) << out;
+        EXPECT_TRUE(std::filesystem::exists(shots / "001-exit.png"));
+        for (const char* record : {"MainData", "SettingsData", "ProgressData"})
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / record)) << record;
+    }
+}
+
 TEST_F(PigmoBinary, InstalledCopyMovedElsewhereFindsItsContent) {
     auto staged = dir.path() / "staged";
     std::string install = std::string(CMAKE_COMMAND) + " --install " + PIGMO_BUILD_DIR + " --prefix " +

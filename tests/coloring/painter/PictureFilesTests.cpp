@@ -7,6 +7,7 @@
 #include "coloring/painter/PictureCodec.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
+#include "shell/saves/PictureSaves.h"
 #include "tests/coloring/painter/PainterFixture.h"
 
 using namespace PainterFixtures;
@@ -75,7 +76,7 @@ TEST_F(PictureFilesTest, SaveThenLoadReproducesThePaintingAndThePreviewShowsTheO
     EXPECT_EQ(ErrorLines(), 0);
 }
 
-TEST_F(PictureFilesTest, AKillDuringASaveLeavesThePreviousFilesIntact) {
+TEST_F(PictureFilesTest, AFailedSaveKeepsTheOldFilesAndThePaintingInMemoryUntilARetryWritesIt) {
     Start();
     Paint();
     ASSERT_TRUE(Settle(painter->Save(Folder())));
@@ -83,18 +84,59 @@ TEST_F(PictureFilesTest, AKillDuringASaveLeavesThePreviousFilesIntact) {
     auto previewBefore = Engine::Files::ReadAllBytes(Folder() + "/Tiny_Preview.png");
 
     Stroke(WorldOfPixel(2, 12), WorldOfPixel(10, 12));
+    auto newer = Bytes();
     Engine::Files::SetBeforeRenameHookForTests(
-        [](const fs::path&) { throw std::runtime_error("power cut"); });
+        [](const fs::path&) { throw std::runtime_error("No space left on device"); });
     auto save = painter->Save(Folder());
     bool settled = Settle(save);
     Engine::Files::SetBeforeRenameHookForTests(nullptr);
     ASSERT_TRUE(settled);
-    EXPECT_TRUE(save.GetAwaiter()->HasException());
-    EXPECT_EQ(ErrorLines(), 1) << "a failed save is logged even when nobody waits for it";
+    EXPECT_FALSE(save.GetAwaiter()->HasException()) << "whoever waits on a save goes on";
+    ASSERT_EQ(ErrorLines(), 2) << "the picture and the preview each say why";
+    EXPECT_NE(log.Lines(Engine::LogLevel::Error)[0].find("No space left on device"), std::string::npos);
     EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.png"), pictureBefore);
     EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny_Preview.png"), previewBefore);
     for (const auto& e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().extension(), ".png") << "no temporary file is left behind: " << e.path();
+
+    // The painting is still there: a level opening now shows it, not the older file.
+    auto& saves = Pigmo::Controllers::Saves::PictureSaves::Current();
+    EXPECT_TRUE(saves.Unsaved(Folder() + "/Tiny.png"));
+    EXPECT_TRUE(saves.Unsaved(Folder() + "/Tiny_Preview.png"));
+    painter->Clear(true);
+    painter->LoadOuter(Folder());
+    EXPECT_EQ(Bytes(), newer);
+
+    // Tried again (the child leaves the level), with room on the disk this time.
+    saves.RetryFailed();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (saves.PendingCount() > 0 && std::chrono::steady_clock::now() < until) Frames(1);
+    EXPECT_EQ(saves.PendingCount(), 0u);
+    painter->Clear(true);
+    painter->LoadOuter(Folder());
+    EXPECT_EQ(Bytes(), newer) << "the retried file holds the newer painting";
+    EXPECT_EQ(ErrorLines(), 2);
+}
+
+// A moment after each stroke the painting is on disk, saved between strokes, never within one.
+TEST_F(PictureFilesTest, EachStrokeIsSavedInTheBackgroundAMomentAfterItEnds) {
+    Start();
+    painter->LoadOuter(Folder());  // where the level's painting lives: autosaves go there
+    Stroke(WorldOfPixel(4, 4), WorldOfPixel(12, 10));
+    auto first = Bytes();
+    EXPECT_FALSE(fs::exists(Folder() + "/Tiny.png")) << "not at once: a moment after";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(Folder() + "/Tiny_Preview.png") && std::chrono::steady_clock::now() < until) {
+        Frames(1);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(fs::exists(Folder() + "/Tiny.png"));
+    auto& saves = Pigmo::Controllers::Saves::PictureSaves::Current();
+    while (saves.PendingCount() > 0 && std::chrono::steady_clock::now() < until) Frames(1);
+    painter->Clear(true);
+    painter->LoadOuter(Folder());
+    EXPECT_EQ(Bytes(), first);
+    EXPECT_EQ(ErrorLines(), 0);
 }
 
 TEST_F(PictureFilesTest, ADamagedForeignOrHugePictureGivesABlankCanvasAndOneErrorLine) {
@@ -111,11 +153,14 @@ TEST_F(PictureFilesTest, ADamagedForeignOrHugePictureGivesABlankCanvasAndOneErro
         for (int i = 0; i < painter->Canvases().Size(); ++i)
             EXPECT_EQ(painter->Canvases().At(i)->GetPixel32(24, 3), (Engine::Color32{255, 255, 255, 0})) << i;
         EXPECT_EQ(ErrorLines(), 1);
-        // The child's file is copied aside before anything could replace it.
+        // The child's file is kept aside before anything could replace it, once: opening the
+        // level again finds no damaged file and makes no second copy.
         EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.unreadable.png"),
                   Engine::Files::ReadAllBytes(bad / file));
-        EXPECT_EQ(Engine::Files::ReadAllBytes(Folder() + "/Tiny.png"),
-                  Engine::Files::ReadAllBytes(bad / file));
+        EXPECT_FALSE(fs::exists(Folder() + "/Tiny.png"));
+        painter->LoadOuter(Folder());
+        EXPECT_EQ(ErrorLines(), 1);
+        EXPECT_FALSE(fs::exists(Folder() + "/Tiny.unreadable-2.png"));
     }
 }
 

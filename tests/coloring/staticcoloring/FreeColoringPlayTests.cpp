@@ -17,15 +17,18 @@
 #include "coloring/staticcoloring/StaticColoringTutorial.h"
 #include "coloring/staticcoloring/UI_PaintController.h"
 #include "components/tutorial/TutorialFocusController.h"
+#include "engine/app/Application.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
 #include "shell/controllers/DebuggingController.h"
 #include "shell/debugging/MinigameFinisher.h"
 #include "shell/minigames/MinigamesController.h"
+#include "shell/saves/PictureSaves.h"
 #include "shell/saves/SavesController.h"
 #include "shell/sections/SectionSceneControllers.h"
 #include "shell/sections/SectionScenes.h"
@@ -374,6 +377,91 @@ TEST_F(FreeColoringPlayTest, CorruptSaveOpensBlankAndKeepsTheFile) {
     auto errors = log.Lines(Engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("House"), std::string::npos);
-    EXPECT_TRUE(fs::exists(PicturePath())) << "the file is not lost";
-    EXPECT_TRUE(fs::exists(StaticColoringScenario::GetDataPath() + "/House.unreadable.png"));
+    EXPECT_TRUE(fs::exists(StaticColoringScenario::GetDataPath() + "/House.unreadable.png"))
+        << "the file is not lost";
+}
+
+// A full disk (every write fails) at the finish: the level still finishes with its reward and goes
+// back to the section; the painting stays in memory, shows as the section's preview and in the
+// reopened level, and is written once the disk has room and the child leaves the level.
+TEST_F(FreeColoringPlayTest, AFullDiskStillFinishesAndKeepsThePaintingUntilItCanBeWritten) {
+    saves->GetMainData()->completedTutorials.push_back("tutorial.minigame.static");
+    Engine::Files::SetBeforeRenameHookForTests(
+        [](const fs::path&) { throw Engine::FileError("No space left on device"); });
+    struct Restore {
+        ~Restore() { Engine::Files::SetBeforeRenameHookForTests(nullptr); }
+    } restore;
+    minigames->LaunchMinigame(Engine::AssetRef(kHouseBlock));
+    Bind();
+    ASSERT_FALSE(scenario->TutorialStarted());
+    TapUI(panel->_toolButtons[0]);
+    Frames(20);
+    for (int i = 0; i < 10; ++i)
+        Stroke(kWall + Vector2{0.3f * float(i), 0}, kWall2 + Vector2{0.3f * float(i), 0});
+    ASSERT_TRUE(FinishInteractable());
+    auto painted = Bytes();
+
+    auto* rewards = app.FindObjectOfType<Pigmo::Minigames::Rewards::RewardsController>();
+    ASSERT_TRUE(rewards && rewards->_window);
+    int finished = 0;
+    [[maybe_unused]] auto c = scenario->OnFinished.Subscribe([&] { ++finished; });
+    TapUI(painter->_progressButton);
+    ASSERT_TRUE(Settle([&] { return finished > 0; })) << "the finish goes on without the disk";
+    ASSERT_TRUE(Settle([&] { return rewards->_window->IsShowed(); }));
+    EXPECT_FALSE(fs::exists(PicturePath()));
+    auto& pictures = Pigmo::Controllers::Saves::PictureSaves::Current();
+    EXPECT_TRUE(pictures.Unsaved(PicturePath()));
+    EXPECT_TRUE(log.Contains("No space left on device"));
+    auto progress = saves->GetProgressData();
+    auto entry = std::find_if(progress->minigamesData.begin(), progress->minigamesData.end(),
+                              [](const auto& m) { return m.id == "static.house"; });
+    EXPECT_NE(entry, progress->minigamesData.end()) << "the finish is counted in memory";
+
+    auto atReference = [](Vector2 r) { return Vector2{r.x * kW / 1920.0f, r.y * kH / 1080.0f}; };
+    Frames(20);
+    TapScreen(atReference(Pigmo::Minigames::Rewards::RewardWindowLayout::kClose));
+    ASSERT_TRUE(SettleOn(kSection)) << "back to the section";
+    for (int i = 0; i < 30 && !Section()->waitingForTap(); ++i) Frames(1);
+    auto* houseButton = Section()->buttonObjects()[1].get();
+    Engine::UI::RawImage* preview = nullptr;
+    ASSERT_TRUE(Settle([&] {
+        auto* image =
+            houseButton->transform()->Find(Pigmo::Sections::SectionSceneControllerBase::kPreviewImagePath);
+        preview = image ? image->gameObject()->GetComponent<Engine::UI::RawImage>() : nullptr;
+        return preview && preview->texture();
+    }));
+    EXPECT_EQ(preview->texture()->name(), "House_Preview") << "the painting from memory, not the outline";
+    Shot("free-coloring-full-disk-section");
+
+    // Reopened, the level shows the painting from memory; with room again, leaving writes it.
+    Engine::Files::SetBeforeRenameHookForTests(nullptr);
+    TapUI(houseButton->GetComponent<Engine::UI::Button>());
+    Bind();
+    EXPECT_TRUE(Bytes() == painted);
+    scenario->_minigameMenuButton->LoadMenu();
+    ASSERT_TRUE(Settle([&] { return pictures.PendingCount() == 0 && fs::exists(PicturePath()); }));
+    auto back =
+        Engine::Texture::FromImage(Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(PicturePath())));
+    ASSERT_EQ(back->byteSize(), painted.size());
+    EXPECT_TRUE(std::equal(painted.begin(), painted.end(), back->data()));
+}
+
+// The window closed (or SIGTERM) in the middle of a picture: the host's quit saves it as the
+// menu's exit does, and the save is on disk before the app goes.
+TEST_F(FreeColoringPlayTest, QuittingMidPictureSavesItBeforeTheAppGoes) {
+    saves->GetMainData()->completedTutorials.push_back("tutorial.minigame.static");
+    minigames->LaunchMinigame(Engine::AssetRef(kHouseBlock));
+    Bind();
+    TapUI(panel->_toolButtons[0]);
+    Frames(20);
+    Stroke(kWall, kWall2);
+    auto painted = Bytes();
+    EXPECT_FALSE(fs::exists(PicturePath())) << "the stroke's own background save is not due yet";
+    Engine::Application::Of(app).Quit();
+    ASSERT_TRUE(Pigmo::Controllers::Saves::PictureSaves::Of(app).Flush(std::chrono::seconds(30)));
+    ASSERT_TRUE(fs::exists(PicturePath()));
+    auto back =
+        Engine::Texture::FromImage(Engine::ImageCodec::Decode(Engine::Files::ReadAllBytes(PicturePath())));
+    ASSERT_EQ(back->byteSize(), painted.size());
+    EXPECT_TRUE(std::equal(painted.begin(), painted.end(), back->data()));
 }

@@ -1,3 +1,7 @@
+#include <fstream>
+
+#include <sys/stat.h>
+
 #include "engine/platform/Files.h"
 #include "services/storage/TavoUserModel.h"
 #include "services/storage/UserInfo.h"
@@ -240,6 +244,37 @@ TEST_F(StorageTest, UserInfoGetsAnEncryptedIdOnce) {
     UserInfoConfig again;
     again.Load();
     EXPECT_EQ(again.userData()->userId, id);
+}
+
+}  // namespace
+
+namespace {
+
+// A record far bigger than any the game writes (a sparse 267 MB file) is refused before a byte of
+// it is read; the next save moves it aside whole (the same file, no copy) and an aside copy from
+// an earlier damage keeps its name.
+TEST_F(StorageTest, AnOversizeRecordIsRefusedUnreadAndMovedAsideOnce) {
+    const auto path = DataFile("SettingsData");
+    Engine::Files::WriteAllText(DataFile("SettingsData.unreadable"), "an earlier damaged file");
+    { std::ofstream f(path, std::ios::binary); }
+    std::filesystem::resize_file(path, 267'000'000);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    TavoStorage::domain().ClearUnreadable("SettingsData");
+    TavoUserModel<SettingsData> model;
+    model.Load();
+    EXPECT_TRUE(model.userData()->enableSounds) << "defaults";
+    ASSERT_EQ(log.AllLines().size(), 1u);
+    EXPECT_NE(log.AllLines()[0].find("over the limit of 8388608"), std::string::npos) << log.AllLines()[0];
+    model.Save();
+    struct stat aside {};
+    ASSERT_EQ(::stat(DataFile("SettingsData.unreadable-2").c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino) << "moved, not copied";
+    EXPECT_EQ(aside.st_size, 267'000'000);
+    EXPECT_EQ(Engine::Files::ReadAllText(DataFile("SettingsData.unreadable")), "an earlier damaged file");
+    TavoUserModel<SettingsData> reread;
+    reread.Load();
+    EXPECT_EQ(log.AllLines().size(), 2u) << "the new file reads";
 }
 
 }  // namespace
