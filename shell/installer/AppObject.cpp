@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "core/reachability/InternetReachability.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/app/App.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ConfigReader.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -186,9 +189,21 @@ void CheckEssentialContent(App& app) {
     assets.RequireByPath(kEmptyPartPath);
     std::error_code ec;
     const auto sections = Engine::Platform::ContentPath() / "sections";
-    for (const auto& entry : std::filesystem::directory_iterator(sections, ec))
-        if (entry.path().extension() == ".json")
-            assets.RequireByPath("sections/" + entry.path().stem().string());
+    // Every section's level list: a file that is not JSON stops the start; one whose type this
+    // build reads is read whole (a section whose minigame is not in the build stays unread).
+    for (const auto& entry : std::filesystem::directory_iterator(sections, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string address = "sections/" + entry.path().stem().string();
+        nlohmann::json json;
+        try {
+            json = nlohmann::json::parse(Engine::Files::ReadAllText(entry.path(), 8u << 20));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("the content file " + address + " cannot be read: " + e.what());
+        }
+        if (json.is_object() && json.value("type", std::string()) != "" &&
+            Engine::ConfigRegistry::Contains(json.value("type", std::string())))
+            assets.RequireByPath(address);
+    }
 }
 }  // namespace
 

@@ -148,7 +148,8 @@ TEST_F(FirstVisit, FirstAndSecondVisit) {
     EXPECT_TRUE(HasShot(third, "finished"));
     EXPECT_TRUE(HasShot(third, "section-with-painting"));
     int finishes = 0;
-    for (auto& m : Record("ProgressData")["minigamesData"])
+    auto last = Record("ProgressData");
+    for (auto& m : last["minigamesData"])
         if (m["id"] == "static.fish") finishes = m["completionCount"].get<int>();
     EXPECT_EQ(finishes, 3) << "each visit's finish is counted once";
 }

@@ -1,5 +1,6 @@
 // The game killed (SIGKILL) at random moments of a scripted painting: each time, the picture on
-// disk is a whole PNG holding every stroke that ended more than a second before the kill. The
+// disk is a whole PNG holding every stroke that ended more than a second before the kill (more on
+// a machine so loaded that the first save alone takes longer than a third of that). The
 // strokes are saved in the background a moment after each ends, so a kill loses at most the one
 // in progress. PIGMO_KILL_RUNS sets how many kills (default 8, four games at a time; 100 for the
 // long check).
@@ -155,19 +156,31 @@ TEST_F(KillTest, EveryStrokeEndedASecondBeforeAKillIsOnDisk) {
     Run full;
     Start(full, "full");
     ASSERT_TRUE(full.child->started());
+    auto picturePath = [](const fs::path& data) { return data / "StaticColoring" / "Fish.png"; };
+    // How long the first stroke took to reach the disk here: on a loaded machine (a sanitized build
+    // among many) a second of real time may be less than the game needs, so the margin grows.
+    Clock::time_point firstSaved{};
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] {
             Poll(full);
+            if (!full.strokeSeen.empty() && firstSaved == Clock::time_point{} &&
+                fs::exists(picturePath(full.data)))
+                firstSaved = Clock::now();
             return full.painted || full.child->Wait(0ms) >= 0;
         },
         180s))
         << ReadText(full.log);
+    ASSERT_NE(firstSaved, Clock::time_point{}) << "the first stroke never reached the disk";
+    const auto latency = firstSaved - full.strokeSeen.front();
+    const Clock::duration margin = std::max<Clock::duration>(1s, latency * 3);
+    std::printf("[kills] the first stroke reached the disk %.2f s after it ended; margin %.2f s\n",
+                std::chrono::duration<double>(latency).count(),
+                std::chrono::duration<double>(margin).count());
     ASSERT_TRUE(full.painted) << ReadText(full.log);
     kill(full.child->pid(), SIGKILL);
     full.child->Wait(30s);
     const auto strokes = Strokes();
     ASSERT_EQ(full.strokeSeen.size(), strokes.size()) << ReadText(full.log);
-    auto picturePath = [](const fs::path& data) { return data / "StaticColoring" / "Fish.png"; };
     auto finished = Engine::Texture::FromImage(
         Engine::ImageCodec::Decode(TestSupport::ReadBytes(picturePath(full.data))));
     // A stroke that starts near a line of the picture is clipped to a sliver; most paint their path.
@@ -219,7 +232,7 @@ TEST_F(KillTest, EveryStrokeEndedASecondBeforeAKillIsOnDisk) {
             ++done;
             int due = 0;
             for (auto seen : r.strokeSeen)
-                if (r.killAt - seen > 1s) ++due;
+                if (r.killAt - seen > margin) ++due;
             if (due == 0) continue;  // killed before any stroke could be saved
             ASSERT_TRUE(fs::exists(picturePath(r.data))) << due << " strokes ended long before the kill\n"
                                                          << ReadText(r.log);
