@@ -35,6 +35,18 @@ PictureSaves& PictureSaves::Of(Engine::App& app) {
 
 PictureSaves& PictureSaves::Current() { return Of(Engine::App::Current()); }
 
+PictureSaves::~PictureSaves() {
+    // The app is going and no result will come back: whoever waits on a save goes on, so no
+    // routine is left suspended for ever.
+    std::vector<PromiseCompletionSource<>> all;
+    for (auto& [path, e] : _entries) {
+        for (auto& s : e.writing) all.push_back(std::move(s));
+        for (auto& s : e.waiting) all.push_back(std::move(s));
+    }
+    _entries.clear();
+    Complete(all);
+}
+
 Promise<> PictureSaves::Save(std::string path, Engine::Image image, Encoder encode) {
     auto source = PromiseCompletionSource<>::Create();
     auto promise = source.promise();

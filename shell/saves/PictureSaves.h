@@ -34,6 +34,7 @@ public:
 
     static PictureSaves& Of(Engine::App& app);
     static PictureSaves& Current();
+    ~PictureSaves();
 
     // Writes `image` to `path` in the background. The promise completes on the main thread once
     // this image (or a newer one for the path) is on disk or has failed and is kept in memory; it

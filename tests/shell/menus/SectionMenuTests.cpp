@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <zlib.h>
+
 #include "components/help/HelpHandController.h"
 #include "engine/animation/Animator.h"
 #include "engine/image/ImageCodec.h"
@@ -95,6 +97,36 @@ TEST_F(SectionMenuTest, PreviewsSavedMissingAndCorrupt) {
         << "a button-sized outline, not the whole picture's";
     EXPECT_EQ(Preview(8)->texture()->width(), 8) << "later previews still load";
     Shot("section-static");
+}
+
+// A preview bigger than any the minigames write is refused before it is read (a file over the
+// byte limit) or decoded (an 8190x8190 header in a small file): the outline shows, the reason is
+// logged, and nothing of its size is held.
+TEST_F(SectionMenuTest, OversizePreviewsAreRefusedUnread) {
+    const auto folder = dataDir.path() / "StaticColoring";
+    fs::create_directories(folder);
+    {
+        // A valid 8190x8190 header; the rest need not be.
+        std::string png("\x89PNG\r\n\x1a\n", 8);
+        const unsigned char ihdr[] = {0,    0, 0, 13,   'I',  'H', 'D', 'R', 0, 0, 0x1f,
+                                      0xfe, 0, 0, 0x1f, 0xfe, 8,   6,   0,   0, 0};
+        png.append(reinterpret_cast<const char*>(ihdr), sizeof ihdr);
+        uLong crc = crc32(0, ihdr + 4, 17);
+        for (int shift : {24, 16, 8, 0}) png += char((crc >> shift) & 0xff);
+        png += std::string(1 << 20, '\0');
+        std::ofstream(folder / "Fish_Preview.png", std::ios::binary) << png;
+    }
+    std::ofstream(folder / "House_Preview.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8)
+        << std::string(size_t(StaticColoringSectionSceneController::kMaxPreviewBytes), 'x');
+    Open();
+    ASSERT_TRUE(PreviewsLoaded());
+    for (int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Preview(k)->texture()->format(), Engine::TextureFormat::Alpha8) << "the outline";
+    }
+    EXPECT_TRUE(log.Contains("Fish_Preview.png"));
+    EXPECT_TRUE(log.Contains("House_Preview.png"));
 }
 
 TEST_F(SectionMenuTest, HintOnTheFirstButtonUntilTheTutorialIsDone) {
