@@ -112,12 +112,6 @@ void BuildCollectionsScene(
     Transform* root = canvasObject->transform();
     AddImage("Grass", root, {0, -460}, {1920, 160}, Color(0.5f, 0.82f, 0.4f, 1))->raycastTarget = false;
 
-    // Back to the menu, upper left.
-    auto* back = Win::AddIconButton("Back", root, {-840, 420}, {160, 160}, Win::Palette::kButton, "Back");
-    if (auto* scenes = scene.container().TryResolve<Configs::Common::ScenesConfig>())
-        back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
-            scenes->MenuSceneReference();
-
     auto* controller =
         GameObject::Create("CollectionsScene")->AddComponent<Controllers::CollectionsSceneController>();
     auto* sections = AddRect("Sections", root, {0, 0}, {1920, 1080});
@@ -138,6 +132,8 @@ void BuildCollectionsScene(
     auto* window = Win::BuildWindow<Windows::AnimalsWindow>("AnimalsWindow", root,
                                                             {1500, oneRow ? 520.0f : 900.0f}, &parts);
     controller->_animalsWindow = window;
+    // A single collection has nothing to choose between: its animals are the first screen.
+    controller->_openSingleCollection = collections.size() == 1;
     auto* close = Win::AddCloseButton(parts.frame);
     window->_closeButton = close;
     Ref<Windows::AnimalsWindow> windowRef(window);
@@ -181,6 +177,13 @@ void BuildCollectionsScene(
             if (cardRef) cardRef->LoadRewardsScene();
         });
     }
+    // Back to the menu, upper left, and the title: over the animals window's shade, so they stay
+    // readable and the way back open.
+    auto* back = Win::AddIconButton("Back", root, {-840, 420}, {160, 160}, Win::Palette::kButton, "Back");
+    if (auto* scenes = scene.container().TryResolve<Configs::Common::ScenesConfig>())
+        back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
+            scenes->MenuSceneReference();
+    Win::AddLocalizedLabel("Title", root, {0, 420}, {1100, 150}, "Menu/Collections", 110, Win::Palette::kInk);
 }
 
 void RegisterCollectionsScene() {

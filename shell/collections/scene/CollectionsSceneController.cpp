@@ -5,6 +5,7 @@ namespace Pigmo::Collections::Controllers {
 void CollectionsSceneController::Initialize() {
     InitializeSectionViews();
     InitializeAnimalsWindow();
+    if (_openSingleCollection && _sectionViews.size() == 1 && _sectionViews[0]) _sectionViews[0]->Select();
 }
 
 void CollectionsSceneController::InitializeSectionViews() {

@@ -1,6 +1,6 @@
 #pragma once
 // The collections scene: one section per collection with its stars; tapping a section fills
-// the animals window with that collection and shows it.
+// the animals window with that collection and shows it. A lone collection is shown at once.
 
 #include <memory>
 #include <vector>
@@ -16,6 +16,8 @@ class CollectionsSceneController : public Pigmo::Controllers::Scenes::SceneContr
 public:
     Engine::Ref<Engine::Transform> _sectionViewsRoot;
     Engine::Ref<Windows::AnimalsWindow> _animalsWindow;
+    // Shows the animals of the only section on opening.
+    bool _openSingleCollection = false;
 
     void Initialize() override;
     void InitializeSectionViews();

@@ -130,6 +130,27 @@ TEST_F(CollectionsSceneTest, CardsLoadInTurnAFailingCardKeepsItsSpinnerAndTheClo
     EXPECT_EQ(scene->_animalsWindow->loadedAssets().size(), 3u);
 }
 
+TEST_F(CollectionsSceneTest, ASingleCollectionShowsItsAnimalsOnOpening) {
+    RegisterScene("Test/OneCollection", [this](Engine::Scene& scene) {
+        Pigmo::Collections::BuildCollectionsScene(scene, {collections->_collectiblesCollectionConfig}, 6);
+    });
+    loading->LoadScene(Engine::AssetRef("Test/OneCollection"));
+    ASSERT_TRUE(SettleOn("Test/OneCollection"));
+    auto* scene = app.FindObjectOfType<CollectionsSceneController>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->_animalsWindow->IsShowed());
+    for (int frame = 0; frame < 60 && !CloseShown(*scene); ++frame) Frames(1);
+    EXPECT_EQ(Cards(*scene),
+              (std::vector<std::string>{"Bird - plain ready", "Fox 2/6 filled ready", "Mole 0/1 filled ready",
+                                        "hidden", "hidden", "hidden"}));
+    // Closed, the section stays to open it again.
+    scene->_animalsWindow->_closeButton->onClick.Invoke();
+    Frames(40);
+    EXPECT_FALSE(scene->_animalsWindow->IsShowed());
+    scene->sectionViews()[0]->Select();
+    EXPECT_TRUE(scene->_animalsWindow->IsShowed());
+}
+
 TEST_F(CollectionsSceneTest, ACardOpensTheRewardsSceneWithItsAnimal) {
     auto* scene = Open();
     ASSERT_NE(scene, nullptr);
@@ -221,9 +242,8 @@ TEST_F(ShippedCollectionsTest, CardsPlayTheAnimalsAndIncompleteOnesAreSilhouette
     auto* scene = app.FindObjectOfType<CollectionsSceneController>();
     ASSERT_TRUE(scene);
     ASSERT_EQ(scene->sectionViews().size(), 1u);
-    Shot("collections-shipped");
-    Tap(960, 540);  // the section
     auto* window = scene->_animalsWindow.get();
+    EXPECT_TRUE(window->IsShowed()) << "the only collection's animals are the first screen";
     for (int frame = 0; frame < 120 && !window->_closeButton->gameObject()->activeSelf(); ++frame) Frames(1);
     ASSERT_TRUE(window->_closeButton->gameObject()->activeSelf());
     Frames(40);
