@@ -18,6 +18,7 @@
 #include "shell/mainmenu/CrossPromoWindow.h"
 #include "shell/mainmenu/MainMenuSceneController.h"
 #include "shell/mainmenu/SkyController.h"
+#include "shell/mainmenu/SnowController.h"
 #include "shell/sections/SectionScenes.h"
 #include "shell/ui/buttons/SceneButtonExtension.h"
 #include "shell/ui/tools/MonthActivator.h"
@@ -112,14 +113,27 @@ void BuildSky() {
 
 // Snow from December to February.
 void BuildSeasons(Transform* root) {
-    auto* snow = AddStretched("Snow", root);
-    for (int i = 0; i < 24; ++i)
-        AddImage("Flake" + std::to_string(i), snow, {-900 + 78.0f * i, 380 - float((i * 137) % 300)},
-                 {18, 18}, Color(1, 1, 1, 0.9f), SpriteOf(Disc(18)))
-            ->raycastTarget = false;
+    // Falling flakes move every frame: like the clouds, few sprites on the moving-sprites layer.
+    auto* snow = GameObject::Create("Snow");
+    snow->set_layer(Rendering::kMovingSpritesLayer);
+    auto* controller = snow->AddComponent<SnowController>();
+    auto flake = Sprite::Create(Disc(32), 100);
+    const int flakes = 22;
+    for (int i = 0; i < flakes; ++i) {
+        auto* f = GameObject::Create("Flake" + std::to_string(i + 1), snow->transform());
+        f->set_layer(Rendering::kMovingSpritesLayer);
+        // Spread evenly across, scattered in height, some nearer (larger) than others.
+        float x = -controller->_size.x / 2 + controller->_size.x * (float(i) + 0.5f) / float(flakes);
+        float y = controller->_size.y * (float((i * 7) % flakes) / float(flakes) - 0.5f);
+        f->transform()->set_localPosition({x, y, 0});
+        float s = 0.4f + 0.2f * float(i % 3);
+        f->transform()->set_localScale({s, s, 1});
+        auto* r = f->AddComponent<SpriteRenderer>();
+        r->set_sprite(flake);
+        r->set_color(Color(1, 1, 1, 0.9f));
+    }
     auto* seasons = GameObject::Create("Seasons", root);
-    seasons->AddComponent<Pigmo::Tools::MonthActivator>()->_monthTargets.push_back(
-        {12, 2, snow->gameObject()});
+    seasons->AddComponent<Pigmo::Tools::MonthActivator>()->_monthTargets.push_back({12, 2, snow});
 }
 
 Engine::UI::Button* SectionButton(Transform* parent, int index, Vector2 pos,

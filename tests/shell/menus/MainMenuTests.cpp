@@ -6,6 +6,7 @@
 #include "shell/mainmenu/CrossPromoWindow.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "shell/mainmenu/SkyController.h"
+#include "shell/mainmenu/SnowController.h"
 #include "shell/ui/windows/parental/ParentalWindow.h"
 #include "shell/ui/windows/settings/SettingsWindow.h"
 #include "tests/shell/GameTestSupport.h"
@@ -14,6 +15,7 @@ namespace {
 
 using Pigmo::MainMenu::CrossPromoWindow;
 using Pigmo::MainMenu::SkyController;
+using Pigmo::MainMenu::SnowController;
 
 TEST(SkyController, ChildrenWrapAroundTheArea) {
     struct Case {
@@ -33,6 +35,69 @@ TEST(SkyController, ChildrenWrapAroundTheArea) {
         EXPECT_EQ(got.z, 0);
     }
     EXPECT_EQ(SkyController::Wrap({3, 4, 0}, 1, 1, {0, 0}).x, 3) << "an empty area moves nothing";
+}
+
+TEST(SnowController, FlakesFallAndComeBackInAtTheTop) {
+    struct Case {
+        float y, fall, dt, to;
+    } cases[] = {
+        {2, 0.5f, 2, 1},          // plain fall
+        {-5.5f, 0.5f, 1, 5.5f},   // out at the bottom, in at the top of an area 11.5 high
+        {-5.7f, 0.4f, 0.5f, 5.6f},
+        {3, 0.5f, 0, 3},          // no time, no move
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        SnowController::Flake f{1.5f, c.y, c.fall, 0};
+        auto got = SnowController::Step(f, c.dt, {20, 11.5f});
+        EXPECT_NEAR(got.y, c.to, 1e-3f);
+        EXPECT_EQ(got.baseX, 1.5f);
+    }
+    EXPECT_EQ(SnowController::Step({0, 3, 1, 0}, 1, {20, 0}).y, 3) << "an empty area moves nothing";
+}
+
+class SnowTest : public TestSupport::AppTest {};
+
+TEST_F(SnowTest, FlakesDriftSidewaysWhileTheyFallInsideTheArea) {
+    Engine::GameObject* snow;
+    {
+        Engine::App::BuildScope scope(app);
+        snow = Engine::GameObject::Create("Snow");
+        for (int i = 0; i < 3; ++i)
+            Engine::GameObject::Create("Flake", snow->transform())
+                ->transform()
+                ->set_localPosition({-5.0f + 5 * i, 4, 0});
+    }
+    auto* controller = AddConfigured<SnowController>(snow, [](SnowController& c) {
+        c._fallRange = {0.5f, 0.5f};
+        c._swayAmplitude = 0.3f;
+        c._swayPeriod = 4;
+    });
+    Frames(1);
+    ASSERT_EQ(controller->flakes().size(), 3u);
+    float minX[3], maxX[3];
+    for (int i = 0; i < 3; ++i) minX[i] = maxX[i] = snow->transform()->GetChild(i)->localPosition().x;
+    Frames(60 * 4);  // one sway, 2 units of fall
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(snow->transform()->GetChild(i)->localPosition().y, 4 - 0.5f * (4 + 1.0f / 60), 0.02f);
+    for (int k = 0; k < 60; ++k) {
+        Frames(4);
+        for (int i = 0; i < 3; ++i) {
+            float x = snow->transform()->GetChild(i)->localPosition().x;
+            minX[i] = std::min(minX[i], x);
+            maxX[i] = std::max(maxX[i], x);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(maxX[i] - minX[i], 0.4f) << "sways";
+        EXPECT_GE(minX[i], -5.0f + 5 * i - 0.3f - 1e-3f);
+        EXPECT_LE(maxX[i], -5.0f + 5 * i + 0.3f + 1e-3f);
+    }
+    // Long after, every flake is still inside the area.
+    Frames(60 * 30);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(std::abs(snow->transform()->GetChild(i)->localPosition().y), 11.5f / 2 + 1e-3f);
 }
 
 class MainMenuTest : public ShellTests::GameTest {
