@@ -183,7 +183,12 @@ void BuildCollectionsScene(
     if (auto* scenes = scene.container().TryResolve<Configs::Common::ScenesConfig>())
         back->gameObject()->AddComponent<Pigmo::UI::Buttons::SceneButtonExtension>()->_sceneReference =
             scenes->MenuSceneReference();
-    Win::AddLocalizedLabel("Title", root, {0, 420}, {1100, 150}, "Menu/Collections", 110, Win::Palette::kInk);
+    // On a paper plate: readable on the sky and on the shade alike.
+    auto* plate = AddImage("TitlePlate", root, {0, 425}, {760, 170}, Win::Palette::kPaper,
+                           SpriteOf(RoundedRect(760, 170, 70)));
+    plate->raycastTarget = false;
+    Win::AddLocalizedLabel("Title", plate->transform(), {0, 0}, {700, 140}, "Menu/Collections", 100,
+                           Win::Palette::kInk);
 }
 
 void RegisterCollectionsScene() {
