@@ -41,12 +41,14 @@ bool RewardButton::InitializeRewardPartView() {
         return false;
     }
     if (_rewardPartView) _rewardPartView->Initialize(_collectiblePartConfig, collectible);
+    if (_nameLabel) _nameLabel->set_text(collectible->Name());
     return true;
 }
 
 void RewardButton::UpdateView(bool isEmpty) {
     if (_rewardPartView) _rewardPartView->SetActive(!isEmpty);
     if (_emptyView) _emptyView->SetActive(isEmpty);
+    if (_nameLabel) _nameLabel->gameObject()->SetActive(!isEmpty);
     auto chosen = Tavo::Core::Collections::ListExtension::GetRandom(_emptyObjects);
     for (auto& o : _emptyObjects)
         if (o) o->SetActive(o == chosen);

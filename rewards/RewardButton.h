@@ -3,13 +3,15 @@
 // the empty view for the empty reward. Exactly one of the empty view's alternative pictures is
 // shown, drawn at random each time. A real part whose collectible cannot be found (or is not
 // loaded) is logged and shown as the empty view, so the child never sees a blank frame.
-// Designer fields: _rewardPartView, _emptyView, _emptyObjects.
+// The animal's name shows under a real part. Designer fields: _rewardPartView, _emptyView,
+// _emptyObjects, _nameLabel.
 
 #include <memory>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "rewards/views/RewardPartView.h"
 
 namespace Pigmo::Controllers::Collections {
@@ -28,6 +30,7 @@ public:
     Engine::Ref<Pigmo::Rewards::Scripts::Views::RewardPartView> _rewardPartView;
     Engine::Ref<Engine::GameObject> _emptyView;
     std::vector<Engine::Ref<Engine::GameObject>> _emptyObjects;
+    Engine::Ref<Engine::UI::Text> _nameLabel;
 
     void Inject(Engine::DiContainer& c) override;
     void Initialize(PartPtr part);

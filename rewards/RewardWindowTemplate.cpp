@@ -155,7 +155,7 @@ void BuildGift(Transform* parent) {
 
 void BuildEmpty(Transform* parent, RewardButton* button) {
     auto* empty =
-        Picture("Empty", parent, {0, 0}, {440, 440}, Color(0.84f, 0.93f, 1, 1), B::RoundedRect(220, 220, 40));
+        Picture("Empty", parent, {0, 0}, {410, 410}, Color(0.84f, 0.93f, 1, 1), B::RoundedRect(205, 205, 38));
     Transform* t = empty->transform();
     auto* star = Picture("Star", t, {0, 10}, {300, 300}, kGold, Art::Star(150));
     auto* heart = Picture("Heart", t, {0, 0}, {300, 300}, Color(1, 0.45f, 0.6f, 1), Art::Heart(150));
@@ -200,10 +200,11 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     Pigmo::UI::Windows::AddLocalizedLabel("Title", root, {0, 322}, {900, 110}, "Rewards/Surprise", 64,
                                           Pigmo::UI::Windows::Palette::kInk);
     auto* rays =
-        Picture("Rays", root, {0, 30}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(256, 0.62f));
+        Picture("Rays", root, {0, 45}, {700, 700}, Color(1, 0.93f, 0.55f, 0.8f), Art::Star(256, 0.62f));
     rays->gameObject()->SetActive(false);
-    auto* buttonImage = B::AddImage("RewardButton", root, {0, 30}, {470, 470}, kGold,
-                                    B::SpriteOf(B::RoundedRect(235, 235, 44)));
+    // The picture stands a little higher than the window's middle: the animal's name goes under it.
+    auto* buttonImage = B::AddImage("RewardButton", root, {0, 45}, {440, 440}, kGold,
+                                    B::SpriteOf(B::RoundedRect(220, 220, 42)));
     auto* rewardButton = buttonImage->gameObject()->AddComponent<RewardButton>();
     auto* tap = buttonImage->gameObject()->AddComponent<Engine::UI::Button>();
     tap->targetGraphic = buttonImage;
@@ -211,11 +212,13 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     tap->onClick.AddListener([stateRef] {
         if (stateRef) stateRef->PlayShowingAnimation(0);
     });
-    Picture("Back", buttonImage->transform(), {0, 0}, {444, 444}, Color::white(),
-            B::RoundedRect(222, 222, 36));
+    Picture("Back", buttonImage->transform(), {0, 0}, {414, 414}, Color::white(),
+            B::RoundedRect(207, 207, 34));
     // What the gift hides until it is opened.
-    auto* shown = B::AddRect("Content", buttonImage->transform(), {0, 0}, {440, 440});
-    auto* picture = B::AddRect("Picture", shown->transform(), {0, 0}, {440, 440})
+    auto* shown = B::AddRect("Content", buttonImage->transform(), {0, 0}, {410, 410});
+    rewardButton->_nameLabel = B::AddLabel("Name", shown->transform(), {0, -258}, {900, 66}, "", 56,
+                                           Pigmo::UI::Windows::Palette::kInk);
+    auto* picture = B::AddRect("Picture", shown->transform(), {0, 0}, {410, 410})
                         ->gameObject()
                         ->AddComponent<Engine::UI::RawImage>();
     picture->raycastTarget = false;
@@ -223,7 +226,7 @@ RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* contro
     shown->gameObject()->SetActive(false);
     BuildGift(buttonImage->transform());
     rewardsState->_rewardButton = rewardButton;
-    auto* next = ArrowButton("Continue", root, {0, -308});
+    auto* next = ArrowButton("Continue", root, {0, -315});
     next->gameObject()->SetActive(false);
     next->onClick.AddListener([owner] {
         if (owner) owner->LoadRewardsScene();

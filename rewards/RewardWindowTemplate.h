@@ -39,7 +39,7 @@ struct RewardWindowParts {
 // Where the controls sit on a 1920 x 1080 reference screen, y from the bottom.
 namespace RewardWindowLayout {
 inline constexpr Engine::Vector2 kGift{960, 570};
-inline constexpr Engine::Vector2 kContinue{960, 232};
+inline constexpr Engine::Vector2 kContinue{960, 225};
 inline constexpr Engine::Vector2 kClose{1480, 920};
 inline constexpr Engine::Vector2 kOk{960, 232};
 }  // namespace RewardWindowLayout
