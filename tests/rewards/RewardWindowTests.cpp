@@ -73,6 +73,9 @@ TEST_F(RewardWindowTest, AReceivedPartIsShownAndTheGiftOpensToTheWayOnToTheRewar
     Frames(60);
     EXPECT_EQ(RewardsAnimatorState(), "OpenedReward");
     ASSERT_TRUE(ContinueShown());
+    // The animal's name under the opened part.
+    ASSERT_TRUE(parts.rewardButton->_nameLabel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(parts.rewardButton->_nameLabel->text(), collections->LastCollectibleConfig()->Name());
     EXPECT_EQ(app.activeScene().name(), "Test/Minigame");
 
     TapAt(RewardWindowLayout::kContinue);
@@ -109,6 +112,7 @@ TEST_F(RewardWindowTest, TheEmptyRewardShowsOneAlternativeAndGoesOnByTheAfterCom
         EXPECT_FALSE(parts.rewardsState->animator->GetBool("IsRewardReceived"));
         Frames(60);
         EXPECT_EQ(RewardsAnimatorState(), "OpenedEmpty");
+        EXPECT_FALSE(parts.rewardButton->_nameLabel->gameObject()->activeInHierarchy()) << "no animal, no name";
         TapAt(RewardWindowLayout::kContinue);
         ASSERT_TRUE(SettleOn("Test/Section"));  // the block's menu, not the rewards scene
     }

@@ -110,7 +110,7 @@ void BuildCollectionsScene(
     canvas->renderMode = Engine::UI::RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = camera;
     Transform* root = canvasObject->transform();
-    AddImage("Grass", root, {0, -460}, {1920, 160}, Color(0.5f, 0.82f, 0.4f, 1))->raycastTarget = false;
+    AddImage("Grass", root, {0, -560}, {1920, 360}, Color(0.5f, 0.82f, 0.4f, 1))->raycastTarget = false;
 
     auto* controller =
         GameObject::Create("CollectionsScene")->AddComponent<Controllers::CollectionsSceneController>();
