@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/sections/SectionScenes.h"
@@ -78,12 +79,9 @@ Engine::UI::Button* Arrow(const char* name, Transform* parent, Vector2 at, bool 
     auto* back = B::AddImage(name, parent, at, {150, 150}, {0.35f, 0.75f, 0.45f, 1}, B::SpriteOf(B::Disc(150)));
     auto* button = back->gameObject()->AddComponent<Engine::UI::Button>();
     button->targetGraphic = back;
-    float dir = right ? 1.0f : -1.0f;
-    B::AddImage("Shaft", back->transform(), {-10 * dir, 0}, {60, 22}, Color::white(),
-                B::SpriteOf(B::RoundedRect(60, 22, 10)));
-    auto* head = B::AddImage("Head", back->transform(), {22 * dir, 0}, {46, 46}, Color::white(),
-                             B::SpriteOf(B::RoundedRect(46, 46, 8)));
-    head->transform()->set_localEulerAngles({0, 0, 45});
+    // The back arrow's picture, turned to point ahead for the forward step.
+    auto* icon = B::AddIcon("Icon", back->transform(), {0, 0}, {104, 104}, "Back");
+    if (right) icon->transform()->set_localScale({-1, 1, 1});
     return button;
 }
 }  // namespace
@@ -176,6 +174,7 @@ void BuildAnimatedColoringScene(Scene& scene, const ScenarioFactory& makeScenari
     auto* menuGo = B::AddImage("MenuButton", canvas, {-650, 460}, {110, 110}, {0.3f, 0.62f, 0.95f, 1},
                                B::SpriteOf(B::Disc(110)))
                        ->gameObject();
+    B::AddIcon("Icon", menuGo->transform(), {0, 0}, {80, 80}, "Back");
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
@@ -193,14 +192,7 @@ void BuildAnimatedColoringScene(Scene& scene, const ScenarioFactory& makeScenari
     scenario->_progressButton = progress;
     scenario->_minigameMenuButton = menu;
     scenario->_audioConfig = Resources::Load<AnimatedColoringAudioConfig>(kAudioConfig);
-    const Color sparks[3] = {{1, 0.4f, 0.4f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.7f, 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* fw = GameObject::Create("Firework" + std::to_string(i));
-        fw->transform()->set_position({-4.0f + 4.0f * float(i), 2.5f - float(i % 2), -1});
-        fw->AddComponent<ParticleSystem>()->startColor = sparks[i];
-        fw->SetActive(false);
-        scenario->_finalEffects.push_back(fw);
-    }
+    scenario->_finalEffects = Pigmo::UI::Effects::BuildCelebration();
 
     auto* focus = Components::CreateTutorialFocus(canvas);
     auto* hand = Components::CreateHelpHand();

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/sections/SectionScenes.h"
@@ -100,12 +101,12 @@ Engine::UI::Button* TrashButton(Transform* canvas, Vector2 at) {
     auto* root = B::AddRect("Root", trash->transform(), {0, 0}, {120, 120});
     auto* back = B::AddImage("Back", root->transform(), {0, 0}, {120, 120}, {0.75f, 0.78f, 0.84f, 1},
                              B::SpriteOf(B::Disc(120)));
-    auto* can = B::AddImage("ImageTrashCan", back->transform(), {0, -6}, {56, 62}, {0.35f, 0.38f, 0.46f, 1},
-                            B::SpriteOf(B::RoundedRect(56, 62, 10)));
-    B::AddImage("Lid", can->transform(), {0, 38}, {70, 12}, {0.35f, 0.38f, 0.46f, 1},
-                B::SpriteOf(B::RoundedRect(70, 12, 6)));
-    B::AddImage("ImageTrashCanConfirm", back->transform(), {0, 0}, {76, 76}, {0.95f, 0.35f, 0.3f, 1},
-                B::SpriteOf(B::Disc(76)));
+    B::AddIcon("ImageTrashCan", back->transform(), {0, 0}, {90, 90}, "Trash");
+    // The second tap's prompt: the bin on red.
+    auto* confirm = B::AddImage("ImageTrashCanConfirm", back->transform(), {0, 0}, {112, 112},
+                                {0.95f, 0.35f, 0.3f, 1}, B::SpriteOf(B::Disc(112)));
+    confirm->raycastTarget = false;
+    B::AddIcon("Icon", confirm->transform(), {0, 0}, {80, 80}, "Trash");
     return button;
 }
 }  // namespace
@@ -161,6 +162,7 @@ void BuildMusicColoringScene(Scene& scene, const ScenarioFactory& makeScenario) 
     auto* menuGo = B::AddImage("MenuButton", canvas, {-860, 470}, {100, 100}, {0.3f, 0.62f, 0.95f, 1},
                                B::SpriteOf(B::Disc(100)))
                        ->gameObject();
+    B::AddIcon("Icon", menuGo->transform(), {0, 0}, {74, 74}, "Back");
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
@@ -178,15 +180,7 @@ void BuildMusicColoringScene(Scene& scene, const ScenarioFactory& makeScenario) 
     scenario->_minigameMenuButton = menu;
     scenario->_audioConfig = audio;
     panel->_coloringScenario = scenario;
-    const Color sparks[3] = {{1, 0.5f, 0.8f, 1}, {0.5f, 0.9f, 0.5f, 1}, {0.6f, 0.6f, 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* fw = GameObject::Create("Firework" + std::to_string(i));
-        fw->transform()->set_position({-3.0f + 3.0f * float(i), 2.0f - float(i % 2), -1});
-        auto* ps = fw->AddComponent<ParticleSystem>();
-        ps->startColor = sparks[i];
-        fw->SetActive(false);
-        scenario->_finalEffects.push_back(fw);
-    }
+    scenario->_finalEffects = Pigmo::UI::Effects::BuildCelebration();
 
     // The first-play tutorial: the hand and the frame over everything else.
     auto* focus = Components::CreateTutorialFocus(canvas);

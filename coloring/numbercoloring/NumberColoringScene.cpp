@@ -18,6 +18,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/sections/SectionScenes.h"
@@ -109,16 +110,19 @@ void BuildNumberColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* trashRoot = B::AddRect("Root", trash->transform(), {0, 0}, {110, 110});
     auto* trashBack = B::AddImage("Back", trashRoot->transform(), {0, 0}, {110, 110}, {0.75f, 0.78f, 0.84f, 1},
                                   B::SpriteOf(B::Disc(110)));
-    B::AddImage("ImageTrashCan", trashBack->transform(), {0, 0}, {56, 64}, {0.35f, 0.38f, 0.46f, 1},
-                B::SpriteOf(B::RoundedRect(56, 64, 10)));
-    B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {70, 70}, {0.95f, 0.35f, 0.3f, 1},
-                B::SpriteOf(B::Disc(70)));
+    B::AddIcon("ImageTrashCan", trashBack->transform(), {0, 0}, {84, 84}, "Trash");
+    // The second tap's prompt: the bin on red.
+    auto* confirm = B::AddImage("ImageTrashCanConfirm", trashBack->transform(), {0, 0}, {104, 104},
+                                {0.95f, 0.35f, 0.3f, 1}, B::SpriteOf(B::Disc(104)));
+    confirm->raycastTarget = false;
+    B::AddIcon("Icon", confirm->transform(), {0, 0}, {76, 76}, "Trash");
 
     painter->_progressButton = UI::Buttons::BuildProgressButton(canvas, {-800, -230}, 170);
 
     auto* menuGo = B::AddImage("MenuButton", canvas, {-800, 440}, {110, 110}, {0.3f, 0.62f, 0.95f, 1},
                                B::SpriteOf(B::Disc(110)))
                        ->gameObject();
+    B::AddIcon("Icon", menuGo->transform(), {0, 0}, {80, 80}, "Back");
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
@@ -139,15 +143,7 @@ void BuildNumberColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     timer->_cyclic = false;
     scenario->_hintTimer = timer;
     panel->_coloringScenario = scenario;
-    const Color sparks[3] = {{1, 0.4f, 0.4f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.7f, 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* fw = GameObject::Create("Firework" + std::to_string(i));
-        fw->transform()->set_position({-3.0f + 3.0f * float(i), 2.0f - float(i % 2), -1});
-        auto* ps = fw->AddComponent<ParticleSystem>();
-        ps->startColor = sparks[i];
-        fw->SetActive(false);
-        scenario->_finalEffects.push_back(fw);
-    }
+    scenario->_finalEffects = Pigmo::UI::Effects::BuildCelebration();
 
     auto* focus = Components::CreateTutorialFocus(canvas);
     auto* hand = Components::CreateHelpHand();

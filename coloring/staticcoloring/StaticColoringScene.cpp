@@ -182,7 +182,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     scenario->_minigameMenuButton = menu;
     scenario->_audioConfig = audio;
     panel->_coloringScenario = scenario;
-    scenario->_finalEffects = UI::Effects::BuildCelebration();
+    scenario->_finalEffects = Pigmo::UI::Effects::BuildCelebration();
 
     // The first-play tutorial: the hand and the frame over everything else.
     auto* focus = Components::CreateTutorialFocus(canvas);
