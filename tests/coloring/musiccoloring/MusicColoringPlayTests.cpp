@@ -273,7 +273,7 @@ TEST_F(MusicColoringPlayTest, SectionToFinishWithTheTutorialTheInstrumentsThePan
     ASSERT_TRUE(Settle([&] { return finished > 0; }));
     calls = TakeCalls();
     EXPECT_EQ(Started(calls, "Win"), Strings{"Win"});
-    EXPECT_EQ(Started(calls, "Firework").size(), 3u);
+    EXPECT_EQ(Started(calls, "Firework").size(), scenario->_finalEffects.size());  // one a burst
     auto picture = Engine::ImageCodec::Decode(
         Engine::Files::ReadAllBytes(MusicColoringScenario::GetDataPath() + "/Duck.png"));
     auto back = Engine::Texture::FromImage(picture);
