@@ -5,6 +5,7 @@
 #include "applique/painter/PaintControllerApplique.h"
 #include "applique/scenes/CharacterTemplates.h"
 #include "applique/scenes/StickerTemplates.h"
+#include "applique/variants/VariantScenes.h"
 #include "coloring/painter/PainterRig.h"
 #include "coloring/tools/PaintToolSet.h"
 #include "components/help/HelpHandTemplate.h"
@@ -72,7 +73,7 @@ Engine::UI::RectTransform* LeftAnchored(Engine::UI::RectTransform* rt) {
 }
 }  // namespace
 
-void BuildAppliqueColoringScene(Scene& scene, const char* debuggingBlock, const ScenarioFactory& makeScenario) {
+AppliqueSceneParts BuildAppliqueSceneParts(const char* debuggingBlock, const ScenarioFactory& makeScenario) {
     Engine::UI::EventSystem::Of(App::Current());
     auto* camGo = GameObject::Create("Main Camera");
     camGo->set_tag("MainCamera");
@@ -207,12 +208,22 @@ void BuildAppliqueColoringScene(Scene& scene, const char* debuggingBlock, const 
         scenario->_finalEffects.emplace_back(fw);
     }
 
+    return {scenario, camera, canvas, scenarioGo, menu};
+}
+
+void InstallAppliqueBindings(Scene& scene, const AppliqueSceneParts& parts,
+                             Tutorials::Minigames::MinigameTutorialController* tutorial) {
     auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
-    rewards->_menuButton = menu;
-    Rewards::AddRewardWindow(rewards, camera);
-    auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
+    rewards->_menuButton = parts.menu;
+    Rewards::AddRewardWindow(rewards, parts.camera);
+    auto* installer = parts.scenarioObject->AddComponent<MinigamesSceneInstaller>();
     installer->_rewardsController = rewards;
+    installer->_tutorialController = tutorial;
     installer->InstallBindings(scene.container());
+}
+
+void BuildAppliqueColoringScene(Scene& scene, const char* debuggingBlock, const ScenarioFactory& makeScenario) {
+    InstallAppliqueBindings(scene, BuildAppliqueSceneParts(debuggingBlock, makeScenario), nullptr);
 }
 
 void RegisterAppliqueColoring() {
@@ -220,6 +231,7 @@ void RegisterAppliqueColoring() {
     RegisterCharacterTemplates();
     RegisterStickerTemplates();
     SceneRegistry::Register(AppliqueColoringSceneAddress, [](Scene& s) { BuildAppliqueColoringScene(s); });
+    RegisterAppliqueVariants();
 }
 
 }  // namespace Pigmo::Minigames::AppliqueColoring

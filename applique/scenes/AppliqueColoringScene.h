@@ -9,7 +9,10 @@
 #include <functional>
 
 #include "applique/scenario/AppliqueColoringScenario.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "shell/minigames/MinigameButtons.h"
+#include "shell/tutorials/MinigameTutorialController.h"
 
 namespace Pigmo::Minigames::AppliqueColoring {
 
@@ -17,6 +20,19 @@ inline constexpr const char* AppliqueColoringSceneAddress = "Scenes/AppliqueColo
 inline constexpr int kDecorLayer = 9;
 
 using ScenarioFactory = std::function<AppliqueColoringScenario*(Engine::GameObject*)>;
+
+// What a variant's scene adds its own parts to, before the bindings are installed.
+struct AppliqueSceneParts {
+    AppliqueColoringScenario* scenario = nullptr;
+    Engine::Camera* camera = nullptr;
+    Engine::Transform* canvas = nullptr;
+    Engine::GameObject* scenarioObject = nullptr;
+    MinigameMenuButton* menu = nullptr;
+};
+AppliqueSceneParts BuildAppliqueSceneParts(const char* debuggingBlock, const ScenarioFactory& makeScenario);
+// Binds the scene's rewards (and the tutorial controller, when there is one).
+void InstallAppliqueBindings(Engine::Scene& scene, const AppliqueSceneParts& parts,
+                             Tutorials::Minigames::MinigameTutorialController* tutorial);
 void BuildAppliqueColoringScene(Engine::Scene& scene, const char* debuggingBlock = nullptr,
                                 const ScenarioFactory& makeScenario = {});
 

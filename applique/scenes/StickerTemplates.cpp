@@ -89,6 +89,17 @@ std::function<bool(float, float)> ShapeTest(const std::string& name) {
             }
             return false;
         };
+    if (name == "Candy")
+        return [](float x, float y) {
+            if ((x * x) / 0.36f + (y * y) / 0.25f < 1) return true;
+            float ax = std::abs(x);
+            return ax > 0.5f && ax < 0.95f && std::abs(y) < (ax - 0.5f) * 1.1f;
+        };
+    if (name == "Ring")
+        return [](float x, float y) {
+            float r = std::hypot(x, y);
+            return r < 0.92f && r > 0.72f;
+        };
     if (name == "Circle") return [](float x, float y) { return std::hypot(x, y) < 0.92f; };
     if (name == "Square") return [](float x, float y) { return std::abs(x) < 0.82f && std::abs(y) < 0.82f; };
     if (name == "Triangle")
@@ -138,9 +149,12 @@ GameObject* BuildPlacedSticker(const StickerKind& kind, Transform* parent) {
 }
 }  // namespace
 
-SpritePtr ShapeSprite(const std::string& name, Color32 color, int size) {
-    auto inside = ShapeTest(name);
-    if (!inside) return nullptr;
+SpritePtr ShapeSprite(const std::string& name, Color32 color, int size, bool outline) {
+    auto shape = ShapeTest(name);
+    if (!shape) return nullptr;
+    // An outline is the shape less the shape grown by a fifth about the centre.
+    std::function<bool(float, float)> inside = shape;
+    if (outline) inside = [shape](float u, float v) { return shape(u, v) && !shape(u * 1.25f, v * 1.25f); };
     auto t = Texture::Create(size, size);
     t->set_filterMode(FilterMode::Bilinear);
     const Color32 rim{uint8_t(color.r * 0.7f), uint8_t(color.g * 0.7f), uint8_t(color.b * 0.7f), 255};

@@ -21,8 +21,9 @@ const std::vector<StickerPaletteSet>& StickerPaletteSets();
 PaletteController* BuildStickerPalette(const StickerPaletteSet& set, Engine::Transform* parent);
 // The picture on sticker tab `palette` + 1.
 Engine::SpritePtr StickerIcon(int palette);
-// A drawn sticker's picture (star, heart, sun, flower, circle, square, triangle); none otherwise.
-Engine::SpritePtr ShapeSprite(const std::string& name, Engine::Color32 color, int size = 128);
+// A drawn picture 1.5 units wide (Star, Heart, Sun, Flower, Circle, Square, Triangle, Candy, Ring),
+// filled or as its outline; none for another name.
+Engine::SpritePtr ShapeSprite(const std::string& name, Engine::Color32 color, int size = 128, bool outline = false);
 void RegisterStickerTemplates();
 
 }  // namespace Pigmo::Minigames::AppliqueColoring
