@@ -213,7 +213,9 @@ GameObject* BuildWriteTemplate(const CharacterSource& character, Transform* pare
 
         TavoSplineGeometry g = Geometry(points);
         for (int i = 0; i <= 4; ++i) {
-            auto* marker = GameObject::Create("P" + std::to_string(i), path->transform());
+            std::string markerName = "P";
+            markerName += std::to_string(i);  // appended: g++ -O2 misreads "P" + to_string as overlapping
+            auto* marker = GameObject::Create(markerName, path->transform());
             marker->transform()->set_localPosition(g.GetPointInfo(float(i) / 4).position);
         }
         auto* dots = GameObject::Create("Dots", strokeGroup->transform());
