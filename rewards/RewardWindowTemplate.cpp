@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "rewards/RewardArt.h"
+#include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/ui/animations/Pulsation.h"
 #include "shell/ui/windows/WindowTemplate.h"
 #include "shell/utils/UiBuild.h"
@@ -180,6 +181,19 @@ RewardWindowParts AddRewardWindow(RewardsController* controller, Camera* mainCam
     auto* canvas = GameObject::Create("RewardCanvas")->AddComponent<Engine::UI::Canvas>();
     canvas->set_sortingOrder(kRewardCanvasOrder);
     return BuildRewardWindow(canvas->transform(), controller, mainCamera);
+}
+
+RewardsController* InstallMinigameRewards(Engine::Scene& scene, GameObject* scenarioObject, MinigameMenuButton* menu,
+                                          Camera* mainCamera,
+                                          Tutorials::Minigames::MinigameTutorialController* tutorialController) {
+    auto* rewards = GameObject::Create("Rewards")->AddComponent<RewardsController>();
+    rewards->_menuButton = menu;
+    AddRewardWindow(rewards, mainCamera);
+    auto* installer = scenarioObject->AddComponent<MinigamesSceneInstaller>();
+    installer->_rewardsController = rewards;
+    installer->_tutorialController = tutorialController;
+    installer->InstallBindings(scene.container());
+    return rewards;
 }
 
 RewardWindowParts BuildRewardWindow(Transform* canvas, RewardsController* controller, Camera* mainCamera) {

@@ -18,6 +18,8 @@
 #include "rewards/RewardButton.h"
 #include "rewards/RewardPreview.h"
 #include "rewards/RewardsController.h"
+#include "engine/scene/Scene.h"
+#include "shell/tutorials/MinigameTutorialController.h"
 #include "rewards/states/RewardsOverState.h"
 #include "rewards/states/RewardsState.h"
 
@@ -50,6 +52,12 @@ RewardWindowParts BuildRewardWindow(Engine::Transform* canvas, RewardsController
 // The window on a canvas of its own over the whole minigame scene (hint hands and tutorial
 // frames included), under the app's loading screens.
 RewardWindowParts AddRewardWindow(RewardsController* controller, Engine::Camera* mainCamera);
+// A minigame scene's rewards: the reward controller with its window over the scene, bound with the
+// scene's tutorial controller (may be null) through an installer on the scenario's object, in the
+// scene's container. Called last, once the scene's objects exist.
+RewardsController* InstallMinigameRewards(Engine::Scene& scene, Engine::GameObject* scenarioObject,
+                                          MinigameMenuButton* menu, Engine::Camera* mainCamera,
+                                          Tutorials::Minigames::MinigameTutorialController* tutorialController);
 // The mask sets of every kind of collectible, each of rounded cells over a 4 x 4 unit picture in
 // reading order: Default 3 x 3 (up to nine parts of other counts), FourParts 2 x 2, SixParts
 // 3 x 2, EightParts 4 x 2; mask Mask_<k> with its outline Frame_<k>. Sets start inactive.

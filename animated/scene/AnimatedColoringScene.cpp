@@ -19,7 +19,6 @@
 #include "rewards/RewardsController.h"
 #include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameManager.h"
-#include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/sections/SectionScenes.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
@@ -208,13 +207,7 @@ void BuildAnimatedColoringScene(Scene& scene, const ScenarioFactory& makeScenari
     auto* tutorialController = tutorialGo->AddComponent<Tutorials::Minigames::MinigameTutorialController>();
     tutorialController->minigameTutorial = tutorial;
 
-    auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
-    rewards->_menuButton = menu;
-    Rewards::AddRewardWindow(rewards, camera);
-    auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
-    installer->_rewardsController = rewards;
-    installer->_tutorialController = tutorialController;
-    installer->InstallBindings(scene.container());
+    Rewards::InstallMinigameRewards(scene, scenarioGo, menu, camera, tutorialController);
 }
 
 void RegisterAnimatedColoringAssetTypes() {

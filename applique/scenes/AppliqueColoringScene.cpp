@@ -22,7 +22,6 @@
 #include "rewards/RewardsController.h"
 #include "shell/minigames/MinigameButtons.h"
 #include "shell/minigames/MinigameManager.h"
-#include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
 #include "shell/utils/UiBuild.h"
 
@@ -213,13 +212,7 @@ AppliqueSceneParts BuildAppliqueSceneParts(const char* debuggingBlock, const Sce
 
 void InstallAppliqueBindings(Scene& scene, const AppliqueSceneParts& parts,
                              Tutorials::Minigames::MinigameTutorialController* tutorial) {
-    auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
-    rewards->_menuButton = parts.menu;
-    Rewards::AddRewardWindow(rewards, parts.camera);
-    auto* installer = parts.scenarioObject->AddComponent<MinigamesSceneInstaller>();
-    installer->_rewardsController = rewards;
-    installer->_tutorialController = tutorial;
-    installer->InstallBindings(scene.container());
+    Rewards::InstallMinigameRewards(scene, parts.scenarioObject, parts.menu, parts.camera, tutorial);
 }
 
 void BuildAppliqueColoringScene(Scene& scene, const char* debuggingBlock, const ScenarioFactory& makeScenario) {

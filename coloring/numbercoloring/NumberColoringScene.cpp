@@ -20,7 +20,6 @@
 #include "rewards/RewardsController.h"
 #include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameManager.h"
-#include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/sections/SectionScenes.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
@@ -158,13 +157,7 @@ void BuildNumberColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* tutorialController = tutorialGo->AddComponent<Tutorials::Minigames::MinigameTutorialController>();
     tutorialController->minigameTutorial = tutorial;
 
-    auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
-    rewards->_menuButton = menu;
-    Rewards::AddRewardWindow(rewards, camera);
-    auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
-    installer->_rewardsController = rewards;
-    installer->_tutorialController = tutorialController;
-    installer->InstallBindings(scene.container());
+    Rewards::InstallMinigameRewards(scene, scenarioGo, menu, camera, tutorialController);
 }
 
 void RegisterNumberColoring() {

@@ -19,7 +19,6 @@
 #include "rewards/RewardsController.h"
 #include "shell/debugging/MinigameFinisher.h"
 #include "shell/minigames/MinigameManager.h"
-#include "shell/minigames/MinigamesSceneInstaller.h"
 #include "shell/ui/effects/Celebration.h"
 #include "shell/tutorials/MinigameTutorialController.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
@@ -200,13 +199,7 @@ void BuildStaticColoringScene(Scene& scene, const ScenarioFactory& makeScenario)
     auto* tutorialController = tutorialGo->AddComponent<Tutorials::Minigames::MinigameTutorialController>();
     tutorialController->minigameTutorial = tutorial;
 
-    auto* rewards = GameObject::Create("Rewards")->AddComponent<Rewards::RewardsController>();
-    rewards->_menuButton = menu;
-    Rewards::AddRewardWindow(rewards, camera);
-    auto* installer = scenarioGo->AddComponent<MinigamesSceneInstaller>();
-    installer->_rewardsController = rewards;
-    installer->_tutorialController = tutorialController;
-    installer->InstallBindings(scene.container());
+    Rewards::InstallMinigameRewards(scene, scenarioGo, menu, camera, tutorialController);
 }
 
 void RegisterStaticColoringScene() {
