@@ -175,6 +175,7 @@ AppliqueSceneParts BuildAppliqueSceneParts(const char* debuggingBlock, const Sce
     auto* menuGo = B::AddImage("MenuButton", canvas, {-860, 460}, {110, 110}, {0.3f, 0.62f, 0.95f, 1},
                                B::SpriteOf(B::Disc(110)))
                        ->gameObject();
+    B::AddIcon("Icon", menuGo->transform(), {0, 0}, {80, 80}, "Back");
     auto* menu = menuGo->AddComponent<MinigameMenuButton>();
     menuGo->AddComponent<Engine::UI::Button>()->onClick.AddListener([menu] { menu->LoadMenu(); });
 
