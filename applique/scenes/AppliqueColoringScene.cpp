@@ -12,7 +12,6 @@
 #include "engine/app/App.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "rewards/RewardWindowTemplate.h"
 #include "rewards/RewardsController.h"
+#include "shell/ui/effects/Celebration.h"
 #include "shell/minigames/MinigameButtons.h"
 #include "shell/minigames/MinigameManager.h"
 #include "shell/ui/buttons/ProgressButtonTemplate.h"
@@ -199,14 +199,7 @@ AppliqueSceneParts BuildAppliqueSceneParts(const char* debuggingBlock, const Sce
     scenario->_colorPalletteController = colors;
     scenario->_useProgress = true;
     scenario->_maxProgress = 10;
-    const Color sparks[3] = {{1, 0.4f, 0.4f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.7f, 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-        auto* fw = GameObject::Create("Firework" + std::to_string(i));
-        fw->transform()->set_position({-4.0f + 2.8f * float(i), 2.0f - float(i % 2), -2});
-        fw->AddComponent<ParticleSystem>()->startColor = sparks[i];
-        fw->SetActive(false);
-        scenario->_finalEffects.emplace_back(fw);
-    }
+    for (GameObject* burst : Pigmo::UI::Effects::BuildCelebration()) scenario->_finalEffects.emplace_back(burst);
 
     return {scenario, camera, canvas, scenarioGo, menu};
 }

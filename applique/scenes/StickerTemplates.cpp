@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "shell/utils/UiBuild.h"
 
 namespace Pigmo::Minigames::AppliqueColoring {
 
@@ -41,8 +42,6 @@ const StickerKind* Kind(const std::string& name) {
         if (name == k.name) return &k;
     return nullptr;
 }
-
-float Cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
 bool InPolygon(float x, float y, const std::vector<std::pair<float, float>>& poly) {
     bool in = false;
@@ -111,6 +110,7 @@ void AddSparkle(GameObject* root) {
     auto* fx = GameObject::Create("Sparkle", root->transform());
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->startColor = Color(1, 0.95f, 0.6f, 1);
+    ps->sprite = Sprite::Create(Pigmo::Utils::UiBuild::Star(32, 4, 0.3f), 32);
     fx->SetActive(false);
     root->GetComponent<DecorDragController>()->_effectParticleSystem = fx;
 }
