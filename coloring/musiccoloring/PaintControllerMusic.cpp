@@ -69,12 +69,13 @@ void PaintControllerMusic::Load(std::string folder) {
 void PaintControllerMusic::PaintBegin() {
     const int color = ColorIndex();
     if (_lastPlayColorIndex == color) return;
-    if (!(_musicLevel && _musicLevel->Alternative())) PlayInstrumentAsync();
+    // The routine never waits: it has ended when it returns.
+    if (!(_musicLevel && _musicLevel->Alternative())) static_cast<void>(PlayInstrumentAsync());
     _lastPlayColorIndex = color;
 }
 
 void PaintControllerMusic::ColorChange(int) {
-    if (_musicLevel && _musicLevel->Alternative()) PlayInstrumentAsync();
+    if (_musicLevel && _musicLevel->Alternative()) static_cast<void>(PlayInstrumentAsync());
     _lastPlayColorIndex = -1;
 }
 

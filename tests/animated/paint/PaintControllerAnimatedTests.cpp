@@ -33,8 +33,12 @@ TEST_F(PaintControllerAnimatedTest, InstantFillCoversOnlyTheGroupRectangle) {
     painter->InstantFill(1, false);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            if (Inside(x, y)) ASSERT_EQ(Px(x, y), C32(kWhite)) << x << "," << y;
-            if (Outside(x, y)) ASSERT_EQ(Px(x, y), kBlank) << x << "," << y;
+            if (Inside(x, y)) {
+                ASSERT_EQ(Px(x, y), C32(kWhite)) << x << "," << y;
+            }
+            if (Outside(x, y)) {
+                ASSERT_EQ(Px(x, y), kBlank) << x << "," << y;
+            }
         }
     // An index outside the palette keeps the fill's previous color; erase goes back to blank.
     painter->InstantFill(9, false);
@@ -51,8 +55,8 @@ TEST_F(PaintControllerAnimatedTest, InstantFillCoversOnlyTheGroupRectangle) {
 TEST_F(PaintControllerAnimatedTest, AStrokeOnTheZoomedGroupPaintsItsPlaceOfThePage) {
     AimAtLowerLeft();
     int begins = 0, ends = 0;
-    auto b = painter->OnPaintBegin.Subscribe([&] { ++begins; });
-    auto e = painter->OnPaintEnd.Subscribe([&] { ++ends; });
+    [[maybe_unused]] auto b = painter->OnPaintBegin.Subscribe([&] { ++begins; });
+    [[maybe_unused]] auto e = painter->OnPaintEnd.Subscribe([&] { ++ends; });
     // World x -3..3 at y 0 maps to view -4..-1 (the group's centre -2.5 plus p / 2): page x 6..26, row 16.
     Stroke({-3, 0}, {3, 0});
     EXPECT_EQ(begins, 1);
@@ -76,7 +80,7 @@ TEST_F(PaintControllerAnimatedTest, DrawLineTracesAClosedPathWithThePencilAndIgn
     AimAtLowerLeft();
     std::vector<Engine::Vector3> square{{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0}};
     int ends = 0;
-    auto e = painter->OnPaintEnd.Subscribe([&] { ++ends; });
+    [[maybe_unused]] auto e = painter->OnPaintEnd.Subscribe([&] { ++ends; });
     auto line = painter->DrawLine(square, 0, 1, {0, 0, 0}, false);
     EXPECT_TRUE(painter->AutoDrawing());
     EXPECT_TRUE(painter->_pencilObject->activeSelf());
