@@ -19,17 +19,6 @@ Engine::Vector3 CentreOf(Engine::UI::RectTransform* rt) {
 
 void AnimatedColoringTutorial::StartTutorial() { _routine = Tutorial(); }
 
-void AnimatedColoringTutorial::CompleteTutorialStep(int32_t index) {
-    if (!_tutorialStepCompletionSource || index != _stepIndex) return;
-    ++_stepIndex;
-    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
-}
-
-Asyncs::Promise<> AnimatedColoringTutorial::WaitStep() {
-    _tutorialStepCompletionSource = Asyncs::PromiseCompletionSource<>::Create();
-    return _tutorialStepCompletionSource.promise();
-}
-
 Asyncs::Promise<> AnimatedColoringTutorial::Tutorial() {
     auto* hand = _helpHandController;
     auto* focus = _tutorialFocusController;

@@ -29,17 +29,6 @@ Engine::Vector3 RandomInCircle(float radius) {
 
 void AppliqueColoringVariantTutorial::StartTutorial() { _routine = Tutorial(); }
 
-void AppliqueColoringVariantTutorial::CompleteTutorialStep(int32_t stepIndex) {
-    if (!_tutorialStepCompletionSource || stepIndex != _stepIndex) return;
-    ++_stepIndex;
-    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
-}
-
-Asyncs::Promise<> AppliqueColoringVariantTutorial::AwaitStep() {
-    _tutorialStepCompletionSource = Asyncs::PromiseCompletionSource<>::Create();
-    return _tutorialStepCompletionSource.promise();
-}
-
 void AppliqueColoringVariantTutorial::StartPaintHint() {
     auto* hand = _helpHandController;
     if (!hand) return;
@@ -62,7 +51,7 @@ void AppliqueColoringShapeTutorial::StopPaintHint() {
 Asyncs::Promise<> AppliqueColoringVariantTutorial::Tutorial() {
     auto* hand = _helpHandController;
     auto* focus = _tutorialFocusController;
-    co_await AwaitStep();  // 0: the coloring begins
+    co_await WaitStep();  // 0: the coloring begins
 
     // 1: a color.
     Engine::UI::RectTransform* color = _colorPalletteController ? _colorPalletteController->GetTutorialColorButton() : nullptr;
@@ -71,7 +60,7 @@ Asyncs::Promise<> AppliqueColoringVariantTutorial::Tutorial() {
         hand->StartTap(false);
     }
     if (focus && color) co_await focus->Focus(color);
-    co_await AwaitStep();
+    co_await WaitStep();
     if (hand) hand->StopTap(false);
 
     // 2: a stroke on the picture.
@@ -86,7 +75,7 @@ Asyncs::Promise<> AppliqueColoringVariantTutorial::Tutorial() {
     }
     StartPaintHint();
     if (focus && _drawingTransform) co_await focus->Focus(_drawingTransform, {kDrawingFocus, kDrawingFocus});
-    co_await AwaitStep();
+    co_await WaitStep();
     StopPaintHint();
     _subscriptions.clear();
 
@@ -101,7 +90,7 @@ Asyncs::Promise<> AppliqueColoringVariantTutorial::Tutorial() {
         s->Set(_palettePanelsController, _palettePanelsController->onTabChanged, [this](int i) { PaletteTabChanged(i); });
         _subscriptions.push_back(s);
     }
-    co_await AwaitStep();
+    co_await WaitStep();
     _subscriptions.clear();
     if (hand) hand->StopTap(false);
 
@@ -112,7 +101,7 @@ Asyncs::Promise<> AppliqueColoringVariantTutorial::Tutorial() {
         hand->StartDrag(false);
     }
     if (focus && _dragFocusTarget) co_await focus->Focus(_dragFocusTarget);
-    co_await AwaitStep();
+    co_await WaitStep();
     if (hand) hand->StopDrag(false);
 
     if (focus) co_await focus->UnFocus();

@@ -38,13 +38,11 @@ public:
     void StartTutorial() override;
     void UpdateTutorialState() override {}
     void SetTutorialArgs(Tutorials::Minigames::ITutorialArgs*) override {}
-    void CompleteTutorialStep(int32_t stepIndex) override;
     void Brush_PaintEnd() { CompleteTutorialStep(2); }
     void PaletteTabChanged(int tabidx) {
         if (tabidx == kTab) CompleteTutorialStep(3);
     }
 
-    int StepIndex() const { return _stepIndex; }
     void OnDestroy() override;
 
 protected:
@@ -53,10 +51,7 @@ protected:
 
 private:
     Tavo::Core::Asyncs::Promise<> Tutorial();
-    Tavo::Core::Asyncs::Promise<> AwaitStep();
 
-    int32_t _stepIndex = 0;
-    Tavo::Core::Asyncs::PromiseCompletionSource<> _tutorialStepCompletionSource;
     Tavo::Core::Asyncs::Promise<> _routine;
     std::vector<std::shared_ptr<void>> _subscriptions;
 };

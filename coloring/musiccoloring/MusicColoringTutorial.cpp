@@ -19,17 +19,6 @@ Engine::Vector3 CentreOf(Engine::UI::RectTransform* rt) {
 
 void MusicColoringTutorial::StartTutorial() { _routine = TutorialRoutine(); }
 
-void MusicColoringTutorial::CompleteTutorialStep(int32_t index) {
-    if (!_tutorialStepCompletionSource || index != _stepIndex) return;
-    ++_stepIndex;
-    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
-}
-
-Asyncs::Promise<> MusicColoringTutorial::WaitStep() {
-    _tutorialStepCompletionSource = Asyncs::PromiseCompletionSource<>::Create();
-    return _tutorialStepCompletionSource.promise();
-}
-
 Asyncs::Promise<> MusicColoringTutorial::TutorialRoutine() {
     auto* hand = _helpHandController;
     auto* focus = _tutorialFocusController;

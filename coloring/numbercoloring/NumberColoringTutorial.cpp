@@ -11,17 +11,6 @@ namespace Asyncs = Tavo::Core::Asyncs;
 
 void NumberColoringTutorial::StartTutorial() { _routine = Tutorial(); }
 
-void NumberColoringTutorial::CompleteTutorialStep(int32_t stepIndex) {
-    if (!_tutorialStepCompletionSource || stepIndex != _stepIndex) return;
-    ++_stepIndex;
-    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
-}
-
-Asyncs::Promise<> NumberColoringTutorial::WaitStep() {
-    _tutorialStepCompletionSource = Asyncs::PromiseCompletionSource<>::Create();
-    return _tutorialStepCompletionSource.promise();
-}
-
 Asyncs::Promise<> NumberColoringTutorial::Tutorial() {
     _running = true;
     auto* hand = _helpHandController;

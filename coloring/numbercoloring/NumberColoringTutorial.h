@@ -30,22 +30,17 @@ public:
     void StartTutorial() override;
     void UpdateTutorialState() override {}
     void SetTutorialArgs(Tutorials::Minigames::ITutorialArgs*) override {}
-    void CompleteTutorialStep(int32_t stepIndex) override;
 
     void Fill_PaintEnd() { CompleteTutorialStep(1); }
     void Brush_PaintEnd() { CompleteTutorialStep(3); }
 
     bool Running() const { return _running; }
-    int StepIndex() const { return _stepIndex; }
     void OnDestroy() override;
 
 private:
     Tavo::Core::Asyncs::Promise<> Tutorial();
-    Tavo::Core::Asyncs::Promise<> WaitStep();
     void UnsubscribePaintEnd();
 
-    int32_t _stepIndex = 0;
-    Tavo::Core::Asyncs::PromiseCompletionSource<> _tutorialStepCompletionSource;
     bool _running = false;
     Tavo::Core::Asyncs::Promise<> _routine;
     Engine::Ref<PaintControllerNumber> _subscribedPainter;

@@ -20,17 +20,6 @@ Engine::Vector3 CentreOf(Engine::UI::RectTransform* rt) {
 
 void StaticColoringTutorial::StartTutorial() { _routine = TutorialRoutine(); }
 
-void StaticColoringTutorial::CompleteTutorialStep(int32_t index) {
-    if (!_tutorialStepCompletionSource || index != _stepIndex) return;
-    ++_stepIndex;
-    Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
-}
-
-Asyncs::Promise<> StaticColoringTutorial::WaitStep() {
-    _tutorialStepCompletionSource = Asyncs::PromiseCompletionSource<>::Create();
-    return _tutorialStepCompletionSource.promise();
-}
-
 Engine::Vector3 StaticColoringTutorial::Centre() const {
     return _drawingTransform ? _drawingTransform->position() : Engine::Vector3{};
 }

@@ -37,23 +37,18 @@ public:
     void StartTutorial() override;
     void UpdateTutorialState() override {}
     void SetTutorialArgs(Tutorials::Minigames::ITutorialArgs*) override {}
-    void CompleteTutorialStep(int32_t index) override;
 
     void Fill_PaintEnd() { CompleteTutorialStep(1); }
     void Brush_PaintEnd() { CompleteTutorialStep(3); }
 
-    int StepIndex() const { return _stepIndex; }
     void OnDestroy() override;
 
 private:
     Tavo::Core::Asyncs::Promise<> TutorialRoutine();
-    Tavo::Core::Asyncs::Promise<> WaitStep();
     Engine::Vector3 Centre() const;
     void SubscribePaintEnd(void (StaticColoringTutorial::*handler)());
     void UnsubscribePaintEnd();
 
-    int32_t _stepIndex = 0;
-    Tavo::Core::Asyncs::PromiseCompletionSource<> _tutorialStepCompletionSource;
     Tavo::Core::Asyncs::Promise<> _routine;
     Engine::Ref<PaintControllerStatic> _subscribedPainter;
     Engine::EventConnection _paintEnd;

@@ -13,4 +13,15 @@ void MinigameTutorialBase::Update() {
     helpTimer = 0;
 }
 
+void MinigameTutorialBase::CompleteTutorialStep(int32_t index) {
+    if (!_tutorialStepCompletionSource || index != _stepIndex) return;
+    ++_stepIndex;
+    Tavo::Core::Asyncs::PromiseCompletionSource<>::SafeCompleteAndNull(_tutorialStepCompletionSource);
+}
+
+Tavo::Core::Asyncs::Promise<> MinigameTutorialBase::WaitStep() {
+    _tutorialStepCompletionSource = Tavo::Core::Asyncs::PromiseCompletionSource<>::Create();
+    return _tutorialStepCompletionSource.promise();
+}
+
 }  // namespace Pigmo::Tutorials::Minigames

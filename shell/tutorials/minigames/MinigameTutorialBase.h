@@ -2,10 +2,14 @@
 // Base of the minigames' tutorials, with an idle help timer: while started and not paused it adds
 // each frame's game time; once it reaches timeToShowHelp it calls ShowHelp once and stops (a
 // restart made inside ShowHelp is cleared too); the tutorial restarts it to offer help again.
-// Designer field: timeToShowHelp. MinigameTutorialStub teaches nothing.
+// Designer field: timeToShowHelp. The steps of a tutorial routine come in order: it awaits
+// WaitStep, and CompleteTutorialStep with the current step's index (only that one) ends the wait
+// and moves on. MinigameTutorialStub teaches nothing.
 
 #include <cstdint>
 
+#include "core/asyncs/Promise.h"
+#include "core/asyncs/PromiseCompletionSource.h"
 #include "engine/scene/Component.h"
 #include "shell/tutorials/minigames/ITutorialArgs.h"
 
@@ -21,7 +25,9 @@ public:
     virtual void StartTutorial() = 0;
     virtual void UpdateTutorialState() {}
     virtual void SetTutorialArgs(ITutorialArgs*) {}
-    virtual void CompleteTutorialStep(int32_t) {}
+    // Ends the wait for step `index` when it is the current one and a routine waits for it.
+    virtual void CompleteTutorialStep(int32_t index);
+    int StepIndex() const { return _stepIndex; }
     virtual void ShowHelp() {}
 
     void StartHelpTimer() { IsHelpTimerStarted = true; }
@@ -41,6 +47,13 @@ public:
     float helpTimer = 0;
     bool IsHelpTimerStarted = false;
     bool IsHelpPaused = false;
+
+protected:
+    // The wait for the current step; a new call replaces an unfinished one.
+    Tavo::Core::Asyncs::Promise<> WaitStep();
+
+    int32_t _stepIndex = 0;
+    Tavo::Core::Asyncs::PromiseCompletionSource<> _tutorialStepCompletionSource;
 };
 
 class MinigameTutorialStub : public MinigameTutorialBase {
